@@ -1,0 +1,62 @@
+#include "common/TextLines.h"
+
+#include "common/SafeSave.h"
+
+#include <QFile>
+
+namespace rw {
+
+QList<QByteArray> splitLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+QStringList decodeLines(const QByteArray& bytes) {
+    QStringList lines;
+    const QList<QByteArray> raw = splitLines(bytes);
+    lines.reserve(raw.size());
+    for (const QByteArray& line : raw)
+        lines.append(QString::fromLocal8Bit(line));
+    return lines;
+}
+
+bool readTextLines(const QString& path, QStringList& lines, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = fileErrorText(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = fileErrorText(path, file.errorString());
+        return false;
+    }
+    lines = decodeLines(bytes);
+    return true;
+}
+
+QByteArray joinLines(const QStringList& lines, QByteArrayView eol) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes.append(line.toLocal8Bit());
+        bytes.append(eol);
+    }
+    return bytes;
+}
+
+} // namespace rw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+namespace rw::platform {
+
+class System {
+public:
+    virtual ~System() = default;
+
+    // The folder of the running executable, without a trailing separator.
+    virtual QString programFolder() const = 0;
+    // The desktop without its panels: the primary screen's available geometry.
+    virtual QRect workArea() const = 0;
+    // "major.minor" of the operating system (the kernel's on Linux).
+    virtual QString systemVersionText() const = 0;
+    // Makes the desktop open *.rwp files with the program at programPath. False, with the
+    // system's reason in *error, when it fails.
+    virtual bool registerPresetFileType(const QString& programPath, QString* error) = 0;
+};
+
+} // namespace rw::platform

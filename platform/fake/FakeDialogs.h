@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <deque>
+
+namespace rw::platform {
+
+// Answers dialogs from queues a test fills beforehand and records every message shown.
+// An empty queue answers like a user who cancels (Cancel, an empty path, no colour).
+class FakeDialogs final : public Dialogs {
+public:
+    enum class Kind { SpecificationError, Error, Information, Confirm };
+    struct Message {
+        Kind kind;
+        QString text;
+    };
+    struct FileRequest {
+        bool save;
+        FileDialogOptions options;
+    };
+
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+    int folderRequests = 0;
+
+    std::deque<Answer> answers;
+    std::deque<QString> files;   // openFile and saveFile
+    std::deque<QString> folders; // browseForFolder
+    std::deque<std::optional<QColor>> colors;
+    std::deque<std::optional<QFont>> fonts;
+    std::deque<std::optional<QString>> inputs;
+
+    void specificationError(const QString& text) override;
+    void error(const QString& text) override;
+    void information(const QString& text) override;
+    Answer confirm(const QString& text, Buttons buttons) override;
+    QString openFile(QWidget* owner, const FileDialogOptions& options) override;
+    QString saveFile(QWidget* owner, const FileDialogOptions& options) override;
+    QString browseForFolder(QWidget* owner) override;
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
+    std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& prompt,
+                                     const QString& initial) override;
+
+    // The texts of the messages of one kind, in order.
+    QStringList texts(Kind kind) const;
+};
+
+} // namespace rw::platform

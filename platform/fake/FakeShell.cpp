@@ -1,0 +1,28 @@
+#include "platform/fake/FakeShell.h"
+
+#include <QProcess>
+
+namespace rw::platform {
+
+bool FakeShell::openUrl(const QUrl& url) {
+    openedUrls.append(url);
+    return succeed;
+}
+
+bool FakeShell::startProgram(const QString& program, const QStringList& arguments) {
+    programs.append({program, arguments});
+    return succeed;
+}
+
+bool FakeShell::startScript(const QString& scriptPath) {
+    scripts.append(scriptPath);
+    if (runScripts) {
+        QProcess process;
+        process.start(QStringLiteral("/bin/sh"), {scriptPath});
+        process.waitForFinished(-1);
+        lastScriptExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return succeed;
+}
+
+} // namespace rw::platform

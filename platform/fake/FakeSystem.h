@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/System.h"
+
+#include <QStringList>
+
+namespace rw::platform {
+
+class FakeSystem final : public System {
+public:
+    QString folder;                          // programFolder()
+    QRect area{0, 0, 1280, 1024};            // workArea()
+    QString version = QStringLiteral("6.1"); // systemVersionText()
+    bool associationSucceeds = true;
+    QString associationError = QStringLiteral("Permission denied");
+    QStringList associations; // program paths registered
+
+    QString programFolder() const override { return folder; }
+    QRect workArea() const override { return area; }
+    QString systemVersionText() const override { return version; }
+    bool registerPresetFileType(const QString& programPath, QString* error) override;
+};
+
+} // namespace rw::platform

@@ -1,0 +1,127 @@
+#include "platform/qt/QtDialogs.h"
+
+#include "platform/FileFilter.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace rw::platform {
+
+namespace {
+
+QWidget* activeOwner() {
+    return QApplication::activeWindow();
+}
+
+int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, activeOwner());
+    return box.exec();
+}
+
+QString runFileDialog(QWidget* owner, const FileDialogOptions& options,
+                      QFileDialog::AcceptMode mode, QString& lastFolder) {
+    QFileDialog dialog(owner, options.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!options.filter.isEmpty())
+        dialog.setNameFilter(toQtFilter(options.filter));
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QString folder = options.initialFolder.isEmpty() ? lastFolder : options.initialFolder;
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+} // namespace
+
+void QtDialogs::specificationError(const QString& text) {
+    showBox(QMessageBox::NoIcon, QStringLiteral("Runwright Error"), text, QMessageBox::Ok);
+}
+
+void QtDialogs::error(const QString& text) {
+    showBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+void QtDialogs::information(const QString& text) {
+    showBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
+}
+
+Answer QtDialogs::confirm(const QString& text, Buttons buttons) {
+    QMessageBox::StandardButtons standard;
+    switch (buttons) {
+    case Buttons::Ok:
+        standard = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        standard = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    switch (showBox(QMessageBox::Question, QStringLiteral("Confirm"), text, standard)) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+QString QtDialogs::openFile(QWidget* owner, const FileDialogOptions& options) {
+    return runFileDialog(owner, options, QFileDialog::AcceptOpen, m_lastFolder);
+}
+
+QString QtDialogs::saveFile(QWidget* owner, const FileDialogOptions& options) {
+    return runFileDialog(owner, options, QFileDialog::AcceptSave, m_lastFolder);
+}
+
+QString QtDialogs::browseForFolder(QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Select A Folder:"));
+}
+
+std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initial) {
+    const QColor chosen = QColorDialog::getColor(initial, owner);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(QWidget* owner, const QFont& initial) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, owner);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& title,
+                                            const QString& prompt, const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace rw::platform

@@ -1,0 +1,40 @@
+#include "platform/qt/QtShell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace rw::platform {
+
+bool QtShell::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtShell::startProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments, QDir::currentPath());
+}
+
+QStringList QtShell::scriptCommand(const QString& scriptPath) {
+#ifdef Q_OS_WIN
+    return {QStringLiteral("cmd.exe"), QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)};
+#else
+    const QString shell = QStringLiteral("/bin/sh");
+    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
+            const QString found = QStandardPaths::findExecutable(QString::fromLatin1(terminal));
+            if (!found.isEmpty())
+                return {found, QStringLiteral("-e"), shell, scriptPath};
+        }
+    }
+    return {shell, scriptPath};
+#endif
+}
+
+bool QtShell::startScript(const QString& scriptPath) {
+    QStringList command = scriptCommand(scriptPath);
+    const QString program = command.takeFirst();
+    return QProcess::startDetached(program, command, QDir::currentPath());
+}
+
+} // namespace rw::platform

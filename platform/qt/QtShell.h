@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+namespace rw::platform {
+
+class QtShell final : public Shell {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    bool startScript(const QString& scriptPath) override;
+
+    // The program and arguments that start a script: /bin/sh inside the desktop's terminal when
+    // there is one (x-terminal-emulator, else xterm), plain /bin/sh otherwise.
+    static QStringList scriptCommand(const QString& scriptPath);
+};
+
+} // namespace rw::platform

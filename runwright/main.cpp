@@ -1,0 +1,21 @@
+#include "runwright/window/Main.h"
+
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtShell.h"
+#include "platform/qt/QtSystem.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Runwright"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Runwright"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0.3.1"));
+
+    rw::platform::QtDialogs dialogs;
+    rw::platform::QtShell shell;
+    rw::platform::QtSystem system;
+    rw::TfrmMain window({dialogs, shell, system}, QApplication::arguments().mid(1));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace rw {
+
+// Every control of the main window, by the name the rest of the program knows it by. The window
+// creates them (build) and owns them through Qt's parent chain; commands of every subsystem
+// reach the controls through here.
+struct MainUi {
+    // Creates the controls, menus and tool bar on window, in their initial states.
+    void build(QMainWindow* window);
+
+    QTabWidget* tabMain = nullptr;
+    QPlainTextEdit* txtDetails = nullptr;
+    QListWidget* lstStages = nullptr;
+    QLabel* lblStages = nullptr;
+    QLineEdit* txtFile = nullptr;
+    QPushButton* cmdCompile = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QCheckBox* chkRememberFile = nullptr;
+
+    QToolBar* barMain = nullptr;
+    QAction* cmdToolNewPreset = nullptr;
+    QAction* cmdToolOpenPreset = nullptr;
+    QAction* cmdToolSavePreset = nullptr;
+    QToolButton* cmdToolRun = nullptr;
+    QAction* cmdToolShowDetails = nullptr;
+
+    // File
+    QMenu* mnuFile = nullptr;
+    QAction* cmdNewPreset = nullptr;
+    QAction* cmdOpenPreset = nullptr;
+    QAction* cmdImportPreset = nullptr;
+    QMenu* cmdRecentPresets = nullptr;
+    QAction* cmdSavePreset = nullptr;
+    QAction* cmdSavePresetAs = nullptr;
+    QAction* cmdOpenFile = nullptr;
+    QMenu* cmdRecentFiles = nullptr;
+    QAction* cmdLaunchRWLV = nullptr;
+    QAction* cmdLaunchRWLVWith = nullptr;
+    QAction* cmdSendToTray = nullptr;
+    QAction* cmdExit = nullptr;
+    // Compile
+    QAction* cmdRunBatchFile = nullptr;
+    QAction* cmdSaveBatchAs = nullptr;
+    // Presets, Specifications, Links: filled at run time
+    QMenu* cmdPresetsMenu = nullptr;
+    QMenu* cmdSpecificationsMenu = nullptr;
+    QMenu* cmdLinks = nullptr;
+    // Options
+    QAction* cmdSetup = nullptr;
+    QAction* cmdViewLogAfterCompile = nullptr;
+    QAction* cmdCloseProgramOnRun = nullptr;
+    QAction* cmdClearEmptyFields = nullptr;
+    QAction* cmdShowDetails = nullptr;
+    // Help
+    QAction* cmdOnlineHelp = nullptr;
+    QAction* cmdAboutRunwright = nullptr;
+
+    // Pop-up menus
+    QMenu* mnuTray = nullptr;
+    QAction* cmdTrayRestore = nullptr;
+    QAction* cmdTrayCompile = nullptr;
+    QMenu* cmdTrayRun = nullptr;
+    QAction* cmdTrayLaunchRWLV = nullptr;
+    QAction* cmdTrayLaunchRWLVWith = nullptr;
+    QAction* cmdTrayExit = nullptr;
+    QMenu* mnuTab = nullptr;
+    QAction* cmdTabReset = nullptr;
+    QAction* cmdTabClearEmptyFields = nullptr;
+    QMenu* mnuStages = nullptr;
+    QAction* cmdStagesClear = nullptr;
+    QMenu* mnuRunStages = nullptr;
+};
+
+} // namespace rw
