@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libqscintilla2-qt6-dev
+    libqscintilla2-qt6-dev libqt6svg6
     xvfb xauth x11-utils imagemagick
     gcc binutils gzip
 )
