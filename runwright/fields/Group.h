@@ -2,18 +2,20 @@
 
 #include "runwright/fields/Value.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
 class QGroupBox;
 class QMenu;
 class QTabWidget;
-class QWidget;
 
 namespace rw {
 
 class GroupHost;
+class TRWField;
 class TRWLabelBox;
 class TRWCheckBox;
 class TRWEditBox;
@@ -66,6 +68,9 @@ public:
     const std::vector<std::unique_ptr<TRWComboBox>>& ComboBoxes() const { return m_comboBoxes; }
     const std::vector<std::unique_ptr<TRWBrowseBox>>& BrowseBoxes() const { return m_browseBoxes; }
     const std::vector<std::unique_ptr<TRWColorBox>>& ColorBoxes() const { return m_colorBoxes; }
+    // Every field but the labels, in the order all operations visit them: check boxes, edit
+    // boxes, combo boxes, browse boxes, colour boxes, each kind in declaration order.
+    std::vector<TRWField*> Fields() const;
 
     // Read and written directly by the batch, stage, preset and tool-path code.
     bool RequireExe = false;
@@ -76,11 +81,15 @@ public:
     QString ClassParam;
 
 private:
+    class FrameWatcher;
+
     void FitRow(int h);
 
     GroupHost& m_host;
-    std::unique_ptr<QWidget> m_tabSheet;
+    // Owned by the group; the tab widget is its parent, so it may go first when the window does.
+    QPointer<QWidget> m_tabSheet;
     QGroupBox* m_frame = nullptr; // owned by the tab sheet
+    std::unique_ptr<FrameWatcher> m_frameWatcher;
     int m_nextLeft = 8;
     int m_nextTop = 16;
     std::vector<std::unique_ptr<TRWLabelBox>> m_labelBoxes;

@@ -1,0 +1,81 @@
+#include "runwright/fields/BrowseBox.h"
+
+#include "runwright/fields/GroupHost.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rw {
+
+TRWBrowseBox::TRWBrowseBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
+                           const QString& Name, const QString& Param, const QString& Groups,
+                           const QString& Hint, const QString& Filter, bool Bold,
+                           const QString& Type)
+    : TRWField(host, Parent, Left, Top, 88, Name, Param, Groups, Hint, Bold,
+               Type == u"path" ? QStringLiteral(" path") : QStringLiteral(" file"))
+    , m_edit(new QLineEdit(Parent))                            // owned by the parent
+    , m_button(new QPushButton(QStringLiteral("..."), Parent)) // owned by the parent
+    , m_browseType(Type) {
+    m_edit->setGeometry(Left + 88, Top, 180 * Width - 117, 21);
+    m_edit->setEnabled(false);
+    ShowDetailsOnMouseMove(m_edit);
+    m_button->setGeometry(Left + 180 * Width - 25, Top, 21, 21);
+    m_button->setEnabled(false);
+    connect(m_button, &QPushButton::clicked, this, [this] { ButtonClick(); });
+    m_dialog.filter = Filter;
+}
+
+QString TRWBrowseBox::GetParam() const {
+    const QString text = m_edit->text();
+    if (text.contains(u' '))
+        return ExpandedParam() + QStringLiteral(" \"") + text + u'"';
+    return ExpandedParam() + u' ' + text;
+}
+
+QString TRWBrowseBox::ValueText() const {
+    return m_edit->text();
+}
+
+void TRWBrowseBox::LoadPresetValue(const QString& value) {
+    m_edit->setText(value);
+}
+
+void TRWBrowseBox::ButtonClick() {
+    GroupHost& host = Host();
+    if (m_browseType == u"path") {
+        const QString folder = host.dialogs().browseForFolder(host.dialogOwner());
+        if (!folder.isEmpty())
+            m_edit->setText(folder);
+        return;
+    }
+    const QFileInfo current(m_edit->text());
+    if (!m_edit->text().isEmpty() && current.exists() && !current.isDir())
+        m_dialog.initialFolder = current.absolutePath();
+    const QString chosen = host.dialogs().openFile(host.dialogOwner(), m_dialog);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo file(chosen);
+    // The next dialog without an existing file in the box opens where this one was left.
+    m_dialog.initialFolder = file.absolutePath();
+    m_edit->setText(m_browseType == u"name" ? file.fileName() : chosen);
+}
+
+void TRWBrowseBox::EnableValue(bool enabled) {
+    m_edit->setEnabled(enabled);
+    m_button->setEnabled(enabled);
+}
+
+QWidget* TRWBrowseBox::FocusTarget() const {
+    return m_edit;
+}
+
+std::optional<QString> TRWBrowseBox::PresetValue() const {
+    return m_edit->text();
+}
+
+void TRWBrowseBox::ResetValue() {
+    m_edit->setText(QString());
+}
+
+} // namespace rw
