@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class QAction;
+
 namespace rw {
 
 // The main window: it owns the workspace and every control, and wires the controls to the
@@ -27,6 +29,19 @@ public:
 
     // Reads a specification into the workspace and builds its pages.
     void LoadSpecification(const QString& path);
+
+    // Input file, batch script and stages (runwright/batch).
+    void SetInputFile(const QString& path);
+    void cmdBrowseClick();
+    void RecentFileClick(QAction* item);
+    void AddRecentFile(const QString& path);
+    bool WriteBatchScript(const QString& path);
+    bool WriteStageScript(const QString& path, int groupIndex);
+    void cmdCompileClick();
+    void cmdSaveBatchAsClick();
+    void RunStage(QAction* item);
+    void lstStagesClick();
+    void cmdStagesClearClick();
 
     // GroupHost
     void setModified() override;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+namespace rw {
+
+class TfrmMain;
+
+// Moves path to the head of list (an entry equal to it, letter case counting, moves; otherwise it
+// is inserted), then cuts the list to its first count entries.
+void AddRecentEntry(QStringList& list, const QString& path, int count);
+
+// Cuts list to its first count entries; a negative count empties it.
+void TrimRecentList(QStringList& list, int count);
+
+// Replaces the items of menu by one item per path, in list order. Each item shows its path as is
+// and carries it in data(), so that a path holding "&" opens as stored.
+void RebuildRecentMenu(QMenu* menu, const QStringList& paths);
+
+// The path a recent-list item stands for.
+QString RecentItemPath(const QAction* item);
+
+// The input file at path moves to the head of the recent files; the submenu is rebuilt and shown.
+void AddRecentFile(TfrmMain& main, const QString& path);
+
+} // namespace rw
