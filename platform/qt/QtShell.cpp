@@ -40,8 +40,8 @@ bool QtShell::startScript(const QString& scriptPath) {
 const ScriptFormat& scriptFormat() {
     static const ScriptFormat format = [] {
         const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                  QFileDevice::ReadGroup | QFileDevice::ReadOther;
+                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
 #ifdef Q_OS_WIN
         return ScriptFormat{QStringLiteral("compile.bat"), QByteArray("\r\n"),
                             QStringLiteral("Batch Files (*.bat)|*.bat"), QStringLiteral("bat"),

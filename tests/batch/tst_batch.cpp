@@ -2,6 +2,7 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
+#include "platform/qt/QtShell.h"
 #include "runwright/batch/InputFile.h"
 #include "runwright/batch/ScriptText.h"
 #include "runwright/batch/Variables.h"
@@ -677,6 +678,47 @@ private Q_SLOTS:
         stageAction(h.main->ui.mnuRunStages, 0)->trigger();
         QCOMPARE(h.shell.scripts.size(), 2);
         QVERIFY(!h.main->isVisible());
+    }
+
+    void scriptCommand_data() {
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<QStringList>("terminals"); // stand-ins placed on PATH
+        QTest::addColumn<QString>("expected");      // the terminal used, empty for none
+        QTest::newRow("no display: plain sh") << false << L({"x-terminal-emulator"}) << "";
+        QTest::newRow("the desktop's terminal first")
+            << true << L({"x-terminal-emulator", "xterm"}) << "x-terminal-emulator";
+        QTest::newRow("else xterm") << true << L({"xterm"}) << "xterm";
+        QTest::newRow("no terminal: plain sh") << true << L({}) << "";
+    }
+    void scriptCommand() {
+        QFETCH(bool, display);
+        QFETCH(QStringList, terminals);
+        QFETCH(QString, expected);
+        QTemporaryDir path;
+        for (const QString& terminal : terminals) {
+            writeAll(path.filePath(terminal), "#!/bin/sh\n");
+            QFile::setPermissions(path.filePath(terminal),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray oldPath = qgetenv("PATH");
+        const QByteArray oldDisplay = qgetenv("DISPLAY");
+        const QByteArray oldWayland = qgetenv("WAYLAND_DISPLAY");
+        qputenv("PATH", path.path().toLocal8Bit());
+        qunsetenv("WAYLAND_DISPLAY");
+        if (display)
+            qputenv("DISPLAY", ":9");
+        else
+            qunsetenv("DISPLAY");
+        const QStringList command =
+            platform::QtShell::scriptCommand(QStringLiteral("/prog/compile.sh"));
+        qputenv("PATH", oldPath);
+        oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
+        if (!oldWayland.isNull())
+            qputenv("WAYLAND_DISPLAY", oldWayland);
+        QStringList wanted{QStringLiteral("/bin/sh"), QStringLiteral("/prog/compile.sh")};
+        if (!expected.isEmpty())
+            wanted = QStringList{path.filePath(expected), QStringLiteral("-e")} + wanted;
+        QCOMPARE(command, wanted);
     }
 
     // ---- Stages ------------------------------------------------------------------------------
