@@ -1,0 +1,167 @@
+#include "runwright/specification/SpecificationLoader.h"
+
+#include "common/TextLines.h"
+#include "runwright/batch/InputFile.h"
+#include "runwright/fields/Group.h"
+#include "runwright/persistence/ToolPaths.h"
+#include "runwright/specification/Links.h"
+#include "runwright/specification/SpecificationReader.h"
+#include "runwright/window/Main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace rw {
+
+namespace {
+
+const QString Unknown = QStringLiteral("Unknowen");
+
+// What a freshly loaded specification allows: preset and input-file commands on, every run
+// command off until an input file is chosen.
+void SetLoadedCommandStates(MainUi& ui) {
+    ui.cmdNewPreset->setEnabled(true);
+    ui.cmdImportPreset->setEnabled(true);
+    ui.cmdSavePresetAs->setEnabled(true);
+    ui.cmdToolNewPreset->setEnabled(true);
+    ui.cmdToolSavePreset->setEnabled(true);
+    ui.cmdBrowse->setEnabled(true);
+    ui.cmdRecentFiles->menuAction()->setEnabled(true);
+    ui.cmdOpenFile->setEnabled(true);
+    ui.cmdClearEmptyFields->setEnabled(true);
+
+    ui.cmdSavePreset->setEnabled(false);
+    ui.chkRememberFile->setEnabled(false);
+    EnableRunControls(ui, false);
+}
+
+// Appends a group to Groups; a stage also gets its run-stage items and its stage-list row.
+TRWGroup& AddGroup(TfrmMain& main, const GroupSpec& spec) {
+    main.ws.Groups.push_back(std::make_unique<TRWGroup>(main, main.ui.tabMain, main.ui.mnuTab,
+                                                        spec.Name, spec.Caption, spec.ExeFilter,
+                                                        spec.RequireExe));
+    if (spec.RequireExe) {
+        AddStageMenuItems(main.ui, spec.Name, static_cast<int>(main.ws.Groups.size() - 1));
+        auto* row = new QListWidgetItem(spec.Name, main.ui.lstStages); // owned by the list
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+    }
+    return *main.ws.Groups.back();
+}
+
+void AddField(TRWGroup& group, const FieldSpec& field) {
+    switch (field.Kind) {
+    case FieldKind::LabelBox:
+        group.AddLabelBox(field.Name);
+        break;
+    case FieldKind::Spaces:
+        group.AddSpaces(field.Count);
+        break;
+    case FieldKind::CheckBox:
+        group.AddCheckBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold,
+                          field.Width, field.BatchCommand);
+        break;
+    case FieldKind::EditBox:
+        group.AddEditBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold, field.Width,
+                         field.Value);
+        break;
+    case FieldKind::ComboBox:
+        group.AddComboBox(field.Name, field.Param, field.Groups, field.Hint, field.Default,
+                          field.Bold, field.Width);
+        for (const ComboOption& option : field.Options)
+            group.AddComboOption(option.Label, option.Value);
+        break;
+    case FieldKind::BrowseBox:
+        group.AddBrowseBox(field.Name, field.Param, field.Groups, field.Hint, field.Filter,
+                           field.Bold, field.Width, field.Type);
+        break;
+    case FieldKind::ColorBox:
+        group.AddColorBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold,
+                          field.Width, field.Color);
+        break;
+    }
+}
+
+// Everything the file declared as far as it was read, in file order.
+void Apply(TfrmMain& main, const Specification& spec) {
+    Workspace& ws = main.ws;
+    if (spec.SpecName)
+        ws.SpecName = *spec.SpecName;
+    if (spec.SpecAuthor)
+        ws.SpecAuthor = *spec.SpecAuthor;
+    if (spec.SpecProgram) {
+        ws.SpecProgram = *spec.SpecProgram;
+        ws.BrowseGameCaption = *spec.SpecProgram + QStringLiteral(" Path:");
+    }
+    if (spec.Filter)
+        ws.InputFileFilter = *spec.Filter;
+    for (const QString& link : spec.Links)
+        AddLink(main, link);
+    ws.BatchCommands = spec.BatchCommands;
+    for (const GroupSpec& groupSpec : spec.Groups) {
+        TRWGroup& group = AddGroup(main, groupSpec);
+        for (const FieldSpec& field : groupSpec.Fields)
+            AddField(group, field);
+    }
+    ws.LineNumber = spec.LineNumber;
+}
+
+} // namespace
+
+void AddStageMenuItems(MainUi& ui, const QString& name, int index) {
+    // The tool-bar drop-down shows captions unchanged: an "&" is not an access key there.
+    QString caption = name;
+    caption.replace(u'&', QStringLiteral("&&"));
+    ui.mnuRunStages->addAction(caption)->setData(index); // owned by the menu
+    ui.cmdTrayRun->addAction(name)->setData(index);
+}
+
+void LoadSpecification(TfrmMain& main, const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return;
+    Workspace& ws = main.ws;
+    MainUi& ui = main.ui;
+
+    // Groups go in file order; each takes its page and controls with it.
+    for (auto& group : ws.Groups)
+        group.reset();
+    ws.Groups.clear();
+
+    ui.lstStages->clear();
+    ui.mnuRunStages->clear();
+    ui.cmdTrayRun->clear();
+    ClearLinks(main);
+
+    SetLoadedCommandStates(ui);
+    ws.SpecFile = file.fileName();
+    ui.txtFile->clear();
+    ws.SpecAuthor = Unknown;
+    ws.SpecName = Unknown;
+    ws.SpecProgram = Unknown;
+    ws.BatchCommands.clear();
+
+    ws.LineNumber = 0;
+    QStringList lines;
+    QString error;
+    if (!readTextLines(path, lines, &error)) {
+        main.platform().dialogs.error(error);
+        return;
+    }
+    const Specification spec = ParseSpecification(lines);
+    Apply(main, spec);
+    if (spec.Error) {
+        main.platform().dialogs.specificationError(spec.Error->text());
+        return;
+    }
+    ws.BasePath.clear();
+    ws.FileDest.clear();
+    ReadToolPaths(ws, main.platform().system.programFolder());
+}
+
+} // namespace rw
