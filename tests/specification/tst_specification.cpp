@@ -951,16 +951,25 @@ private Q_SLOTS:
 
     void unreadableFileIsReported() {
         Window w;
-        const QString path = w.copyFixture(QStringLiteral("plain.rws"));
+        w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
+        QString path = w.copyFixture(QStringLiteral("stages.rws"));
         QFile::setPermissions(path, QFileDevice::Permissions{});
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("the file stays readable for this user");
+        if (QFile(path).open(QIODevice::ReadOnly)) {
+            // Permissions do not stop this user: a file that opens but fails every read does.
+            path = QStringLiteral("/proc/self/mem");
+            if (!QFileInfo(path).isFile())
+                QSKIP("no unreadable file for this user");
+        }
         w.main->LoadSpecification(path);
         const QStringList errors = w.dialogs.texts(platform::FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(w.dialogs.texts(platform::FakeDialogs::Kind::SpecificationError).isEmpty());
+        // The previous specification is gone; nothing of the unread one was built.
         QVERIFY(w.main->ws.Groups.empty());
-        QCOMPARE(w.main->ws.SpecFile, QStringLiteral("plain.rws"));
+        QCOMPARE(w.main->ui.tabMain->count(), 0);
+        QCOMPARE(w.main->ws.SpecFile, QFileInfo(path).fileName());
+        QCOMPARE(w.main->ws.SpecName, QStringLiteral("Unknowen"));
     }
 
     void badFilesLoadWithoutHarm_data() {
