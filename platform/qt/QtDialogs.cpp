@@ -21,6 +21,8 @@ QWidget* activeOwner() {
 int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, activeOwner());
+    // Texts quote files and lines from outside; never let them be read as markup.
+    box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
 
