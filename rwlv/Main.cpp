@@ -1,17 +1,834 @@
 #include "rwlv/Main.h"
 
-#include <Qsci/qsciscintilla.h>
+#include "common/KeyValue.h"
+#include "common/SafeSave.h"
+#include "common/TextLines.h"
+#include "rwlv/About.h"
+#include "rwlv/DateTimeText.h"
+#include "rwlv/FindDialog.h"
+#include "rwlv/LogEditor.h"
+#include "rwlv/ReplaceDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 namespace rwlv {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled - Runwright Log Viewer");
+const QString kTitleSuffix = QStringLiteral(" - Runwright Log Viewer");
+const QString kLogFilter =
+    QStringLiteral("All Files (*.*)|*.*|Log Files (*.log)|*.log|Text Files (*.txt)|*.txt");
+
+QString fileNamePart(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString folderPart(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+// The desktop's icon theme first, Qt's own pictures where the theme has none.
+QIcon themeIcon(const char* name, std::optional<QStyle::StandardPixmap> fallback = {}) {
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    if (!icon.isNull() || !fallback)
+        return icon;
+    return QApplication::style()->standardIcon(*fallback);
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QIcon& icon = {},
+                 const QKeySequence& shortcut = {}, bool enabled = true) {
+    QAction* action = menu->addAction(icon, caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setEnabled(enabled);
+    return action;
+}
+
+// Gives a menu caption without an access key one of its own: the first letter or digit not yet
+// taken in the menu. Ampersands in the text are shown as they are.
+QString withAccessKey(const QString& text, QString& taken) {
+    QString caption = text;
+    caption.replace(u'&', QStringLiteral("&&"));
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        if (!c.isLetterOrNumber() || taken.contains(c.toUpper()))
+            continue;
+        taken.append(c.toUpper());
+        caption.insert(i, u'&');
+        break;
+    }
+    return caption;
+}
+
+QString programFile(const QString& folder, const QString& baseName) {
+#ifdef Q_OS_WIN
+    return QDir(folder).filePath(baseName + QStringLiteral(".exe"));
+#else
+    return QDir(folder).filePath(baseName);
+#endif
+}
+
+} // namespace
 
 TfrmMain::TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidget* parent)
     : QMainWindow(parent)
     , m_platform(platform)
     , m_arguments(std::move(arguments)) {
-    setWindowTitle(QStringLiteral("RWLV"));
-    txtLog = new QsciScintilla(this);
+    buildForm();
+    frmAbout = new TfrmAbout(this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::buildForm() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(QIcon(QStringLiteral(":/rwlv/rwlv.svg")));
+    setTitle(kUntitled);
+    // Only the editor has a pop-up menu; the tool bar offers no hide menu of its own.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    txtLog = new TLogEditor(this);
+    txtLog->setObjectName(QStringLiteral("txtLog"));
+    txtLog->setFont(editorFont(QStringLiteral("Courier New"), 8, false, false));
     setCentralWidget(txtLog);
-    resize(640, 480);
+
+    // Menus.
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    cmdNew = addItem(file, "cmdNew", QStringLiteral("&New"), themeIcon("document-new"),
+                     QKeySequence(Qt::CTRL | Qt::Key_N));
+    file->addSeparator();
+    cmdOpen = addItem(file, "cmdOpen", QStringLiteral("&Open"), themeIcon("document-open"),
+                      QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    cmdRecentFiles = file->addMenu(QStringLiteral("&Recent Files"));
+    cmdRecentFiles->setObjectName(QStringLiteral("cmdRecentFiles"));
+    cmdRecentFiles->setIcon(themeIcon("document-open-recent"));
+    cmdRecentFiles->menuAction()->setVisible(false);
+    file->addSeparator();
+    cmdSave = addItem(file, "cmdSave", QStringLiteral("&Save"), themeIcon("document-save"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    cmdSaveAs =
+        addItem(file, "cmdSaveAs", QStringLiteral("Save &As..."), themeIcon("document-save-as"));
+    file->addSeparator();
+    cmdLaunchRW =
+        addItem(file, "cmdLaunchRW", QStringLiteral("Launch &RW"), themeIcon("system-run"));
+    file->addSeparator();
+    cmdExit = addItem(file, "cmdExit", QStringLiteral("E&xit"), themeIcon("application-exit"));
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    cmdUndo = addItem(edit, "cmdUndo", QStringLiteral("&Undo"), themeIcon("edit-undo"),
+                      QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    edit->addSeparator();
+    cmdCut = addItem(edit, "cmdCut", QStringLiteral("&Cut"), themeIcon("edit-cut"),
+                     QKeySequence(Qt::CTRL | Qt::Key_X), false);
+    cmdCopy = addItem(edit, "cmdCopy", QStringLiteral("&Copy"), themeIcon("edit-copy"),
+                      QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    cmdPaste = addItem(edit, "cmdPaste", QStringLiteral("&Paste"), themeIcon("edit-paste"),
+                       QKeySequence(Qt::CTRL | Qt::Key_V));
+    cmdDelete =
+        addItem(edit, "cmdDelete", QStringLiteral("&Delete"), themeIcon("edit-delete"), {}, false);
+    edit->addSeparator();
+    cmdFind = addItem(edit, "cmdFind", QStringLiteral("&Find"), themeIcon("edit-find"),
+                      QKeySequence(Qt::CTRL | Qt::Key_F));
+    cmdFindNext = addItem(edit, "cmdFindNext", QStringLiteral("Find &Next"), {},
+                          QKeySequence(Qt::Key_F3), false);
+    cmdReplace = addItem(edit, "cmdReplace", QStringLiteral("&Replace"),
+                         themeIcon("edit-find-replace"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    cmdGoTo = addItem(edit, "cmdGoTo", QStringLiteral("&Go To"), themeIcon("go-jump"),
+                      QKeySequence(Qt::CTRL | Qt::Key_G));
+    edit->addSeparator();
+    cmdSelectAll = addItem(edit, "cmdSelectAll", QStringLiteral("Select &All"),
+                           themeIcon("edit-select-all"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    cmdDateTime =
+        addItem(edit, "cmdDateTime", QStringLiteral("&Date/Time"), {}, QKeySequence(Qt::Key_F5));
+
+    QMenu* format = bar->addMenu(QStringLiteral("&Format"));
+    cmdWordWrap = addItem(format, "cmdWordWrap", QStringLiteral("&Word Wrap"));
+    cmdWordWrap->setCheckable(true);
+    cmdFont =
+        addItem(format, "cmdFont", QStringLiteral("&Font"), themeIcon("preferences-desktop-font"));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    cmdToolBar = addItem(view, "cmdToolBar", QStringLiteral("&Tool Bar"));
+    cmdToolBar->setCheckable(true);
+    cmdToolBar->setChecked(true);
+    cmdStatusBar = addItem(view, "cmdStatusBar", QStringLiteral("Status &Bar"));
+    cmdStatusBar->setCheckable(true);
+    cmdStatusBar->setChecked(true);
+
+    QMenu* about = bar->addMenu(QStringLiteral("&About"));
+    cmdOnlineHelp = addItem(about, "cmdOnlineHelp", QStringLiteral("&Online Help"),
+                            themeIcon("help-contents", QStyle::SP_DialogHelpButton));
+    about->addSeparator();
+    // "About RWLV" has no access key of its own; A is the first free one in this menu.
+    cmdAboutRWLV = addItem(about, "cmdAboutRWLV", QStringLiteral("&About RWLV"),
+                           themeIcon("help-about", QStyle::SP_MessageBoxInformation));
+
+    // Tool bar: pictures only, the captions appear where the desktop has no picture.
+    barMain = new QToolBar(QStringLiteral("Tool Bar"), this);
+    barMain->setObjectName(QStringLiteral("barMain"));
+    barMain->setMovable(false);
+    barMain->setFloatable(false);
+    barMain->setIconSize(QSize(16, 16));
+    barMain->setFixedHeight(29);
+    barMain->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, barMain);
+    const auto addTool = [this](const char* name, const QString& caption, const QString& hint,
+                                const QIcon& icon, bool enabled) {
+        QAction* action = barMain->addAction(icon, caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint);
+        action->setEnabled(enabled);
+        if (icon.isNull()) {
+            if (auto* button = qobject_cast<QToolButton*>(barMain->widgetForAction(action)))
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        return action;
+    };
+    cmdToolNew = addTool("cmdToolNew", QStringLiteral("New Log"), QStringLiteral("New File"),
+                         themeIcon("document-new", QStyle::SP_FileIcon), true);
+    cmdToolOpen = addTool("cmdToolOpen", QStringLiteral("Open Log"), QStringLiteral("Open File"),
+                          themeIcon("document-open", QStyle::SP_DialogOpenButton), true);
+    cmdToolSave = addTool("cmdToolSave", QStringLiteral("Save Log"), QStringLiteral("Save File"),
+                          themeIcon("document-save", QStyle::SP_DialogSaveButton), true);
+    barMain->addSeparator();
+    cmdToolUndo = addTool("cmdToolUndo", QStringLiteral("Undo"), QStringLiteral("Undo"),
+                          themeIcon("edit-undo", QStyle::SP_ArrowBack), false);
+    barMain->addSeparator();
+    cmdToolCut = addTool("cmdToolCut", QStringLiteral("Cut"), QStringLiteral("Cut"),
+                         themeIcon("edit-cut"), false);
+    cmdToolCopy = addTool("cmdToolCopy", QStringLiteral("Copy"), QStringLiteral("Copy"),
+                          themeIcon("edit-copy"), false);
+    cmdToolPaste = addTool("cmdToolPaste", QStringLiteral("Paste"), QStringLiteral("Paste"),
+                           themeIcon("edit-paste"), true);
+    barMain->addSeparator();
+    cmdToolFind = addTool("cmdToolFind", QStringLiteral("Find"), QStringLiteral("Find"),
+                          themeIcon("edit-find", QStyle::SP_FileDialogContentsView), true);
+    cmdToolReplace = addTool("cmdToolReplace", QStringLiteral("Replace"), QStringLiteral("Replace"),
+                             themeIcon("edit-find-replace"), true);
+    barMain->addSeparator();
+
+    // The editor's pop-up menu.
+    mnuLog = new QMenu(this);
+    mnuLog->setObjectName(QStringLiteral("mnuLog"));
+    cmdPopUndo = addItem(mnuLog, "cmdPopUndo", QStringLiteral("&Undo"), {}, {}, false);
+    mnuLog->addSeparator();
+    cmdPopCut = addItem(mnuLog, "cmdPopCut", QStringLiteral("&Cut"), {}, {}, false);
+    cmdPopCopy = addItem(mnuLog, "cmdPopCopy", QStringLiteral("&Copy"), {}, {}, false);
+    cmdPopPaste = addItem(mnuLog, "cmdPopPaste", QStringLiteral("&Paste"));
+    cmdPopDelete = addItem(mnuLog, "cmdPopDelete", QStringLiteral("&Delete"), {}, {}, false);
+    mnuLog->addSeparator();
+    cmdPopSelectAll = addItem(mnuLog, "cmdPopSelectAll", QStringLiteral("Select &All"));
+    connect(txtLog, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuLog->popup(txtLog->viewport()->mapToGlobal(at)); });
+
+    // Status bar: the path panel and the caret panel.
+    statMain = statusBar();
+    statMain->setObjectName(QStringLiteral("statMain"));
+    pnlPath = new QLabel(statMain);
+    pnlPath->setObjectName(QStringLiteral("pnlPath"));
+    pnlPath->setTextFormat(Qt::PlainText);
+    pnlPath->setFixedWidth(500);
+    pnlCaret = new QLabel(QStringLiteral("Ln 1, Col 1"), statMain);
+    pnlCaret->setObjectName(QStringLiteral("pnlCaret"));
+    pnlCaret->setTextFormat(Qt::PlainText);
+    pnlCaret->setFixedWidth(70);
+    statMain->addWidget(pnlPath);
+    statMain->addWidget(pnlCaret);
+
+    dlgFind = new TFindDialog(this);
+    dlgReplace = new TReplaceDialog(this);
+
+    // Wiring: every control that shares a command calls the same handler.
+    const auto wire = [this](std::initializer_list<QAction*> actions, void (TfrmMain::*handler)()) {
+        for (QAction* action : actions)
+            connect(action, &QAction::triggered, this, handler);
+    };
+    wire({cmdNew, cmdToolNew}, &TfrmMain::cmdNewClick);
+    wire({cmdOpen, cmdToolOpen}, &TfrmMain::cmdOpenClick);
+    wire({cmdSave, cmdToolSave}, &TfrmMain::cmdSaveClick);
+    wire({cmdSaveAs}, &TfrmMain::cmdSaveAsClick);
+    wire({cmdLaunchRW}, &TfrmMain::cmdLaunchRWClick);
+    wire({cmdExit}, &TfrmMain::cmdExitClick);
+    wire({cmdUndo, cmdToolUndo, cmdPopUndo}, &TfrmMain::cmdUndoClick);
+    wire({cmdCut, cmdToolCut, cmdPopCut}, &TfrmMain::cmdCutClick);
+    wire({cmdCopy, cmdToolCopy, cmdPopCopy}, &TfrmMain::cmdCopyClick);
+    wire({cmdPaste, cmdToolPaste, cmdPopPaste}, &TfrmMain::cmdPasteClick);
+    wire({cmdDelete, cmdPopDelete}, &TfrmMain::cmdDeleteClick);
+    wire({cmdSelectAll, cmdPopSelectAll}, &TfrmMain::cmdSelectAllClick);
+    wire({cmdDateTime}, &TfrmMain::cmdDateTimeClick);
+    wire({cmdFind, cmdToolFind}, &TfrmMain::cmdFindClick);
+    wire({cmdFindNext}, &TfrmMain::cmdFindNextClick);
+    wire({cmdReplace, cmdToolReplace}, &TfrmMain::cmdReplaceClick);
+    wire({cmdGoTo}, &TfrmMain::cmdGoToClick);
+    wire({cmdWordWrap}, &TfrmMain::cmdWordWrapClick);
+    wire({cmdFont}, &TfrmMain::cmdFontClick);
+    wire({cmdToolBar}, &TfrmMain::cmdToolBarClick);
+    wire({cmdStatusBar}, &TfrmMain::cmdStatusBarClick);
+    wire({cmdOnlineHelp}, &TfrmMain::cmdOnlineHelpClick);
+    wire({cmdAboutRWLV}, &TfrmMain::cmdAboutRWLVClick);
+    connect(dlgFind, &TFindDialog::find, this, &TfrmMain::dlgFindFind);
+    connect(dlgFind, &TFindDialog::closed, this, &TfrmMain::dlgFindClose);
+    connect(dlgReplace, &TReplaceDialog::find, this, &TfrmMain::dlgReplaceFind);
+    connect(dlgReplace, &TReplaceDialog::replace, this, &TfrmMain::dlgReplaceReplace);
+    connect(dlgReplace, &TReplaceDialog::closed, this, &TfrmMain::dlgReplaceClose);
+    connect(txtLog, &QsciScintilla::textChanged, this, &TfrmMain::txtLogChange);
+    connect(txtLog, &QsciScintilla::selectionChanged, this, &TfrmMain::txtLogSelectionChange);
+    connect(txtLog, &QsciScintilla::cursorPositionChanged, this, &TfrmMain::txtLogSelectionChange);
+
+    setOuterBounds(QRect(190, 134, 650, 500));
+}
+
+void TfrmMain::FormCreate() {
+    // RecentCount starts at 8 (TRecentFiles' own default) until the settings say otherwise.
+    if (ReadSettings(settingsFile())) {
+        if (m_arguments.size() == 1) {
+            const QString& argument = m_arguments.constFirst();
+            if (QFileInfo(argument).isFile())
+                OpenLogFile(NormalizePath(argument));
+            else
+                m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
+        } else if (m_arguments.size() >= 2) {
+            m_platform.dialogs.error(QStringLiteral("To many parameters."));
+        }
+    }
+    Modified = false;
+}
+
+QString TfrmMain::NormalizePath(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QString TfrmMain::settingsFile() const {
+    return QDir(m_platform.system.programFolder()).filePath(QStringLiteral("Config/rwlv.ini"));
+}
+
+QString TfrmMain::documentPath() const {
+    return pnlPath->text();
+}
+
+void TfrmMain::setTitle(const QString& text) {
+    setWindowTitle(text);
+    // The task-bar text of the program: on X11 the window's icon name.
+    setWindowIconText(text);
+}
+
+void TfrmMain::setUndoItems(bool enabled) {
+    for (QAction* action : {cmdUndo, cmdToolUndo, cmdPopUndo})
+        action->setEnabled(enabled);
+}
+
+// --- Document ------------------------------------------------------------------------------
+
+bool TfrmMain::AskSaveChanges() {
+    if (!Modified)
+        return true;
+    const QString path = documentPath();
+    const QString question = path.isEmpty() ? QStringLiteral("Save changes to untitled log file?")
+                                            : QStringLiteral("Save changes to ") +
+                                                  fileNamePart(path) + QStringLiteral("?");
+    switch (m_platform.dialogs.confirm(question, rw::platform::Buttons::YesNoCancel)) {
+    case rw::platform::Answer::Yes:
+        // Going ahead is safe only once the text is saved: a failed write or a cancelled
+        // Save As keeps the document.
+        return saveDocument();
+    case rw::platform::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::cmdNewClick() {
+    if (!AskSaveChanges())
+        return;
+    setTitle(kUntitled);
+    txtLog->newDocument();
+    setUndoItems(false);
+    FindPos = 0;
+    pnlPath->clear();
+    cmdSave->setEnabled(false);
+    txtLogSelectionChange();
+    Modified = false;
+}
+
+void TfrmMain::cmdOpenClick() {
+    if (!AskSaveChanges())
+        return;
+    rw::platform::FileDialogOptions options;
+    options.title = QStringLiteral("Open Log File");
+    options.filter = kLogFilter;
+    options.defaultSuffix = QStringLiteral("log");
+    if (!m_recent.paths().isEmpty())
+        options.initialFolder = folderPart(m_recent.paths().constFirst());
+    const QString chosen = m_platform.dialogs.openFile(this, options);
+    if (chosen.isEmpty())
+        return;
+    OpenLogFile(chosen);
+}
+
+bool TfrmMain::OpenLogFile(const QString& path) {
+    // The file is read before anything of the current document goes: a failed read leaves the
+    // text, its path and the title as they were.
+    QString error;
+    if (!txtLog->loadFile(path, &error)) {
+        m_platform.dialogs.error(error);
+        return false;
+    }
+    setTitle(fileNamePart(path) + kTitleSuffix);
+    setUndoItems(false);
+    FindPos = 0;
+    AddRecentFile(path);
+    pnlPath->setText(path);
+    cmdSave->setEnabled(true);
+    txtLogSelectionChange();
+    Modified = false;
+    return true;
+}
+
+void TfrmMain::cmdSaveClick() {
+    saveDocument();
+}
+
+bool TfrmMain::saveDocument() {
+    const QString path = documentPath();
+    if (path.isEmpty())
+        return saveDocumentAs();
+    return SaveLogFile(path);
+}
+
+void TfrmMain::cmdSaveAsClick() {
+    saveDocumentAs();
+}
+
+bool TfrmMain::saveDocumentAs() {
+    rw::platform::FileDialogOptions options;
+    options.title = QStringLiteral("Save Log File As");
+    options.filter = kLogFilter;
+    options.defaultSuffix = QStringLiteral("log");
+    if (!m_recent.paths().isEmpty())
+        options.initialFolder = folderPart(m_recent.paths().constFirst());
+    const QString chosen = m_platform.dialogs.saveFile(this, options);
+    if (chosen.isEmpty())
+        return false;
+    if (!SaveLogFile(chosen))
+        return false;
+    AddRecentFile(chosen);
+    cmdSave->setEnabled(true);
+    return true;
+}
+
+bool TfrmMain::SaveLogFile(const QString& path) {
+    setTitle(fileNamePart(path) + kTitleSuffix);
+    QString error;
+    if (!txtLog->saveFile(path, &error)) {
+        m_platform.dialogs.error(error);
+        return false;
+    }
+    pnlPath->setText(path);
+    Modified = false;
+    return true;
+}
+
+void TfrmMain::cmdExitClick() {
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!AskSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    rw::ensureFolder(QDir(m_platform.system.programFolder()).filePath(QStringLiteral("Config")));
+    // A settings file that cannot be written is reported; it does not keep the window open.
+    WriteSettings(settingsFile());
+    dlgFind->close();
+    dlgReplace->close();
+    event->accept();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    pnlPath->setFixedWidth(statMain->width() / 4 * 3);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    // The window frame is known only once the window is on screen: give the window the outer
+    // size asked for.
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() == Qt::WindowNoState && frameGeometry().size() != size())
+            setOuterBounds(m_requestedBounds);
+    });
+}
+
+void TfrmMain::cmdOnlineHelpClick() {
+    const QString page = onlineHelpPage();
+    QUrl url = QUrl::fromUserInput(page, m_platform.system.programFolder(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        m_platform.dialogs.error(QDir::toNativeSeparators(url.toLocalFile()) +
+                                 QStringLiteral(" not found."));
+        return;
+    }
+    m_platform.shell.openUrl(url);
+}
+
+QString TfrmMain::onlineHelpPage() const {
+    if (!m_onlineHelp.isEmpty())
+        return m_onlineHelp;
+    return QDir(m_platform.system.programFolder()).filePath(QStringLiteral("help/rwlv.html"));
+}
+
+void TfrmMain::cmdAboutRWLVClick() {
+    frmAbout->exec();
+}
+
+void TfrmMain::cmdLaunchRWClick() {
+    const QString program =
+        programFile(m_platform.system.programFolder(), QStringLiteral("Runwright"));
+    if (!QFileInfo(program).isFile()) {
+        m_platform.dialogs.error(QDir::toNativeSeparators(program) + QStringLiteral(" not found."));
+        return;
+    }
+    m_platform.shell.startProgram(program, {});
+}
+
+// --- Settings and recent files ------------------------------------------------------------
+
+QFont TfrmMain::editorFont(const QString& name, int pointSize, bool bold, bool italic) const {
+    QFont font(name);
+    // A monospaced face stands in where the named one is missing.
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QRect TfrmMain::outerBounds() const {
+    if (isMinimized()) {
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        return normalGeometry().marginsAdded(frame);
+    }
+    return frameGeometry();
+}
+
+void TfrmMain::setOuterBounds(const QRect& bounds) {
+    m_requestedBounds = bounds;
+    const QSize frame = frameGeometry().size() - size();
+    move(bounds.topLeft());
+    resize(bounds.size() - frame);
+}
+
+TViewerSettings TfrmMain::currentSettings() const {
+    TViewerSettings settings;
+    settings.recent = m_recent;
+    settings.wordWrap = cmdWordWrap->isChecked();
+    settings.toolBar = cmdToolBar->isChecked();
+    settings.statusBar = cmdStatusBar->isChecked();
+    settings.bounds = outerBounds();
+    if (isMinimized())
+        settings.windowState = wsMinimized;
+    else if (isMaximized())
+        settings.windowState = wsMaximized;
+    else
+        settings.windowState = wsNormal;
+    const QFont font = txtLog->font();
+    settings.fontName = font.family();
+    settings.fontSize = font.pointSize();
+    settings.bold = font.bold();
+    settings.italic = font.italic();
+    settings.charset = m_charset;
+    settings.onlineHelp = m_onlineHelp;
+    return settings;
+}
+
+void TfrmMain::applySettings(const TViewerSettings& settings) {
+    m_recent = settings.recent;
+    if (m_recent.used()) {
+        rebuildRecentMenu();
+        cmdRecentFiles->menuAction()->setVisible(true);
+    }
+    cmdWordWrap->setChecked(settings.wordWrap);
+    txtLog->setWordWrap(settings.wordWrap);
+    cmdToolBar->setChecked(settings.toolBar);
+    barMain->setVisible(settings.toolBar);
+    cmdStatusBar->setChecked(settings.statusBar);
+    statMain->setVisible(settings.statusBar);
+    setOuterBounds(settings.bounds);
+    setWindowState(settings.windowState == wsMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    txtLog->setFont(
+        editorFont(settings.fontName, settings.fontSize, settings.bold, settings.italic));
+    m_charset = settings.charset;
+    m_onlineHelp = settings.onlineHelp;
+}
+
+bool TfrmMain::ReadSettings(const QString& file) {
+    if (!QFileInfo::exists(file))
+        return true;
+    QStringList lines;
+    QString error;
+    if (!rw::readTextLines(file, lines, &error)) {
+        m_platform.dialogs.error(error);
+        return false;
+    }
+    TViewerSettings settings = currentSettings();
+    applySettingsLines(lines, settings, m_platform.system.workArea(),
+                       [](const QString& path) { return QFileInfo(path).isFile(); });
+    applySettings(settings);
+    return true;
+}
+
+bool TfrmMain::WriteSettings(const QString& file) {
+    QString error;
+    if (!rw::saveFile(file, rw::joinLines(settingsLines(currentSettings())), &error)) {
+        m_platform.dialogs.error(error);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMain::AddRecentFile(const QString& path) {
+    m_recent.add(path);
+    rebuildRecentMenu();
+    cmdRecentFiles->menuAction()->setVisible(true);
+}
+
+void TfrmMain::rebuildRecentMenu() {
+    cmdRecentFiles->clear(); // the menu owns its entries and deletes them
+    QString taken;
+    for (const QString& path : m_recent.paths()) {
+        QAction* entry = cmdRecentFiles->addAction(withAccessKey(path, taken));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { RecentFileClick(path); });
+    }
+}
+
+void TfrmMain::RecentFileClick(const QString& path) {
+    // Unsaved changes are not thrown away without the question every other way of replacing
+    // the document asks.
+    if (!AskSaveChanges())
+        return;
+    OpenLogFile(path);
+}
+
+void TfrmMain::cmdWordWrapClick() {
+    const bool modified = Modified;
+    txtLog->setWordWrap(cmdWordWrap->isChecked());
+    Modified = modified;
+}
+
+void TfrmMain::cmdFontClick() {
+    const bool modified = Modified;
+    if (const auto chosen = m_platform.dialogs.chooseFont(this, txtLog->font())) {
+        // The font's face, size and style only: no underline or strike-out in a log.
+        txtLog->setFont(
+            editorFont(chosen->family(), chosen->pointSize(), chosen->bold(), chosen->italic()));
+    }
+    Modified = modified;
+}
+
+void TfrmMain::cmdToolBarClick() {
+    barMain->setVisible(cmdToolBar->isChecked());
+}
+
+void TfrmMain::cmdStatusBarClick() {
+    statMain->setVisible(cmdStatusBar->isChecked());
+}
+
+// --- Editing -------------------------------------------------------------------------------
+
+void TfrmMain::txtLogChange() {
+    if (m_replacingAll)
+        return;
+    setUndoItems(txtLog->isUndoAvailable());
+    Modified = true;
+    ShowCaretPosition();
+}
+
+void TfrmMain::txtLogSelectionChange() {
+    if (m_replacingAll)
+        return;
+    const bool selected = txtLog->hasSelectedText();
+    for (QAction* action :
+         {cmdCut, cmdCopy, cmdDelete, cmdToolCut, cmdToolCopy, cmdPopCut, cmdPopCopy, cmdPopDelete})
+        action->setEnabled(selected);
+    ShowCaretPosition();
+}
+
+void TfrmMain::ShowCaretPosition() {
+    const qsizetype start = txtLog->selectionStartPosition();
+    const int line = txtLog->lineAt(start);
+    const qsizetype column = txtLog->columnAt(start);
+    pnlCaret->setText(QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(column + 1));
+}
+
+void TfrmMain::cmdUndoClick() {
+    txtLog->undo();
+    setUndoItems(txtLog->isUndoAvailable());
+}
+
+void TfrmMain::cmdCutClick() {
+    txtLog->cut();
+}
+
+void TfrmMain::cmdCopyClick() {
+    txtLog->copy();
+}
+
+void TfrmMain::cmdPasteClick() {
+    txtLog->paste();
+}
+
+void TfrmMain::cmdDeleteClick() {
+    // As if the user pressed Delete: the editor removes the selection when it gets the key.
+    QCoreApplication::postEvent(txtLog,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+}
+
+void TfrmMain::cmdSelectAllClick() {
+    if (txtLog->length() > 0)
+        txtLog->selectAll();
+}
+
+void TfrmMain::cmdDateTimeClick() {
+    txtLog->replaceSelectedText(dateTimeText(QDateTime::currentDateTime(), QLocale::system()));
+}
+
+// --- Find, replace and go to ---------------------------------------------------------------
+
+void TfrmMain::cmdFindClick() {
+    dlgFind->setFindText(txtLog->selectedText());
+    txtLog->setHideSelection(false);
+    FindPos = txtLog->selectionStartPosition();
+    dlgFind->show();
+    dlgFind->raise();
+    dlgFind->activateWindow();
+}
+
+void TfrmMain::cmdReplaceClick() {
+    dlgReplace->setFindText(txtLog->selectedText());
+    txtLog->setHideSelection(false);
+    FindPos = txtLog->selectionStartPosition();
+    dlgReplace->show();
+    dlgReplace->raise();
+    dlgReplace->activateWindow();
+}
+
+void TfrmMain::dlgFindClose() {
+    txtLog->setHideSelection(false);
+}
+
+void TfrmMain::dlgReplaceClose() {
+    txtLog->setHideSelection(false);
+}
+
+bool TfrmMain::SearchText(bool replaceDialog, bool showMessage) {
+    const QString text = replaceDialog ? dlgReplace->findText() : dlgFind->findText();
+    TSearchOptions options;
+    options.wholeWord = replaceDialog ? dlgReplace->wholeWord() : dlgFind->wholeWord();
+    options.matchCase = replaceDialog ? dlgReplace->matchCase() : dlgFind->matchCase();
+    // After a failed search the next one starts again from the beginning of the text.
+    const auto match = txtLog->find(std::max<qsizetype>(FindPos, 0), text, options);
+    if (match) {
+        txtLog->selectRange(match->position, match->length, !m_replacingAll);
+        // The next search starts one character after the start of this match.
+        FindPos = txtLog->nextCharacterPosition(match->position);
+        return true;
+    }
+    FindPos = -1;
+    if (showMessage)
+        m_platform.dialogs.information(u'"' + text + QStringLiteral("\" not found."));
+    QDialog* dialog = replaceDialog ? static_cast<QDialog*>(dlgReplace) : dlgFind;
+    if (dialog->isVisible())
+        dialog->close();
+    txtLog->setHideSelection(true);
+    return false;
+}
+
+void TfrmMain::ReplaceSelection() {
+    const qsizetype start = txtLog->selectionStartPosition();
+    const qsizetype length = txtLog->replaceSelectionWith(dlgReplace->replaceText());
+    FindPos = start + length;
+}
+
+void TfrmMain::dlgFindFind() {
+    SearchText(false, true);
+    cmdFindNext->setEnabled(true);
+}
+
+void TfrmMain::cmdFindNextClick() {
+    SearchText(false, true);
+}
+
+void TfrmMain::dlgReplaceFind() {
+    SearchText(true, true);
+}
+
+void TfrmMain::dlgReplaceReplace(bool all) {
+    if (!all) {
+        if (txtLog->hasSelectedText())
+            ReplaceSelection();
+        return;
+    }
+    FindPos = 0;
+    // One undo step for the whole run; the window's displays follow once at the end instead of
+    // after each of possibly millions of replacements.
+    bool replaced = false;
+    m_replacingAll = true;
+    txtLog->beginUndoAction();
+    while (SearchText(true, false)) {
+        ReplaceSelection();
+        replaced = true;
+    }
+    txtLog->endUndoAction();
+    m_replacingAll = false;
+    if (replaced) {
+        txtLogChange();
+        txtLog->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    }
+    txtLogSelectionChange();
+}
+
+void TfrmMain::cmdGoToClick() {
+    const int current = txtLog->lineAt(txtLog->selectionStartPosition()) + 1;
+    const auto answer = m_platform.dialogs.inputText(this, QStringLiteral("Go To"),
+                                                     QStringLiteral("Enter a line number."),
+                                                     QString::number(current));
+    // Cancel gives back the proposed answer, and so does anything that is not a number.
+    qint64 line = current;
+    if (answer) {
+        if (const auto number = rw::parseInteger(answer->trimmed()))
+            line = *number;
+    }
+    // Numbers outside the text go to its first or last line.
+    txtLog->placeCaretAtLine(int(std::clamp<qint64>(line - 1, 0, txtLog->lineCountTotal())));
 }
 
 } // namespace rwlv

@@ -1,25 +1,176 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "rwlv/RecentFiles.h"
+#include "rwlv/Settings.h"
 
 #include <QMainWindow>
 
-class QsciScintilla;
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolBar;
 
 namespace rwlv {
 
-// The log viewer's window.
+class TFindDialog;
+class TLogEditor;
+class TReplaceDialog;
+class TfrmAbout;
+
+// The log viewer's window. The document's path is the text of the status bar's path panel; an
+// empty panel means the document is untitled.
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
 
 public:
+    // Runs the start-up: reads the settings and opens the file named on the command line.
     TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
-    QsciScintilla* txtLog = nullptr;
+    // The byte position at which the next search starts; -1 after a failed search.
+    qsizetype FindPos = 0;
+    // The text changed since it was last cleared, opened or saved.
+    bool Modified = false;
+
+    int RecentCount() const { return m_recent.count(); }
+    const QStringList& RecentFiles() const { return m_recent.paths(); }
+
+    // True when the caller may discard the text.
+    bool AskSaveChanges();
+    bool OpenLogFile(const QString& path);
+    bool SaveLogFile(const QString& path);
+    // The absolute canonical path of an existing file; empty when there is none.
+    static QString NormalizePath(const QString& path);
+    // False when the file exists but cannot be read.
+    bool ReadSettings(const QString& file);
+    bool WriteSettings(const QString& file);
+    void AddRecentFile(const QString& path);
+    void ShowCaretPosition();
+    // Searches with the find (or replace) dialog's text and options from FindPos; true when a
+    // match was found and selected.
+    bool SearchText(bool replaceDialog, bool showMessage);
+    void ReplaceSelection();
+
+    // The program folder's Config/rwlv.ini.
+    QString settingsFile() const;
+    QString documentPath() const;
+    QString title() const { return windowTitle(); }
+
+    QToolBar* barMain = nullptr;
+    QAction* cmdToolNew = nullptr;
+    QAction* cmdToolOpen = nullptr;
+    QAction* cmdToolSave = nullptr;
+    QAction* cmdToolUndo = nullptr;
+    QAction* cmdToolCut = nullptr;
+    QAction* cmdToolCopy = nullptr;
+    QAction* cmdToolPaste = nullptr;
+    QAction* cmdToolFind = nullptr;
+    QAction* cmdToolReplace = nullptr;
+
+    QAction* cmdNew = nullptr;
+    QAction* cmdOpen = nullptr;
+    QMenu* cmdRecentFiles = nullptr;
+    QAction* cmdSave = nullptr;
+    QAction* cmdSaveAs = nullptr;
+    QAction* cmdLaunchRW = nullptr;
+    QAction* cmdExit = nullptr;
+    QAction* cmdUndo = nullptr;
+    QAction* cmdCut = nullptr;
+    QAction* cmdCopy = nullptr;
+    QAction* cmdPaste = nullptr;
+    QAction* cmdDelete = nullptr;
+    QAction* cmdFind = nullptr;
+    QAction* cmdFindNext = nullptr;
+    QAction* cmdReplace = nullptr;
+    QAction* cmdGoTo = nullptr;
+    QAction* cmdSelectAll = nullptr;
+    QAction* cmdDateTime = nullptr;
+    QAction* cmdWordWrap = nullptr;
+    QAction* cmdFont = nullptr;
+    QAction* cmdToolBar = nullptr;
+    QAction* cmdStatusBar = nullptr;
+    QAction* cmdOnlineHelp = nullptr;
+    QAction* cmdAboutRWLV = nullptr;
+
+    QMenu* mnuLog = nullptr;
+    QAction* cmdPopUndo = nullptr;
+    QAction* cmdPopCut = nullptr;
+    QAction* cmdPopCopy = nullptr;
+    QAction* cmdPopPaste = nullptr;
+    QAction* cmdPopDelete = nullptr;
+    QAction* cmdPopSelectAll = nullptr;
+
+    TLogEditor* txtLog = nullptr;
+    QStatusBar* statMain = nullptr;
+    QLabel* pnlPath = nullptr;
+    QLabel* pnlCaret = nullptr;
+
+    TFindDialog* dlgFind = nullptr;
+    TReplaceDialog* dlgReplace = nullptr;
+    TfrmAbout* frmAbout = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildForm();
+    void FormCreate();
+    void setTitle(const QString& text);
+    void setUndoItems(bool enabled);
+    bool saveDocument();
+    bool saveDocumentAs();
+    void rebuildRecentMenu();
+    TViewerSettings currentSettings() const;
+    void applySettings(const TViewerSettings& settings);
+    QFont editorFont(const QString& name, int pointSize, bool bold, bool italic) const;
+    QRect outerBounds() const;
+    void setOuterBounds(const QRect& bounds);
+    QString onlineHelpPage() const;
+
+    void cmdNewClick();
+    void cmdOpenClick();
+    void cmdSaveClick();
+    void cmdSaveAsClick();
+    void cmdExitClick();
+    void cmdLaunchRWClick();
+    void cmdOnlineHelpClick();
+    void cmdAboutRWLVClick();
+    void RecentFileClick(const QString& path);
+    void cmdUndoClick();
+    void cmdCutClick();
+    void cmdCopyClick();
+    void cmdPasteClick();
+    void cmdDeleteClick();
+    void cmdSelectAllClick();
+    void cmdDateTimeClick();
+    void cmdFindClick();
+    void cmdFindNextClick();
+    void cmdReplaceClick();
+    void cmdGoToClick();
+    void cmdWordWrapClick();
+    void cmdFontClick();
+    void cmdToolBarClick();
+    void cmdStatusBarClick();
+    void dlgFindFind();
+    void dlgFindClose();
+    void dlgReplaceFind();
+    void dlgReplaceReplace(bool all);
+    void dlgReplaceClose();
+    void txtLogChange();
+    void txtLogSelectionChange();
+
     rw::platform::Platform m_platform;
     QStringList m_arguments;
+    TRecentFiles m_recent;
+    int m_charset = 0;
+    QString m_onlineHelp; // empty: the help page installed beside the program
+    QRect m_requestedBounds;
+    bool m_firstShowDone = false;
+    bool m_replacingAll = false;
 };
 
 } // namespace rwlv

@@ -1,0 +1,302 @@
+#include "rwlv/LogEditor.h"
+
+#include "common/SafeSave.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+namespace rwlv {
+
+// The editor component's interface for building a document away from the screen
+// (SCI_CREATELOADER): the bytes go in without undo history, change notifications or style
+// bytes, and the document is attached whole once it is complete.
+// Declared outside an anonymous namespace: its implementation lives in the component, and the
+// compiler must not conclude from this file that no object of it can exist.
+class ILoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~ILoader() = default;
+};
+
+namespace {
+
+constexpr long kStatusOk = 0;
+
+long scintillaEolMode(LineEnd lineEnd) {
+    switch (lineEnd) {
+    case LineEnd::CrLf:
+        return QsciScintillaBase::SC_EOL_CRLF;
+    case LineEnd::Cr:
+        return QsciScintillaBase::SC_EOL_CR;
+    case LineEnd::Lf:
+        return QsciScintillaBase::SC_EOL_LF;
+    }
+    return QsciScintillaBase::SC_EOL_LF;
+}
+
+// Key bindings of a code editor that would surprise in a log viewer: line and case commands.
+bool isCodeEditorCommand(QsciCommand::Command command) {
+    switch (command) {
+    case QsciCommand::LineDelete:
+    case QsciCommand::LineCut:
+    case QsciCommand::LineCopy:
+    case QsciCommand::LineTranspose:
+    case QsciCommand::SelectionDuplicate:
+    case QsciCommand::SelectionLowerCase:
+    case QsciCommand::SelectionUpperCase:
+    case QsciCommand::Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TLogEditor::TLogEditor(QWidget* parent)
+    : QsciScintilla(parent) {
+    // The wrapper keeps account of the document it started with; keep that one alive so that
+    // documents can be exchanged underneath it and it is given back before the wrapper goes.
+    m_initialDocument = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0ul, m_initialDocument);
+
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setFolding(NoFoldStyle);
+    setAutoIndent(false);
+    setBraceMatching(NoBraceMatch);
+    setAutoCompletionSource(AcsNone);
+    setCaretLineVisible(false);
+    setIndentationGuides(false);
+    setEdgeMode(EdgeNone);
+    setWrapMode(WrapNone);
+    SendScintilla(SCI_SETMARGINLEFT, 0ul, 2l);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1ul);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1ul);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0ul);
+    SendScintilla(SCI_USEPOPUP, static_cast<unsigned long>(SC_POPUP_NEVER));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (isCodeEditorCommand(command->command())) {
+            command->setKey(0);
+            command->setAlternateKey(0);
+        }
+    }
+    newDocument();
+}
+
+TLogEditor::~TLogEditor() {
+    // Hand the wrapper its own document back; the one on show is released with it.
+    SendScintilla(SCI_SETDOCPOINTER, 0ul, m_initialDocument);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0ul, m_initialDocument);
+}
+
+void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
+    SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the editor holds it now
+    m_format = format;
+    // Code page, line end mode, tabs and undo belong to the document.
+    setUtf8(format.utf8);
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(scintillaEolMode(format.lineEnd)));
+    SendScintilla(SCI_SETTABWIDTH, 8ul);
+    SendScintilla(SCI_SETUSETABS, 1ul);
+    SendScintilla(SCI_SETTABINDENTS, 0ul);
+    SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0ul);
+}
+
+void TLogEditor::newDocument() {
+    void* document = reinterpret_cast<void*>(
+        SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
+    attachDocument(document, TLogFormat{});
+}
+
+bool TLogEditor::loadFile(const QString& path, QString* error) {
+    // One byte of room beyond the file lets the last piece go in without a reallocation.
+    const qint64 expected = std::max<qint64>(QFileInfo(path).size(), 0) + 1;
+    auto* loader = reinterpret_cast<ILoader*>(SendScintilla(SCI_CREATELOADER,
+                                                            static_cast<unsigned long>(expected),
+                                                            long(SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (!loader) {
+        if (error)
+            *error = rw::fileErrorText(path, QStringLiteral("Not enough memory for the file"));
+        return false;
+    }
+    const TByteSink sink = [loader](QByteArrayView piece) {
+        return loader->AddData(piece.data(), piece.size()) == kStatusOk;
+    };
+    QByteArray leading;
+    const auto format = readLogFile(path, sink, &leading, error);
+    if (!format) {
+        loader->Release();
+        return false;
+    }
+    attachDocument(loader->ConvertToDocument(), *format);
+    if (!leading.isEmpty()) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+        SendScintilla(SCI_INSERTTEXT, 0ul, leading.constData());
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+        SendScintilla(SCI_SETSAVEPOINT);
+        SendScintilla(SCI_GOTOPOS, 0ul);
+    }
+    return true;
+}
+
+const char* TLogEditor::rangePointer(qsizetype position, qsizetype length) const {
+    if (length <= 0)
+        return "";
+    return reinterpret_cast<const char*>(SendScintilla(
+        SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
+}
+
+qsizetype TLogEditor::length() const {
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+QByteArray TLogEditor::documentBytes() const {
+    const qsizetype size = length();
+    return QByteArray(rangePointer(0, size), size);
+}
+
+bool TLogEditor::saveFile(const QString& path, QString* error) const {
+    const qsizetype size = length();
+    const QByteArrayView text(rangePointer(0, size), size);
+    // Without a byte order mark the document's own bytes are written, not a copy of them.
+    const QByteArray bytes = m_format.bom ? fileBytes(text, m_format)
+                                          : QByteArray::fromRawData(text.data(), text.size());
+    return rw::saveFile(path, bytes, error);
+}
+
+QByteArray TLogEditor::encode(const QString& text) const {
+    return m_format.utf8 ? text.toUtf8() : text.toLatin1();
+}
+
+std::optional<TTextMatch> TLogEditor::find(qsizetype from, const QString& needle,
+                                           const TSearchOptions& options) const {
+    const qsizetype size = length();
+    if (from > size)
+        return std::nullopt;
+    // A few bytes before the start tell whether a match there begins a word.
+    const qsizetype start = std::max<qsizetype>(0, from - 4);
+    const QByteArrayView text(rangePointer(start, size - start), size - start);
+    auto match = findText(text, from - start, needle, options, m_format.utf8);
+    if (match)
+        match->position += start;
+    return match;
+}
+
+qsizetype TLogEditor::nextCharacterPosition(qsizetype position) const {
+    const qsizetype size = length();
+    if (position >= size)
+        return position + 1;
+    const qsizetype span = std::min<qsizetype>(4, size - position);
+    return position +
+           nextCharacter(QByteArrayView(rangePointer(position, span), span), 0, m_format.utf8);
+}
+
+qsizetype TLogEditor::selectionStartPosition() const {
+    return SendScintilla(SCI_GETSELECTIONSTART);
+}
+
+qsizetype TLogEditor::selectionEndPosition() const {
+    return SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void TLogEditor::selectRange(qsizetype position, qsizetype length, bool scroll) {
+    const auto anchor = static_cast<unsigned long>(position);
+    const auto caret = static_cast<long>(position + length);
+    if (scroll)
+        SendScintilla(SCI_SETSEL, anchor, caret);
+    else
+        SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), long(anchor));
+}
+
+qsizetype TLogEditor::replaceSelectionWith(const QString& text) {
+    const QByteArray bytes = encode(text);
+    const qsizetype start = selectionStartPosition();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
+                  static_cast<long>(selectionEndPosition()));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    selectRange(start, bytes.size(), false);
+    return bytes.size();
+}
+
+int TLogEditor::lineCountTotal() const {
+    return int(SendScintilla(SCI_GETLINECOUNT));
+}
+
+int TLogEditor::lineAt(qsizetype position) const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+}
+
+qsizetype TLogEditor::columnAt(qsizetype position) const {
+    const qsizetype lineStart =
+        SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineAt(position)));
+    const qsizetype span = position - lineStart;
+    return characterCount(QByteArrayView(rangePointer(lineStart, span), span), m_format.utf8);
+}
+
+void TLogEditor::placeCaretAtLine(int line) {
+    line = std::clamp(line, 0, std::max(lineCountTotal() - 1, 0));
+    const long position = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void TLogEditor::setHideSelection(bool hide) {
+    m_hideSelection = hide;
+    applySelectionVisibility();
+}
+
+void TLogEditor::applySelectionVisibility() {
+    SendScintilla(SCI_HIDESELECTION, static_cast<unsigned long>(m_hideSelection && !hasFocus()));
+}
+
+void TLogEditor::setWordWrap(bool wrap) {
+    setWrapMode(wrap ? WrapWord : WrapNone);
+    // Wrapped text never needs the horizontal scroll bar; otherwise both are always shown.
+    SendScintilla(SCI_SETHSCROLLBAR, static_cast<unsigned long>(!wrap));
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+void TLogEditor::keyPressEvent(QKeyEvent* event) {
+    // Tab is text here, also over a selection of several lines (no block indenting).
+    const auto mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier && !isReadOnly()) {
+        SendScintilla(SCI_REPLACESEL, 0ul, "\t");
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backtab) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TLogEditor::focusInEvent(QFocusEvent* event) {
+    QsciScintilla::focusInEvent(event);
+    applySelectionVisibility();
+}
+
+void TLogEditor::focusOutEvent(QFocusEvent* event) {
+    QsciScintilla::focusOutEvent(event);
+    applySelectionVisibility();
+}
+
+} // namespace rwlv

@@ -1,0 +1,150 @@
+#include "rwlv/Settings.h"
+
+#include "common/KeyValue.h"
+
+namespace rwlv {
+
+namespace {
+
+int readInteger(QStringView text, int fallback) {
+    return rw::parseInteger(text).value_or(fallback);
+}
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The work area's far edge, as the window's edge coordinates count it.
+int bottomEdge(const QRect& area) {
+    return area.y() + area.height();
+}
+
+int rightEdge(const QRect& area) {
+    return area.x() + area.width();
+}
+
+} // namespace
+
+bool readBoolean(QStringView text, bool fallback) {
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || rw::parseNumber(text))
+        return rw::readBool(text);
+    return fallback;
+}
+
+void correctTop(QRect& bounds, const QRect& workArea) {
+    const int bottom = bottomEdge(workArea);
+    if (bottom >= bounds.top())
+        return;
+    int top = bottom - bounds.height();
+    int height = bounds.height();
+    if (top < 0) {
+        height += top;
+        top = 0;
+    }
+    bounds = QRect(bounds.left(), top, bounds.width(), height);
+}
+
+void correctLeft(QRect& bounds, const QRect& workArea) {
+    const int right = rightEdge(workArea);
+    if (right >= bounds.left())
+        return;
+    int left = right - bounds.width();
+    int width = bounds.width();
+    if (left < 0) {
+        width += left;
+        left = 0;
+    }
+    bounds = QRect(left, bounds.top(), width, bounds.height());
+}
+
+void applySettingsLines(const QStringList& lines, TViewerSettings& settings, const QRect& workArea,
+                        const std::function<bool(const QString&)>& fileExists) {
+    for (const QString& raw : lines) {
+        const QString line = rw::trimControl(raw);
+        if (line.isEmpty())
+            continue;
+        const auto entry = rw::splitKeyValue(line);
+        if (!entry)
+            continue;
+        const QString& key = entry->key;
+        const QString& value = entry->value;
+        QRect& bounds = settings.bounds;
+        if (key == u"recentfiles") {
+            settings.recent.setCount(readInteger(value, 4));
+        } else if (key == u"wordwrap") {
+            settings.wordWrap = readBoolean(value, false);
+        } else if (key == u"toolbar") {
+            settings.toolBar = readBoolean(value, true);
+        } else if (key == u"statusbar") {
+            settings.statusBar = readBoolean(value, true);
+        } else if (key == u"top") {
+            bounds.moveTop(readInteger(value, 50));
+            correctTop(bounds, workArea);
+        } else if (key == u"left") {
+            bounds.moveLeft(readInteger(value, 75));
+            correctLeft(bounds, workArea);
+        } else if (key == u"height") {
+            bounds.setHeight(readInteger(value, 500));
+        } else if (key == u"width") {
+            bounds.setWidth(readInteger(value, 650));
+        } else if (key == u"windowstate") {
+            // Minimised is never restored; numbers that name no state are ignored.
+            const int state = readInteger(value, wsNormal);
+            if (state == wsNormal || state == wsMaximized)
+                settings.windowState = state;
+        } else if (key == u"font") {
+            if (!value.isEmpty())
+                settings.fontName = value;
+        } else if (key == u"size") {
+            // A font cannot have a size of zero points or less.
+            const int size = readInteger(value, 8);
+            if (size > 0)
+                settings.fontSize = size;
+        } else if (key == u"bold") {
+            if (readBoolean(value, false))
+                settings.bold = true;
+        } else if (key == u"italic") {
+            if (readBoolean(value, false))
+                settings.italic = true;
+        } else if (key == u"charset") {
+            settings.charset = readInteger(value, 0) & 0xFF;
+        } else if (key == u"onlinehelp") {
+            settings.onlineHelp = value;
+        } else if (key == u"recentfile") {
+            if (fileExists(value))
+                settings.recent.add(value);
+        }
+    }
+}
+
+QStringList settingsLines(const TViewerSettings& settings) {
+    QStringList lines;
+    const auto number = [](int n) { return QString::number(n); };
+    lines << QStringLiteral("[Runwright Log Viewer]")
+          << QStringLiteral("RecentFiles = ") + number(settings.recent.count())
+          << QStringLiteral("WordWrap = ") + boolText(settings.wordWrap)
+          << QStringLiteral("ToolBar = ") + boolText(settings.toolBar)
+          << QStringLiteral("StatusBar = ") + boolText(settings.statusBar);
+    if (!settings.onlineHelp.isEmpty())
+        lines << QStringLiteral("OnlineHelp = ") + settings.onlineHelp;
+    lines << QString() << QStringLiteral("[Size & Position]")
+          << QStringLiteral("Height = ") + number(settings.bounds.height())
+          << QStringLiteral("Width = ") + number(settings.bounds.width())
+          << QStringLiteral("Top = ") + number(settings.bounds.top())
+          << QStringLiteral("Left = ") + number(settings.bounds.left())
+          << QStringLiteral("WindowState = ") + number(settings.windowState) << QString()
+          << QStringLiteral("[Font]") << QStringLiteral("Font = ") + settings.fontName
+          << QStringLiteral("Size = ") + number(settings.fontSize)
+          << QStringLiteral("Bold = ") + boolText(settings.bold)
+          << QStringLiteral("Italic = ") + boolText(settings.italic)
+          << QStringLiteral("Charset = ") + number(settings.charset) << QString()
+          << QStringLiteral("[Recent Files]");
+    const QStringList& paths = settings.recent.paths();
+    for (auto it = paths.crbegin(); it != paths.crend(); ++it)
+        lines << QStringLiteral("RecentFile = ") + *it;
+    return lines;
+}
+
+} // namespace rwlv

@@ -1,0 +1,168 @@
+#include "rwlv/TextSearch.h"
+
+#include <QChar>
+#include <QList>
+#include <array>
+#include <vector>
+
+namespace rwlv {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct Decoded {
+    char32_t codePoint;
+    qsizetype length;
+};
+
+unsigned char byteAt(QByteArrayView text, qsizetype i) {
+    return static_cast<unsigned char>(text[i]);
+}
+
+// The character that starts at i. Bytes that form no valid sequence count one each.
+Decoded decodeAt(QByteArrayView text, qsizetype i, bool utf8) {
+    const unsigned char lead = byteAt(text, i);
+    if (!utf8 || lead < 0x80)
+        return {lead, 1};
+    qsizetype length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return {kReplacement, 1};
+    }
+    if (i + length > text.size())
+        return {kReplacement, 1};
+    for (qsizetype k = 1; k < length; ++k) {
+        const unsigned char c = byteAt(text, i + k);
+        if ((c & 0xC0) != 0x80)
+            return {kReplacement, 1};
+        value = (value << 6) | (c & 0x3F);
+    }
+    return {value, length};
+}
+
+// The character that ends just before i.
+char32_t decodeBefore(QByteArrayView text, qsizetype i, bool utf8) {
+    qsizetype start = i - 1;
+    if (utf8) {
+        while (start > 0 && i - start < 4 && (byteAt(text, start) & 0xC0) == 0x80)
+            --start;
+        const Decoded d = decodeAt(text, start, utf8);
+        if (start + d.length != i)
+            return kReplacement;
+        return d.codePoint;
+    }
+    return byteAt(text, start);
+}
+
+char32_t fold(char32_t c) {
+    return c < 0x80 ? ((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
+}
+
+bool isWordCharacter(char32_t c) {
+    return c == U'_' || QChar::isLetterOrNumber(c);
+}
+
+bool isWholeWord(QByteArrayView text, qsizetype position, qsizetype length, bool utf8) {
+    if (position > 0 && isWordCharacter(decodeBefore(text, position, utf8)))
+        return false;
+    const qsizetype end = position + length;
+    return end >= text.size() || !isWordCharacter(decodeAt(text, end, utf8).codePoint);
+}
+
+// The length in bytes of the text at position whose characters fold to needle, if any.
+std::optional<qsizetype> foldedMatchAt(QByteArrayView text, qsizetype position,
+                                       const std::vector<char32_t>& needle, bool utf8) {
+    qsizetype i = position;
+    for (const char32_t wanted : needle) {
+        if (i >= text.size())
+            return std::nullopt;
+        const Decoded d = decodeAt(text, i, utf8);
+        if (fold(d.codePoint) != wanted)
+            return std::nullopt;
+        i += d.length;
+    }
+    return i - position;
+}
+
+} // namespace
+
+qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8) {
+    qsizetype next = position + 1;
+    if (utf8) {
+        while (next < text.size() && (byteAt(text, next) & 0xC0) == 0x80)
+            ++next;
+    }
+    return next;
+}
+
+qsizetype characterCount(QByteArrayView text, bool utf8) {
+    if (!utf8)
+        return text.size();
+    qsizetype count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
+                                   const TSearchOptions& options, bool utf8) {
+    if (needle.isEmpty())
+        return std::nullopt;
+    from = std::max<qsizetype>(from, 0);
+    const QList<uint> codePoints = needle.toUcs4();
+    if (!utf8) {
+        for (const uint c : codePoints) {
+            if (c > 0xFF)
+                return std::nullopt; // one byte per character cannot hold it
+        }
+    }
+
+    if (options.matchCase) {
+        const QByteArray bytes = utf8 ? needle.toUtf8() : needle.toLatin1();
+        qsizetype position = from;
+        while (position <= text.size()) {
+            const qsizetype found = text.indexOf(bytes, position);
+            if (found < 0)
+                return std::nullopt;
+            if (!options.wholeWord || isWholeWord(text, found, bytes.size(), utf8))
+                return TTextMatch{found, bytes.size()};
+            position = nextCharacter(text, found, utf8);
+        }
+        return std::nullopt;
+    }
+
+    std::vector<char32_t> folded;
+    folded.reserve(std::size_t(codePoints.size()));
+    for (const uint c : codePoints)
+        folded.push_back(fold(char32_t(c)));
+    // Bytes at which a match may start: those whose character folds to the needle's first, and
+    // in UTF-8 every lead byte, since characters beyond ASCII may fold to it.
+    std::array<bool, 256> candidate{};
+    for (int b = 0; b < 256; ++b) {
+        if (utf8 && b >= 0x80)
+            candidate[std::size_t(b)] = b >= 0xC2 && b <= 0xF4;
+        else
+            candidate[std::size_t(b)] = fold(char32_t(b)) == folded.front();
+    }
+    const qsizetype size = text.size();
+    for (qsizetype i = from; i < size; ++i) {
+        if (!candidate[byteAt(text, i)])
+            continue;
+        const auto length = foldedMatchAt(text, i, folded, utf8);
+        if (length && (!options.wholeWord || isWholeWord(text, i, *length, utf8)))
+            return TTextMatch{i, *length};
+    }
+    return std::nullopt;
+}
+
+} // namespace rwlv

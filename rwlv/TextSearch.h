@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace rwlv {
+
+struct TSearchOptions {
+    bool wholeWord = false;
+    bool matchCase = false;
+};
+
+// A match in the document's bytes: where it starts and how many bytes it covers.
+struct TTextMatch {
+    qsizetype position = 0;
+    qsizetype length = 0;
+
+    friend bool operator==(const TTextMatch&, const TTextMatch&) = default;
+};
+
+// Finds the first match of needle in text that starts at or after from. text holds the
+// document's bytes, UTF-8 when utf8 is set and one byte per character otherwise; positions are
+// byte positions in text. The bytes before from still count for the whole-word test.
+// Without matchCase letters are compared by their simple case folding; with wholeWord a match
+// must be neither preceded nor followed by a letter, digit or underscore. An empty needle, or
+// one with characters the document cannot hold, matches nothing.
+std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
+                                   const TSearchOptions& options, bool utf8);
+
+// The position of the character after the one that starts at position.
+qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8);
+
+// The number of characters in text.
+qsizetype characterCount(QByteArrayView text, bool utf8);
+
+} // namespace rwlv

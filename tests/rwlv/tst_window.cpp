@@ -1,0 +1,905 @@
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeSystem.h"
+#include "rwlv/About.h"
+#include "rwlv/DateTimeText.h"
+#include "rwlv/FindDialog.h"
+#include "rwlv/LogEditor.h"
+#include "rwlv/Main.h"
+#include "rwlv/ReplaceDialog.h"
+#include "tst_rwlv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace rwlv;
+using rw::platform::Answer;
+using rw::platform::FakeDialogs;
+using Kind = rw::platform::FakeDialogs::Kind;
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled - Runwright Log Viewer");
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray fixture(const QString& name) {
+    return readBytes(QStringLiteral(RW_TESTDATA "/") + name);
+}
+
+// A viewer in a program folder of its own, with dialogs that tests answer.
+struct Viewer {
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    rw::platform::FakeShell shell;
+    rw::platform::FakeSystem system;
+    std::unique_ptr<TfrmMain> window;
+
+    explicit Viewer(const QStringList& arguments = {}, const QByteArray& settings = {}) {
+        system.folder = folder.path();
+        if (!settings.isEmpty()) {
+            QDir(folder.path()).mkpath(QStringLiteral("Config"));
+            writeBytes(settingsPath(), settings);
+        }
+        window =
+            std::make_unique<TfrmMain>(rw::platform::Platform{dialogs, shell, system}, arguments);
+    }
+    TfrmMain* operator->() const { return window.get(); }
+
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    QString settingsPath() const { return path(QStringLiteral("Config/rwlv.ini")); }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        writeBytes(path(name), bytes);
+        return path(name);
+    }
+    QString text() const { return window->txtLog->text(); }
+    void type(const QString& text) const { QTest::keyClicks(window->txtLog, text); }
+    void select(qsizetype anchor, qsizetype caret) const {
+        window->txtLog->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                                      static_cast<unsigned long>(anchor), long(caret));
+    }
+    qsizetype selStart() const { return window->txtLog->selectionStartPosition(); }
+    qsizetype selEnd() const { return window->txtLog->selectionEndPosition(); }
+    QStringList errors() const { return dialogs.texts(Kind::Error); }
+    QStringList questions() const { return dialogs.texts(Kind::Confirm); }
+};
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsUntitled() {
+        Viewer v;
+        QCOMPARE(v->windowTitle(), kUntitled);
+        QCOMPARE(v->windowIconText(), kUntitled);
+        QVERIFY(v->documentPath().isEmpty());
+        QVERIFY(!v->Modified);
+        QCOMPARE(v->RecentCount(), 8);
+        QVERIFY(!v->cmdSave->isEnabled());
+        QVERIFY(v->cmdToolSave->isEnabled());
+        for (QAction* a : {v->cmdUndo, v->cmdToolUndo, v->cmdPopUndo, v->cmdCut, v->cmdCopy,
+                           v->cmdDelete, v->cmdFindNext, v->cmdPopDelete})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(v->cmdPaste->isEnabled());
+        QVERIFY(!v->cmdRecentFiles->menuAction()->isVisible());
+        QCOMPARE(v->pnlCaret->text(), QStringLiteral("Ln 1, Col 1"));
+        QCOMPARE(v->cmdFindNext->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(v->cmdGoTo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(v->cmdDateTime->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(v->txtLog->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(v->txtLog->font().pointSize(), 8);
+        QCOMPARE(v->txtLog->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(v->geometry(), QRect(190, 134, 650, 500));
+        QVERIFY(v.errors().isEmpty());
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("one existing file") << "existing" << QString();
+        QTest::newRow("missing file")
+            << "missing" << QStringLiteral("File not found: no such file.log");
+        QTest::newRow("two arguments") << "two" << QStringLiteral("To many parameters.");
+        QTest::newRow("relative path") << "relative" << QString();
+        QTest::newRow("path with dot-dot") << "dotdot" << QString();
+        QTest::newRow("a folder is no file") << "folder" << QStringLiteral("File not found: .");
+    }
+    void commandLine() {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QTemporaryDir logs;
+        QVERIFY(QDir(logs.path()).mkdir(QStringLiteral("sub")));
+        const QString log = QDir(logs.path()).filePath(QStringLiteral("build.log"));
+        writeBytes(log, "log text\n");
+        const QString canonical = QFileInfo(log).canonicalFilePath();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(logs.path());
+        QStringList arguments;
+        if (kind == u"existing")
+            arguments = {log};
+        else if (kind == u"missing")
+            arguments = {QStringLiteral("no such file.log")};
+        else if (kind == u"two")
+            arguments = {log, log};
+        else if (kind == u"relative")
+            arguments = {QStringLiteral("build.log")};
+        else if (kind == u"dotdot")
+            arguments = {QDir(logs.path()).filePath(QStringLiteral("sub/../build.log"))};
+        else if (kind == u"folder")
+            arguments = {QStringLiteral(".")};
+        Viewer v(arguments);
+        QDir::setCurrent(previous);
+        QVERIFY(!v->Modified);
+        if (!error.isEmpty()) {
+            QCOMPARE(v.errors(), QStringList{error});
+            QCOMPARE(v->windowTitle(), kUntitled);
+            QVERIFY(v->documentPath().isEmpty());
+            QVERIFY(v.text().isEmpty());
+            return;
+        }
+        QVERIFY(v.errors().isEmpty());
+        QCOMPARE(v->documentPath(), canonical);
+        QCOMPARE(v->windowTitle(), QStringLiteral("build.log - Runwright Log Viewer"));
+        QCOMPARE(v.text(), QStringLiteral("log text\n"));
+        QVERIFY(v->cmdSave->isEnabled());
+        QCOMPARE(v->RecentFiles(), QStringList{canonical});
+    }
+
+    // The save-changes question before New, Open, closing and a recent file.
+    void questions_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");     // Answer, or -1 for none
+        QTest::addColumn<QString>("saveAs"); // Save As answer: "" cancels, "bad" fails
+        QTest::addColumn<bool>("proceeds");
+        QTest::addColumn<QByteArray>("savedText"); // the titled file afterwards
+        const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+        for (const QString& command : {QStringLiteral("new"), QStringLiteral("open"),
+                                       QStringLiteral("close"), QStringLiteral("recent")}) {
+            const auto name = [&](const char* what) {
+                return (command + u' ' + QString::fromLatin1(what)).toLatin1();
+            };
+            QTest::newRow(name("unchanged asks nothing").constData())
+                << command << true << false << -1 << QString() << true << QByteArray("first\n");
+            QTest::newRow(name("no discards").constData())
+                << command << true << true << no << QString() << true << QByteArray("first\n");
+            QTest::newRow(name("cancel keeps").constData())
+                << command << true << true << cancel << QString() << false << QByteArray("first\n");
+            QTest::newRow(name("yes saves").constData())
+                << command << true << true << yes << QString() << true << QByteArray("Xfirst\n");
+            QTest::newRow(name("yes on untitled saves as").constData())
+                << command << false << true << yes << QStringLiteral("saved.log") << true
+                << QByteArray();
+            QTest::newRow(name("yes, save as cancelled, keeps").constData())
+                << command << false << true << yes << QString() << false << QByteArray();
+            QTest::newRow(name("yes, save as fails, keeps").constData())
+                << command << false << true << yes << QStringLiteral("bad") << false
+                << QByteArray();
+        }
+    }
+    void questions() {
+        QFETCH(QString, command);
+        QFETCH(bool, titled);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, proceeds);
+        QFETCH(QByteArray, savedText);
+        Viewer v;
+        const QString first = v.file(QStringLiteral("first.log"), "first\n");
+        const QString second = v.file(QStringLiteral("second.log"), "second\n");
+        if (titled) {
+            QVERIFY(v->OpenLogFile(first));
+        } else {
+            v->AddRecentFile(second);
+        }
+        if (command == u"recent" && titled)
+            v->AddRecentFile(second);
+        if (changed)
+            v.type(QStringLiteral("X"));
+        QCOMPARE(v->Modified, changed);
+        if (answer >= 0)
+            v.dialogs.answers.push_back(Answer(answer));
+        if (!saveAs.isEmpty()) {
+            v.dialogs.files.push_back(saveAs == u"bad" ? v.path(QStringLiteral("first.log/x.log"))
+                                                       : v.path(saveAs));
+        } else if (answer == int(Answer::Yes) && !titled) {
+            v.dialogs.files.push_back(QString()); // Save As cancelled
+        }
+        if (command == u"open")
+            v.dialogs.files.push_back(second);
+
+        bool wentAhead = false;
+        if (command == u"new") {
+            v->cmdNew->trigger();
+            wentAhead = v.text().isEmpty() && v->documentPath().isEmpty();
+        } else if (command == u"open") {
+            v->cmdOpen->trigger();
+            wentAhead = v->documentPath() == second;
+        } else if (command == u"close") {
+            wentAhead = v->close();
+        } else {
+            QAction* entry = v->cmdRecentFiles->actions().constFirst();
+            QCOMPARE(entry->data().toString(), second);
+            entry->trigger();
+            wentAhead = v->documentPath() == second;
+        }
+        QCOMPARE(wentAhead, proceeds);
+
+        const QString expectedQuestion = titled
+                                             ? QStringLiteral("Save changes to first.log?")
+                                             : QStringLiteral("Save changes to untitled log file?");
+        QCOMPARE(v.questions(), changed ? QStringList{expectedQuestion} : QStringList{});
+        if (titled)
+            QCOMPARE(readBytes(first), savedText);
+        if (saveAs == u"saved.log")
+            QCOMPARE(readBytes(v.path(saveAs)), QByteArray("X"));
+        if (saveAs == u"bad")
+            QCOMPARE(v.errors().size(), 1);
+        if (!proceeds) {
+            QCOMPARE(v.text(), titled ? QStringLiteral("Xfirst\n") : QStringLiteral("X"));
+            QVERIFY(v->Modified);
+        } else if (command != u"close") {
+            QVERIFY(!v->Modified);
+        }
+        // Closing writes the settings exactly when it goes ahead.
+        if (command == u"close")
+            QCOMPARE(QFileInfo::exists(v.settingsPath()), proceeds);
+    }
+
+    void saveAsThenNew() {
+        Viewer v;
+        v.type(QStringLiteral("abc"));
+        v.dialogs.files.push_back(v.path(QStringLiteral("out.log")));
+        v->cmdSaveAs->trigger();
+        QCOMPARE(v.dialogs.fileRequests.size(), 1);
+        const auto& request = v.dialogs.fileRequests.constFirst();
+        QVERIFY(request.save);
+        QCOMPARE(request.options.title, QStringLiteral("Save Log File As"));
+        QCOMPARE(
+            request.options.filter,
+            QStringLiteral("All Files (*.*)|*.*|Log Files (*.log)|*.log|Text Files (*.txt)|*.txt"));
+        QCOMPARE(request.options.defaultSuffix, QStringLiteral("log"));
+        QCOMPARE(v->windowTitle(), QStringLiteral("out.log - Runwright Log Viewer"));
+        QCOMPARE(v->documentPath(), v.path(QStringLiteral("out.log")));
+        QVERIFY(v->cmdSave->isEnabled());
+        QVERIFY(!v->Modified);
+        QCOMPARE(readBytes(v.path(QStringLiteral("out.log"))), QByteArray("abc"));
+        QCOMPARE(v->RecentFiles(), QStringList{v.path(QStringLiteral("out.log"))});
+
+        v->cmdNew->trigger();
+        QVERIFY(!v->cmdSave->isEnabled());
+        QCOMPARE(v->windowTitle(), kUntitled);
+        // The Save tool button stays enabled and opens Save As on the untitled document, in
+        // the folder of the newest recent file.
+        v->cmdToolSave->trigger();
+        QCOMPARE(v.dialogs.fileRequests.size(), 2);
+        QVERIFY(v.dialogs.fileRequests.last().save);
+        QCOMPARE(v.dialogs.fileRequests.last().options.initialFolder, v.folder.path());
+    }
+
+    void saveOnTitledKeepsRecentList() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("a.log"), "a\n");
+        QVERIFY(v->OpenLogFile(log));
+        v->AddRecentFile(v.path(QStringLiteral("other.log")));
+        v.type(QStringLiteral("1"));
+        v->cmdSave->trigger();
+        QCOMPARE(readBytes(log), QByteArray("1a\n"));
+        QCOMPARE(v->RecentFiles().constFirst(), v.path(QStringLiteral("other.log")));
+        QVERIFY(v.dialogs.fileRequests.isEmpty());
+    }
+
+    void failedWriteChangesOnlyTheTitle() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("a.log"), "a\n");
+        QVERIFY(v->OpenLogFile(log));
+        v.type(QStringLiteral("1"));
+        const QString bad = v.path(QStringLiteral("a.log/b.log")); // a file is no folder
+        v.dialogs.files.push_back(bad);
+        v->cmdSaveAs->trigger();
+        QCOMPARE(v.errors().size(), 1);
+        QVERIFY2(v.errors().constFirst().contains(bad), qPrintable(v.errors().constFirst()));
+        QCOMPARE(v->windowTitle(), QStringLiteral("b.log - Runwright Log Viewer"));
+        QCOMPARE(v->documentPath(), log);
+        QVERIFY(v->Modified);
+        QCOMPARE(v->RecentFiles(), QStringList{log});
+        QCOMPARE(readBytes(log), QByteArray("a\n"));
+    }
+
+    void failedReadKeepsTheDocument() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("a.log"), "content\n");
+        QVERIFY(v->OpenLogFile(log));
+        v.type(QStringLiteral("Z"));
+        const QString missing = v.path(QStringLiteral("gone.log"));
+        QVERIFY(!v->OpenLogFile(missing));
+        QCOMPARE(v.errors().size(), 1);
+        QVERIFY(v.errors().constFirst().contains(missing));
+        QCOMPARE(v.text(), QStringLiteral("Zcontent\n"));
+        QCOMPARE(v->documentPath(), log);
+        QCOMPARE(v->windowTitle(), QStringLiteral("a.log - Runwright Log Viewer"));
+        QVERIFY(v->Modified);
+        QCOMPARE(v->RecentFiles(), QStringList{log});
+        // Save still writes the text that is shown to the file it came from.
+        v->cmdSave->trigger();
+        QCOMPARE(readBytes(log), QByteArray("Zcontent\n"));
+    }
+
+    void wordWrapAndFontKeepModified() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("a.log"), "text\n");
+        QVERIFY(v->OpenLogFile(log));
+        v->cmdWordWrap->trigger();
+        QVERIFY(v->cmdWordWrap->isChecked());
+        QCOMPARE(v->txtLog->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(v->txtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QFont chosen(QStringLiteral("DejaVu Sans Mono"), 12);
+        chosen.setUnderline(true);
+        v.dialogs.fonts.push_back(chosen);
+        v->cmdFont->trigger();
+        QCOMPARE(v->txtLog->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(v->txtLog->font().pointSize(), 12);
+        QVERIFY(!v->txtLog->font().underline());
+        QVERIFY(!v->Modified);
+        QVERIFY(v->close());
+        QVERIFY(v.questions().isEmpty());
+        v->cmdWordWrap->trigger();
+        QCOMPARE(v->txtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void hiddenStatusBarStillSaves() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("a.log"), "a");
+        QVERIFY(v->OpenLogFile(log));
+        v->cmdStatusBar->trigger();
+        QVERIFY(!v->cmdStatusBar->isChecked());
+        QVERIFY(v->statMain->isHidden());
+        v.type(QStringLiteral("b"));
+        v->cmdSave->trigger();
+        QCOMPARE(readBytes(log), QByteArray("ba"));
+        v->cmdToolBar->trigger();
+        QVERIFY(v->barMain->isHidden());
+    }
+
+    void recentFilesMenu() {
+        Viewer v;
+        const QString a = v.file(QStringLiteral("a&b.log"), "a");
+        const QString b = v.file(QStringLiteral("b.log"), "b");
+        QVERIFY(v->OpenLogFile(a));
+        QVERIFY(v->OpenLogFile(b));
+        QVERIFY(v->OpenLogFile(a));
+        QCOMPARE(v->RecentFiles(), (QStringList{a, b}));
+        QVERIFY(v->cmdRecentFiles->menuAction()->isVisible());
+        const QList<QAction*> entries = v->cmdRecentFiles->actions();
+        QCOMPARE(entries.size(), 2);
+        // The full path, shown literally, with an access key of the menu's own.
+        QString shown = entries[0]->text();
+        QCOMPARE(shown.count(QStringLiteral("&&")), 1);
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        QCOMPARE(shown.count(u'&'), 1);
+        shown.remove(u'&').replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        QCOMPARE(shown, a);
+        QCOMPARE(entries[1]->data().toString(), b);
+    }
+
+    void recentCountZeroShowsAnEmptyMenu() {
+        Viewer v({}, "RecentFiles = 0\r\n");
+        QCOMPARE(v->RecentCount(), 0);
+        QVERIFY(!v->cmdRecentFiles->menuAction()->isVisible());
+        QVERIFY(v->OpenLogFile(v.file(QStringLiteral("a.log"), "a")));
+        QVERIFY(v->cmdRecentFiles->menuAction()->isVisible());
+        QVERIFY(v->cmdRecentFiles->actions().isEmpty());
+    }
+
+    void settingsReadAndWrittenByTheWindow() {
+        QTemporaryDir logs;
+        const QString oldest = QDir(logs.path()).filePath(QStringLiteral("old.log"));
+        const QString newest = QDir(logs.path()).filePath(QStringLiteral("new.log"));
+        writeBytes(oldest, "o");
+        writeBytes(newest, "n");
+        QByteArray settings = fixture(QStringLiteral("rwlv.ini"));
+        settings.replace("@OLDEST@", oldest.toUtf8()).replace("@NEWEST@", newest.toUtf8());
+        Viewer v({}, settings);
+        QVERIFY(v.errors().isEmpty());
+        QCOMPARE(v->RecentCount(), 5);
+        QCOMPARE(v->RecentFiles(), (QStringList{newest, oldest}));
+        QVERIFY(v->cmdRecentFiles->menuAction()->isVisible());
+        QVERIFY(v->cmdWordWrap->isChecked());
+        QCOMPARE(v->txtLog->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(!v->cmdToolBar->isChecked());
+        QVERIFY(v->barMain->isHidden());
+        QCOMPARE(v->txtLog->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(v->txtLog->font().pointSize(), 11);
+        QVERIFY(v->txtLog->font().bold());
+        QCOMPARE(v->geometry(), QRect(30, 40, 610, 420));
+        QVERIFY(!v->Modified);
+        QVERIFY(v->close());
+        QCOMPARE(readBytes(v.settingsPath()), settings);
+    }
+
+    void settingsWrittenOnCloseCreatesConfig() {
+        Viewer v;
+        QVERIFY(!QFileInfo::exists(v.path(QStringLiteral("Config"))));
+        QVERIFY(v->close());
+        const QByteArray written = readBytes(v.settingsPath());
+        QVERIFY(
+            written.startsWith("[Runwright Log Viewer]\r\nRecentFiles = 8\r\nWordWrap = False"));
+        QVERIFY(written.contains("\r\n[Size & Position]\r\nHeight = 500\r\nWidth = 650\r\n"
+                                 "Top = 134\r\nLeft = 190\r\nWindowState = 0\r\n"));
+        QVERIFY(written.contains("Font = Courier New\r\nSize = 8\r\n"));
+        QVERIFY(written.endsWith("[Recent Files]\r\n"));
+    }
+
+    void unwritableSettingsDoNotKeepTheWindowOpen() {
+        Viewer v;
+        writeBytes(v.path(QStringLiteral("Config")), "a file where the folder belongs");
+        QVERIFY(v->close());
+        QCOMPARE(v.errors().size(), 1);
+    }
+
+    void unreadableSettingsSkipTheCommandLine() {
+        QTemporaryDir logs;
+        const QString log = QDir(logs.path()).filePath(QStringLiteral("a.log"));
+        writeBytes(log, "a");
+        Viewer v;
+        // A folder where the settings file belongs cannot be read.
+        QVERIFY(QDir(v.folder.path()).mkpath(QStringLiteral("Config/rwlv.ini")));
+        FakeDialogs& dialogs = v.dialogs;
+        TfrmMain second(rw::platform::Platform{dialogs, v.shell, v.system}, {log});
+        QCOMPARE(dialogs.texts(Kind::Error).size(), 1);
+        QVERIFY(second.documentPath().isEmpty());
+    }
+
+    void launchRunwright() {
+        Viewer v;
+        v->cmdLaunchRW->trigger();
+        const QString program = v.path(QStringLiteral("Runwright"));
+        QCOMPARE(v.errors(), QStringList{program + QStringLiteral(" not found.")});
+        QVERIFY(v.shell.programs.isEmpty());
+        writeBytes(program, "#!/bin/sh\n");
+        v->cmdLaunchRW->trigger();
+        QCOMPARE(v.shell.programs.size(), 1);
+        QCOMPARE(v.shell.programs.constFirst().program, program);
+        QVERIFY(v.shell.programs.constFirst().arguments.isEmpty());
+    }
+
+    void onlineHelpOpensTheInstalledPage() {
+        Viewer v;
+        v->cmdOnlineHelp->trigger();
+        const QString page = v.path(QStringLiteral("help/rwlv.html"));
+        QCOMPARE(v.errors(), QStringList{page + QStringLiteral(" not found.")});
+        QVERIFY(QDir(v.folder.path()).mkdir(QStringLiteral("help")));
+        writeBytes(page, "<html></html>");
+        v->cmdOnlineHelp->trigger();
+        QCOMPARE(v.shell.openedUrls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    }
+
+    // aaaa and aa: repeated Find Next selects 0, 1 and 2, the fourth search says not found.
+    void findOverlapping() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("aaaa"));
+        v.select(0, 2);
+        v->cmdFind->trigger();
+        QCOMPARE(v->dlgFind->findText(), QStringLiteral("aa"));
+        QVERIFY(v->dlgFind->isVisible());
+        QVERIFY(!v->txtLog->hideSelection());
+        for (qsizetype expected : {0, 1, 2}) {
+            v->dlgFind->cmdFindNext->click();
+            QCOMPARE(v.selStart(), expected);
+            QCOMPARE(v.selEnd(), expected + 2);
+        }
+        QVERIFY(v->cmdFindNext->isEnabled());
+        v->dlgFind->cmdFindNext->click();
+        QCOMPARE(v.dialogs.texts(Kind::Information),
+                 QStringList{QStringLiteral("\"aa\" not found.")});
+        QVERIFY(!v->dlgFind->isVisible());
+        QVERIFY(v->txtLog->hideSelection());
+        QCOMPARE(v->FindPos, -1);
+        // The search text and options stay; F3 starts again from the beginning.
+        QCOMPARE(v->dlgFind->findText(), QStringLiteral("aa"));
+        QVERIFY(v->cmdFindNext->isEnabled());
+        v->cmdFindNext->trigger();
+        QCOMPARE(v.selStart(), 0);
+        QCOMPARE(v.dialogs.texts(Kind::Information).size(), 1);
+    }
+
+    void findStartsAtTheSelectionNotTheCaret() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("err x err y err"));
+        v.select(6, 9);
+        v->cmdFind->trigger();
+        v->dlgFind->cmdFindNext->click();
+        QCOMPARE(v.selStart(), 6);
+        // Clicking elsewhere does not move the search start.
+        v.select(0, 0);
+        v->cmdFindNext->trigger();
+        QCOMPARE(v.selStart(), 12);
+    }
+
+    void findOptions() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("Errors ERR err"));
+        v->cmdFind->trigger();
+        v->dlgFind->txtFindWhat->setText(QStringLiteral("err"));
+        v->dlgFind->chkWholeWord->setChecked(true);
+        v->dlgFind->chkMatchCase->setChecked(true);
+        v->dlgFind->cmdFindNext->click();
+        QCOMPARE(v.selStart(), 11);
+        QVERIFY(v->dlgFind->optDown->isChecked());
+    }
+
+    void findWithNothingSelectedEmptiesTheText() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("abc old"));
+        v.select(4, 7);
+        v->cmdFind->trigger();
+        v->dlgFind->cmdFindNext->click();
+        QCOMPARE(v.selStart(), 4);
+        v.select(1, 1);
+        v->cmdFind->trigger();
+        QVERIFY(v->dlgFind->findText().isEmpty());
+        QVERIFY(!v->dlgFind->cmdFindNext->isEnabled());
+        v->dlgFind->close();
+        // F3 with an empty search text finds nothing and says so.
+        v->cmdFindNext->trigger();
+        QCOMPARE(v.dialogs.texts(Kind::Information),
+                 QStringList{QStringLiteral("\"\" not found.")});
+    }
+
+    void closingTheFindDialogShowsTheSelection() {
+        Viewer v;
+        v->cmdFind->trigger();
+        v->txtLog->setHideSelection(true);
+        v->dlgFind->cmdCancel->click();
+        QVERIFY(!v->dlgFind->isVisible());
+        QVERIFY(!v->txtLog->hideSelection());
+    }
+
+    // a by aa in aXa: the search resumes after each inserted text and so ends.
+    void replaceAllGrowing() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("aXa"));
+        v->Modified = false;
+        v.select(2, 2); // the caret does not matter: Replace All starts at the beginning
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("a"));
+        v->dlgReplace->txtReplaceWith->setText(QStringLiteral("aa"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QCOMPARE(v.text(), QStringLiteral("aaXaa"));
+        QVERIFY(v.dialogs.messages.isEmpty());
+        QVERIFY(!v->dlgReplace->isVisible());
+        QVERIFY(v->Modified);
+        QVERIFY(v->cmdUndo->isEnabled());
+        // The last inserted text stays selected.
+        QCOMPARE(v.selStart(), 3);
+        QCOMPARE(v.selEnd(), 5);
+        // One undo step takes the whole run back.
+        v->cmdUndo->trigger();
+        QCOMPARE(v.text(), QStringLiteral("aXa"));
+    }
+
+    void replaceAllWithoutMatch() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("xyz"));
+        v->Modified = false;
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("q"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QVERIFY(v.dialogs.messages.isEmpty());
+        QVERIFY(!v->dlgReplace->isVisible());
+        QCOMPARE(v.text(), QStringLiteral("xyz"));
+        QVERIFY(!v->Modified);
+    }
+
+    void replaceAllCharactersBeyondAscii() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("\u00E9-\u00C9-e"));
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("\u00E9"));
+        v->dlgReplace->txtReplaceWith->setText(QStringLiteral("\u20AC"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QCOMPARE(v.text(), QStringLiteral("\u20AC-\u20AC-e"));
+    }
+
+    void replaceUsesTheSelectionAsItIs() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("hello world"));
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("zzz"));
+        v->dlgReplace->txtReplaceWith->setText(QStringLiteral("there"));
+        // Nothing selected: nothing changes.
+        v.select(3, 3);
+        v->Modified = false;
+        v->dlgReplace->cmdReplace->click();
+        QCOMPARE(v.text(), QStringLiteral("hello world"));
+        QVERIFY(!v->Modified);
+        // A selection that is not the search text is replaced all the same, and selected.
+        v.select(11, 6);
+        v->dlgReplace->cmdReplace->click();
+        QCOMPARE(v.text(), QStringLiteral("hello there"));
+        QCOMPARE(v.selStart(), 6);
+        QCOMPARE(v.selEnd(), 11);
+        QCOMPARE(v->FindPos, 11);
+        QVERIFY(v.dialogs.messages.isEmpty());
+        // No search follows: the next Find Next starts after the inserted text.
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("e"));
+        v->dlgReplace->cmdFindNext->click();
+        QCOMPARE(v.dialogs.texts(Kind::Information),
+                 QStringList{QStringLiteral("\"e\" not found.")});
+        QVERIFY(!v->cmdFindNext->isEnabled());
+    }
+
+    void goTo_data() {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<qsizetype>("position");
+        QTest::newRow("line 3") << std::optional<QString>(QStringLiteral("3")) << qsizetype(6);
+        QTest::newRow("blanks around")
+            << std::optional<QString>(QStringLiteral(" 4 ")) << qsizetype(9);
+        QTest::newRow("not a number")
+            << std::optional<QString>(QStringLiteral("xyz")) << qsizetype(3);
+        QTest::newRow("cancel") << std::optional<QString>() << qsizetype(3);
+        QTest::newRow("zero goes to the first line")
+            << std::optional<QString>(QStringLiteral("0")) << qsizetype(0);
+        QTest::newRow("beyond goes to the last line")
+            << std::optional<QString>(QStringLiteral("99")) << qsizetype(9);
+        QTest::newRow("lowest number")
+            << std::optional<QString>(QStringLiteral("-2147483648")) << qsizetype(0);
+    }
+    void goTo() {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(qsizetype, position);
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("l1\nl2\nl3\nl4"));
+        v.select(5, 4); // inside line 2, a selection made backwards
+        v.dialogs.inputs.push_back(answer);
+        v->cmdGoTo->trigger();
+        QCOMPARE(v.selStart(), position);
+        QCOMPARE(v.selEnd(), position);
+    }
+
+    void caretPanel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("anchor");
+        QTest::addColumn<qsizetype>("caret");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("fifth character of the third line")
+            << QStringLiteral("one\ntwo\nthree\n") << qsizetype(12) << qsizetype(12)
+            << QStringLiteral("Ln 3, Col 5");
+        QTest::newRow("backwards selection shows its start")
+            << QStringLiteral("one\ntwo\nthree\n") << qsizetype(14) << qsizetype(9)
+            << QStringLiteral("Ln 3, Col 2");
+        QTest::newRow("characters, not bytes")
+            << QStringLiteral("\u00E4\u00F6\u00FC\u20ACx") << qsizetype(9) << qsizetype(9)
+            << QStringLiteral("Ln 1, Col 5");
+        QTest::newRow("a tab is one character") << QStringLiteral("\t\tx") << qsizetype(2)
+                                                << qsizetype(2) << QStringLiteral("Ln 1, Col 3");
+        QTest::newRow("crlf lines") << QStringLiteral("a\r\nbc") << qsizetype(5) << qsizetype(5)
+                                    << QStringLiteral("Ln 2, Col 3");
+    }
+    void caretPanel() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, anchor);
+        QFETCH(qsizetype, caret);
+        QFETCH(QString, panel);
+        Viewer v;
+        v->txtLog->setText(text);
+        v.select(anchor, caret);
+        QCOMPARE(v->pnlCaret->text(), panel);
+    }
+
+    void caretPanelInALatin1File() {
+        Viewer v;
+        QVERIFY(
+            v->OpenLogFile(v.file(QStringLiteral("l.log"), fixture(QStringLiteral("latin1.log")))));
+        QVERIFY(!v->txtLog->format().utf8);
+        // Line 2 is "Stra\xDF" "e \xB5s ...": one byte per character.
+        const qsizetype lineStart = QByteArray("Fehler in Datei \xC4nderung.c\r\n").size();
+        v.select(lineStart + 7, lineStart + 7);
+        QCOMPARE(v->pnlCaret->text(), QStringLiteral("Ln 2, Col 8"));
+        QCOMPARE(v.text().mid(int(lineStart), 6), QStringLiteral("Stra\u00DFe"));
+    }
+
+    void enablingRules() {
+        Viewer v;
+        const QList<QAction*> selectionItems{v->cmdCut,     v->cmdCopy,     v->cmdDelete,
+                                             v->cmdToolCut, v->cmdToolCopy, v->cmdPopCut,
+                                             v->cmdPopCopy, v->cmdPopDelete};
+        const QList<QAction*> undoItems{v->cmdUndo, v->cmdToolUndo, v->cmdPopUndo};
+        v.type(QStringLiteral("abcd"));
+        QVERIFY(v->Modified);
+        for (QAction* a : undoItems)
+            QVERIFY(a->isEnabled());
+        v.select(1, 3);
+        for (QAction* a : selectionItems)
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        v.select(2, 2);
+        for (QAction* a : selectionItems)
+            QVERIFY(!a->isEnabled());
+        // Delete goes through the editor's own key handling, after the handler has returned.
+        v.select(1, 3);
+        v->cmdDelete->trigger();
+        QCOMPARE(v.text(), QStringLiteral("abcd"));
+        QCoreApplication::sendPostedEvents(v->txtLog);
+        QCOMPARE(v.text(), QStringLiteral("ad"));
+        // Undo until nothing is left to undo disables the three Undo items.
+        while (v->txtLog->isUndoAvailable())
+            v->cmdPopUndo->trigger();
+        QVERIFY(v.text().isEmpty());
+        for (QAction* a : undoItems)
+            QVERIFY(!a->isEnabled());
+    }
+
+    void selectAllOnAnEmptyDocumentDoesNothing() {
+        Viewer v;
+        v->cmdSelectAll->trigger();
+        QVERIFY(!v->txtLog->hasSelectedText());
+        QVERIFY(!v->Modified);
+        v.type(QStringLiteral("xy"));
+        v->cmdPopSelectAll->trigger();
+        QCOMPARE(v.selStart(), 0);
+        QCOMPARE(v.selEnd(), 2);
+        QVERIFY(v->cmdCopy->isEnabled());
+    }
+
+    void tabIsText() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("one\ntwo\nthree"));
+        v.select(0, 9); // over several lines: replaced, not indented
+        QTest::keyClick(v->txtLog, Qt::Key_Tab);
+        QCOMPARE(v.text(), QStringLiteral("\three"));
+    }
+
+    void dateTime() {
+        const QLocale locale(QLocale::English, QLocale::UnitedStates);
+        const QDate day(2024, 3, 5);
+        QCOMPARE(dateTimeText(QDateTime(day, QTime(0, 0)), locale),
+                 locale.toString(day, QLocale::ShortFormat));
+        const QString text = dateTimeText(QDateTime(day, QTime(13, 5, 9)), locale);
+        QCOMPARE(text, locale.toString(day, QLocale::ShortFormat) + QStringLiteral(" 1:05:09 PM"));
+
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("[]"));
+        v->Modified = false;
+        v.select(1, 1);
+        v->cmdDateTime->trigger();
+        QVERIFY(v->Modified);
+        QVERIFY(
+            v.text().startsWith(
+                u'[' + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)) ||
+            v.text().startsWith(u'[' + QLocale::system().toString(QDate::currentDate().addDays(-1),
+                                                                  QLocale::ShortFormat)));
+        QVERIFY(v.text().endsWith(u']'));
+    }
+
+    void pathPanelFollowsTheWidth() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        v->resize(642, 400);
+        QTRY_COMPARE(v->statMain->width(), 642);
+        QCOMPARE(v->pnlPath->width(), 480);
+        QCOMPARE(v->pnlCaret->width(), 70);
+    }
+
+    void aboutBox() {
+        TfrmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Runwright Log Viewer"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: 2.1.1"));
+        QCOMPARE(about.lblProgram->text(), QStringLiteral("Runwright Log Viewer"));
+        QCOMPARE(about.size(), QSize(281, 177));
+        QVERIFY(!about.ProgramIcon->pixmap().isNull());
+        QTimer::singleShot(0, &about, [&about] { about.cmdOK->click(); });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+
+    // Opening and saving again gives the file back byte for byte.
+    void roundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const char* name : {"crlf.log", "mixed-line-ends.log", "no-final-line-end.log",
+                                 "tabs-trailing-blanks.log", "utf8-bom.log", "latin1.log",
+                                 "nul-byte.log", "utf8-no-bom.log", "bom-not-utf8.log"}) {
+            QTest::newRow(name) << fixture(QString::fromLatin1(name));
+        }
+        QByteArray longLine(300000, 'x');
+        for (qsizetype i = 0; i < longLine.size(); i += 97)
+            longLine[i] = ' ';
+        QTest::newRow("very long line") << QByteArray("short\r\n" + longLine + "\r\nend\r\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void roundTrip() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!bytes.isEmpty() || QTest::currentDataTag() == QByteArray("empty"));
+        Viewer v;
+        const QString in = v.file(QStringLiteral("in.log"), bytes);
+        QVERIFY(v->OpenLogFile(in));
+        QVERIFY(!v->Modified);
+        const QString out = v.path(QStringLiteral("out.log"));
+        v.dialogs.files.push_back(out);
+        v->cmdSaveAs->trigger();
+        QVERIFY(readBytes(out) == bytes);
+        v->cmdSave->trigger();
+        QVERIFY(readBytes(out) == bytes);
+    }
+
+    // A typed character changes exactly one place: the bytes around it stay as they were.
+    void typedCharacter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("line"); // the caret goes to the start of this line
+        for (const char* name : {"mixed-line-ends.log", "utf8-bom.log", "latin1.log",
+                                 "nul-byte.log", "no-final-line-end.log"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 1;
+    }
+    void typedCharacter() {
+        QFETCH(QString, name);
+        QFETCH(int, line);
+        const QByteArray original = fixture(name);
+        Viewer v;
+        const QString path = v.file(name, original);
+        QVERIFY(v->OpenLogFile(path));
+        v->txtLog->placeCaretAtLine(line);
+        const qsizetype at = v.selStart() + (v->txtLog->format().bom ? 3 : 0);
+        v.type(QStringLiteral("X"));
+        v->cmdSave->trigger();
+        QByteArray expected = original;
+        expected.insert(at, 'X');
+        QVERIFY(readBytes(path) == expected);
+    }
+
+    // A new line takes the file's most common line end, in a new document the platform's.
+    void typedLineEnd_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("crlf majority")
+            << fixture(QStringLiteral("mixed-line-ends.log")) << QByteArray("\r\n");
+        QTest::newRow("lone cr majority") << QByteArray("0%\r50%\r100%\r\n") << QByteArray("\r");
+        QTest::newRow("lf file") << fixture(QStringLiteral("no-final-line-end.log"))
+                                 << QByteArray("\n");
+        QTest::newRow("new document") << QByteArray() << QByteArray("\n");
+    }
+    void typedLineEnd() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, lineEnd);
+        Viewer v;
+        if (!file.isEmpty())
+            QVERIFY(v->OpenLogFile(v.file(QStringLiteral("a.log"), file)));
+        QTest::keyClick(v->txtLog, Qt::Key_Return);
+        const QByteArray text = v->txtLog->documentBytes();
+        QCOMPARE(text.left(lineEnd.size()), lineEnd);
+        QCOMPARE(text.mid(lineEnd.size()), v->txtLog->format().bom ? file.mid(3) : file);
+    }
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<QObject>> makeWindowTests() {
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.push_back(std::make_unique<TestWindow>());
+    return tests;
+}
+
+#include "tst_window.moc"
