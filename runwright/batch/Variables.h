@@ -20,6 +20,16 @@ struct PathVariables {
 // letter case; each step works on the result of the one before.
 QString ExpandPathVariables(const QString& text, const PathVariables& values);
 
+// A value as it must stand in a generated sh script so that the shell takes it literally, inside
+// double quotes or outside them: "\", '"' and "`" are escaped, and so is "$" unless it begins one
+// of the program's own variable names, which later expansion steps still have to find. File names
+// are outside input: a name holding $(...) must never run as a command. Windows scripts take
+// values as they are.
+QString ScriptLiteral(const QString& value);
+
+// The path variables with every value made a script literal.
+PathVariables ScriptPathVariables(const PathVariables& values);
+
 // Full script: lines of unticked stages are dropped. Single stage: every stage's tool is filled in.
 enum class ExpandMode { FullScript, SingleStage };
 

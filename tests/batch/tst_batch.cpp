@@ -246,6 +246,37 @@ private Q_SLOTS:
             "$ClassEXE=opts x", h, b);
         row("single stage fills every stage's tool", "$ClassEXE=csg && $ClassEXE='off'", true,
             false, false, "/t/one && /t/off", h, b);
+        row("shell characters in a file name are escaped", "cc \"$FilePath/$FileName.c\"", false,
+            false, false, "cc \"/in/a\\$(id)\\`id\\`\\\"b\\\\.c\"",
+            QStringLiteral("a$(id)`id`\"b\\"), b);
+    }
+
+    // Whatever a file name holds, the shell must see exactly that name.
+    void scriptValuesReachTheShellLiterally_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("command substitution") << QStringLiteral("x$(touch pwned)");
+        QTest::newRow("back quotes") << QStringLiteral("x`touch pwned`");
+        QTest::newRow("double quote and separator") << QStringLiteral("x\";touch pwned;\"");
+        QTest::newRow("backslash before quote") << QStringLiteral("x\\\"y");
+        QTest::newRow("positional parameter") << QStringLiteral("price$5");
+        QTest::newRow("environment variable") << QStringLiteral("$HOME");
+        QTest::newRow("blanks and single quotes") << QStringLiteral("it's a file");
+    }
+    void scriptValuesReachTheShellLiterally() {
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        BatchContext context = expansionContext();
+        context.paths.FilePath = dir.path();
+        context.paths.FileName = fileName;
+        const QString line = ExpandBatchLine(QStringLiteral("printf '%s' \"$FilePath/$FileName\""),
+                                             ExpandMode::FullScript, context);
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(QString::fromLocal8Bit(shell.readAllStandardOutput()),
+                 dir.path() + u'/' + fileName);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
     }
     void expandBatchLine() {
         QFETCH(QString, line);
