@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace rw {
 
@@ -117,9 +118,13 @@ QGroupBox* TRWGroup::Frame() const {
 
 void TRWGroup::FitRow(int h) {
     if (m_nextTop + h > m_frame->height()) {
-        m_nextLeft += 180;
+        m_nextLeft = std::min(m_nextLeft + 180, kFarOutside + 180);
         m_nextTop = 16;
     }
+}
+
+int TRWGroup::ClampWidth(int width) {
+    return std::clamp(width, 1, kMaxWidth);
 }
 
 void TRWGroup::AddLabelBox(const QString& text) {
@@ -129,7 +134,9 @@ void TRWGroup::AddLabelBox(const QString& text) {
 }
 
 void TRWGroup::AddSpaces(int count) {
-    for (int i = 0; i < count; ++i) {
+    // Past the bound every later field is far outside the frame anyway; stopping there keeps a
+    // huge count from looping for seconds and the cursor from overflowing.
+    for (int i = 0; i < count && m_nextLeft <= kFarOutside; ++i) {
         FitRow(21);
         m_nextTop += 25;
     }
@@ -139,16 +146,17 @@ void TRWGroup::AddCheckBox(const QString& name, const QString& param, const QStr
                            const QString& hint, bool bold, int width, bool batchCommand) {
     FitRow(21);
     m_checkBoxes.push_back(std::make_unique<TRWCheckBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                         width, name, param, groups, hint, bold,
-                                                         batchCommand));
+                                                         ClampWidth(width), name, param, groups,
+                                                         hint, bold, batchCommand));
     m_nextTop += 25;
 }
 
 void TRWGroup::AddEditBox(const QString& name, const QString& param, const QString& groups,
                           const QString& hint, bool bold, int width, const TValue& value) {
     FitRow(21);
-    m_editBoxes.push_back(std::make_unique<TRWEditBox>(
-        m_host, m_frame, m_nextLeft, m_nextTop, width, name, param, groups, hint, bold, value));
+    m_editBoxes.push_back(std::make_unique<TRWEditBox>(m_host, m_frame, m_nextLeft, m_nextTop,
+                                                       ClampWidth(width), name, param, groups, hint,
+                                                       bold, value));
     m_nextTop += 25;
 }
 
@@ -156,8 +164,8 @@ void TRWGroup::AddComboBox(const QString& name, const QString& param, const QStr
                            const QString& hint, const QString& defaultText, bool bold, int width) {
     FitRow(21);
     m_comboBoxes.push_back(std::make_unique<TRWComboBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                         width, name, param, groups, hint,
-                                                         defaultText, bold));
+                                                         ClampWidth(width), name, param, groups,
+                                                         hint, defaultText, bold));
     m_nextTop += 25;
 }
 
@@ -171,16 +179,17 @@ void TRWGroup::AddBrowseBox(const QString& name, const QString& param, const QSt
                             const QString& type) {
     FitRow(21);
     m_browseBoxes.push_back(std::make_unique<TRWBrowseBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                           width, name, param, groups, hint, filter,
-                                                           bold, type));
+                                                           ClampWidth(width), name, param, groups,
+                                                           hint, filter, bold, type));
     m_nextTop += 25;
 }
 
 void TRWGroup::AddColorBox(const QString& name, const QString& param, const QString& groups,
                            const QString& hint, bool bold, int width, int color) {
     FitRow(21);
-    m_colorBoxes.push_back(std::make_unique<TRWColorBox>(
-        m_host, m_frame, m_nextLeft, m_nextTop, width, name, param, groups, hint, bold, color));
+    m_colorBoxes.push_back(std::make_unique<TRWColorBox>(m_host, m_frame, m_nextLeft, m_nextTop,
+                                                         ClampWidth(width), name, param, groups,
+                                                         hint, bold, color));
     m_nextTop += 25;
 }
 

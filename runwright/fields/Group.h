@@ -83,6 +83,12 @@ public:
 private:
     class FrameWatcher;
 
+    // Fields are laid out in pixels held in int: a width beyond this many columns, or a cursor
+    // beyond this many pixels, only ever lands far outside the frame.
+    static constexpr int kMaxWidth = 1000;
+    static constexpr int kFarOutside = 1000000;
+    static int ClampWidth(int width);
+
     void FitRow(int h);
 
     GroupHost& m_host;

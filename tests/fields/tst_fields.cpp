@@ -373,6 +373,17 @@ private Q_SLOTS:
         QCOMPARE(QPoint(f.group->NextLeft(), f.group->NextTop()), next);
     }
 
+    // Absurd sizes from a specification must neither hang the load nor overflow the geometry.
+    void hugeSpacesAndWidth() {
+        Fixture f(false, tabHeightForFrame(200));
+        f.group->AddSpaces(2000000000);
+        QVERIFY(f.group->NextLeft() > 100000);
+        f.group->AddCheckBox(QStringLiteral("wide"), {}, {}, {}, false, 2000000000, false);
+        const QCheckBox* check = f.group->CheckBoxes().back()->Check();
+        QVERIFY(check->x() > 100000);
+        QCOMPARE(check->width(), 180 * 1000 - 4);
+    }
+
     void controls_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("width");
