@@ -9,6 +9,7 @@ packages=(
     libqscintilla2-qt6-dev libqt6svg6
     xvfb xauth x11-utils imagemagick
     gcc binutils gzip
+    xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,12 +1,57 @@
 #include "platform/qt/QtSystem.h"
 
+#include "common/SafeSave.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QSysInfo>
 
 namespace rw::platform {
+
+namespace {
+
+// Runs one of the desktop's database tools when it is installed; a tool that is missing is no
+// failure. False, with the tool's own output as the reason, when it fails.
+[[maybe_unused]] bool runTool(const QString& name, const QStringList& arguments,
+                              const QProcessEnvironment& environment, QString* error) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return true;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = name + QStringLiteral(" failed: ") + reason;
+        return false;
+    };
+    if (!process.waitForStarted())
+        return fail(process.errorString());
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return fail(QStringLiteral("it did not finish within a minute."));
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return fail(output.isEmpty() ? process.errorString() : output);
+    if (process.exitCode() != 0)
+        return fail(output.isEmpty() ? QStringLiteral("exit code %1.").arg(process.exitCode())
+                                     : output);
+    return true;
+}
+
+} // namespace
 
 QString QtSystem::programFolder() const {
     return QCoreApplication::applicationDirPath();
@@ -38,10 +83,192 @@ QString QtSystem::systemVersionText() const {
 }
 
 bool QtSystem::registerPresetFileType(const QString& programPath, QString* error) {
-    Q_UNUSED(programPath);
-    if (error)
-        *error = QStringLiteral("The preset file association is not available yet.");
-    return false;
+#ifdef Q_OS_WIN
+    // The per-user branch of the classes root: writable without elevation.
+    const QString className = QStringLiteral("Runwright_Preset_FileRef");
+    const QString program = QDir::toNativeSeparators(programPath);
+    QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
+                      QSettings::NativeFormat);
+    classes.setValue(QStringLiteral(".rwp/."), className);
+    classes.setValue(className + QStringLiteral("/."), QStringLiteral("Runwright Preset File"));
+    classes.setValue(className + QStringLiteral("/DefaultIcon/."), program);
+    classes.setValue(className + QStringLiteral("/Shell/Open/Command/."),
+                     u'"' + program + QStringLiteral("\", \"%1\""));
+    classes.sync();
+    if (classes.status() != QSettings::NoError) {
+        if (error)
+            *error = QStringLiteral("The file association cannot be written to the registry.");
+        return false;
+    }
+    return true;
+#else
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (data.isEmpty() || config.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The system names no folder for the user's data.");
+        return false;
+    }
+    const QString mime = data + QStringLiteral("/mime");
+    const QString applications = data + QStringLiteral("/applications");
+
+    // The program's own picture, where icon themes look for it.
+    QString icon;
+    QString iconName;
+    QFile iconResource(QStringLiteral(":/runwright/runwright.svg"));
+    if (iconResource.open(QIODevice::ReadOnly)) {
+        const QString icons = data + QStringLiteral("/icons/hicolor/scalable/apps");
+        icon = icons + QStringLiteral("/runwright.svg");
+        iconName = QStringLiteral("runwright");
+        if (!ensureFolder(icons, error) || !saveFile(icon, iconResource.readAll(), error))
+            return false;
+    }
+
+    if (!ensureFolder(mime + QStringLiteral("/packages"), error) ||
+        !saveFile(mime + QStringLiteral("/packages/runwright-preset.xml"),
+                  presetMimePackage(iconName).toUtf8(), error))
+        return false;
+    if (!ensureFolder(applications, error) ||
+        !saveFile(applications + u'/' + PresetDesktopId.toString(),
+                  presetDesktopEntry(programPath, icon).toUtf8(), error))
+        return false;
+
+    // The tools read these folders from the environment; hand them the ones written above.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    if (!runTool(QStringLiteral("update-mime-database"), {mime}, environment, error) ||
+        !runTool(QStringLiteral("update-desktop-database"), {applications}, environment, error))
+        return false;
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        return runTool(
+            QStringLiteral("xdg-mime"),
+            {QStringLiteral("default"), PresetDesktopId.toString(), PresetMimeType.toString()},
+            environment, error);
+    const QString list = config + QStringLiteral("/mimeapps.list");
+    QString text;
+    QFile existing(list);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = fileErrorText(list, existing.errorString());
+            return false;
+        }
+        text = QString::fromUtf8(existing.readAll());
+    }
+    return ensureFolder(config, error) &&
+           saveFile(
+               list,
+               withDefaultApplication(text, PresetMimeType.toString(), PresetDesktopId.toString())
+                   .toUtf8(),
+               error);
+#endif
+}
+
+QString desktopEntryExec(const QString& programPath) {
+    // Inside a quoted argument ", `, $ and \ take a backslash; % is doubled wherever it is.
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : programPath) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    quoted += QStringLiteral("\" %f");
+    // The value is a string first: its own escapes apply before the quoting is undone.
+    QString value;
+    for (const QChar c : quoted) {
+        switch (c.unicode()) {
+        case u'\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            value += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            value += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            value += QStringLiteral("\\r");
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
+}
+
+QString presetDesktopEntry(const QString& programPath, const QString& icon) {
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Runwright\n"
+                                  "Exec=") +
+                   desktopEntryExec(programPath) + u'\n';
+    if (!icon.isEmpty()) {
+        QString value = icon;
+        value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
+        text += QStringLiteral("Icon=") + value + u'\n';
+    }
+    text += QStringLiteral("MimeType=") + PresetMimeType.toString() + QStringLiteral(";\n");
+    return text;
+}
+
+QString presetMimePackage(const QString& iconName) {
+    QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"application/x-runwright-preset\">\n"
+        "    <comment>Runwright Preset File</comment>\n");
+    if (!iconName.isEmpty())
+        text += QStringLiteral("    <icon name=\"") + iconName.toHtmlEscaped() +
+                QStringLiteral("\"/>\n");
+    text += QStringLiteral("    <glob pattern=\"*.rwp\"/>\n"
+                           "  </mime-type>\n"
+                           "</mime-info>\n");
+    return text;
+}
+
+QString withDefaultApplication(const QString& mimeappsText, const QString& type,
+                               const QString& desktopId) {
+    const QString section = QStringLiteral("[Default Applications]");
+    const QString entry = type + u'=' + desktopId;
+    QStringList lines = mimeappsText.split(u'\n');
+    // A final line end leaves an empty last piece: it is not a line.
+    const bool endsWithBreak = mimeappsText.isEmpty() || mimeappsText.endsWith(u'\n');
+    if (endsWithBreak)
+        lines.removeLast();
+
+    qsizetype at = -1;   // the section's header
+    qsizetype last = -1; // its last non-empty line
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(u'[')) {
+            if (at >= 0)
+                break;
+            if (line == section)
+                at = last = i;
+            continue;
+        }
+        if (at < 0 || line.isEmpty())
+            continue;
+        last = i;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && line.left(equals).trimmed() == type) {
+            lines[i] = entry;
+            return lines.join(u'\n') + u'\n';
+        }
+    }
+    if (at >= 0) {
+        lines.insert(last + 1, entry);
+    } else {
+        if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(section);
+        lines.append(entry);
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 } // namespace rw::platform
