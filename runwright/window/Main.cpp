@@ -6,11 +6,44 @@
 #include "runwright/batch/Variables.h"
 #include "runwright/fields/Group.h"
 #include "runwright/persistence/RecentLists.h"
+#include "runwright/specification/Catalogue.h"
 #include "runwright/specification/SpecificationLoader.h"
+#include "runwright/window/About.h"
+#include "runwright/window/MainRules.h"
 
+#include <QFileInfo>
+#include <QIcon>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace rw {
+
+namespace {
+
+// The group whose page is showing; pages are in the order of Groups.
+TRWGroup* activeGroup(TfrmMain& main) {
+    const int index = main.ui.tabMain->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= main.ws.Groups.size())
+        return nullptr;
+    return main.ws.Groups[static_cast<std::size_t>(index)].get();
+}
+
+// Starts the log viewer beside the program with arguments, or says that it is missing.
+void startViewer(TfrmMain& main, const QStringList& arguments) {
+    const QString program = ViewerProgram(main.platform().system.programFolder());
+    if (!QFileInfo(program).isFile()) {
+        main.dialogs().error(program + QStringLiteral(" not found."));
+        return;
+    }
+    main.platform().shell.startProgram(program, arguments);
+}
+
+} // namespace
 
 TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* parent)
     : QMainWindow(parent)
@@ -18,12 +51,31 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     , m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Runwright"));
+    setWindowIcon(QIcon(QStringLiteral(":/runwright/runwright.svg")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui.build(this);
+    // The window is exactly the menu bar and the client area; the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(282, 90);
+
+    OnlineHelp = DefaultOnlineHelp(m_platform.system.programFolder());
+    SystemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    TrayIcon = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon->setToolTip(QStringLiteral("Runwright"));
+    // The menu opens on the right button only; other clicks on the icon do nothing.
+    TrayIcon->setContextMenu(ui.mnuTray);
+    frmAbout = new TfrmAbout(ws.Version, this);
+
     ConnectBatchControls(*this);
     ConnectStageControls(*this);
+    connectWindowCommands();
+    FindSpecifications(*this, SpecificationFolder(*this));
 }
 
 TfrmMain::~TfrmMain() {
+    TrayIcon->hide();
     // Groups own widgets parented to this window: let them go while the window still exists.
     ws.Groups.clear();
 }
@@ -95,6 +147,122 @@ platform::Dialogs& TfrmMain::dialogs() {
 
 QWidget* TfrmMain::dialogOwner() {
     return this;
+}
+
+void TfrmMain::connectWindowCommands() {
+    const auto wire = [this](std::initializer_list<QAction*> actions, void (TfrmMain::*handler)()) {
+        for (QAction* action : actions)
+            connect(action, &QAction::triggered, this, handler);
+    };
+    connect(ui.txtFile, &QLineEdit::textChanged, this, &TfrmMain::txtFileChange);
+    wire({ui.cmdLaunchRWLV, ui.cmdTrayLaunchRWLV}, &TfrmMain::cmdLaunchRWLVClick);
+    wire({ui.cmdLaunchRWLVWith, ui.cmdTrayLaunchRWLVWith}, &TfrmMain::cmdLaunchRWLVWithClick);
+    wire({ui.cmdSendToTray}, &TfrmMain::cmdSendToTrayClick);
+    wire({ui.cmdTrayRestore}, &TfrmMain::cmdTrayRestoreClick);
+    wire({ui.cmdExit, ui.cmdTrayExit}, &TfrmMain::cmdExitClick);
+    wire({ui.cmdClearEmptyFields}, &TfrmMain::cmdClearEmptyFieldsClick);
+    wire({ui.cmdOnlineHelp}, &TfrmMain::cmdOnlineHelpClick);
+    wire({ui.cmdTabReset}, &TfrmMain::cmdTabResetClick);
+    wire({ui.cmdTabClearEmptyFields}, &TfrmMain::cmdTabClearEmptyFieldsClick);
+    wire({ui.cmdAboutRunwright}, &TfrmMain::cmdAboutRunwrightClick);
+    // Both Show Details controls have flipped their own mark when they report the click.
+    for (QAction* action : {ui.cmdShowDetails, ui.cmdToolShowDetails})
+        connect(action, &QAction::triggered, this, &TfrmMain::SetDetailsShown);
+    // View Log After Compile and Close Program On 'Run' only flip their own check mark.
+}
+
+void TfrmMain::txtFileChange() {
+    const InputFileItems items = InputFileItemsFor(ui.txtFile->text());
+    ui.cmdTrayCompile->setText(items.trayCompile);
+    ui.cmdLaunchRWLVWith->setVisible(items.visible);
+    ui.cmdTrayLaunchRWLVWith->setVisible(items.visible);
+    if (!items.viewLog.isEmpty()) {
+        ui.cmdLaunchRWLVWith->setText(items.viewLog);
+        ui.cmdTrayLaunchRWLVWith->setText(items.viewLog);
+    }
+}
+
+void TfrmMain::cmdLaunchRWLVClick() {
+    startViewer(*this, {});
+}
+
+void TfrmMain::cmdLaunchRWLVWithClick() {
+    // The path itself is the one argument: no shell splits it at blanks.
+    startViewer(*this, {LogFileFor(ui.txtFile->text())});
+}
+
+void TfrmMain::cmdSendToTrayClick() {
+    // A hidden window without an icon could never be brought back.
+    if (!SystemTrayAvailable || !SystemTrayAvailable()) {
+        showMinimized();
+        return;
+    }
+    hide();
+    TrayIcon->show();
+}
+
+void TfrmMain::cmdTrayRestoreClick() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    TrayIcon->hide();
+}
+
+void TfrmMain::cmdExitClick() {
+    close();
+}
+
+void TfrmMain::cmdClearEmptyFieldsClick() {
+    for (const auto& group : ws.Groups)
+        group->ClearEmptyFields();
+}
+
+void TfrmMain::cmdShowDetailsClick() {
+    SetDetailsShown(!ui.cmdShowDetails->isChecked());
+}
+
+void TfrmMain::SetDetailsShown(bool shown) {
+    ui.cmdShowDetails->setChecked(shown);
+    ui.cmdToolShowDetails->setChecked(shown);
+    ui.client->setFixedSize(ClientWidth, DetailsClientHeight(shown));
+    layout()->activate();
+}
+
+void TfrmMain::cmdOnlineHelpClick() {
+    const QString folder = m_platform.system.programFolder();
+    const QString setting = OnlineHelp.isEmpty() ? DefaultOnlineHelp(folder) : OnlineHelp;
+    m_platform.shell.openUrl(OnlineHelpUrl(setting, folder));
+}
+
+void TfrmMain::cmdTabResetClick() {
+    if (TRWGroup* group = activeGroup(*this)) {
+        group->Reset();
+        ws.Modified = true;
+    }
+}
+
+void TfrmMain::cmdTabClearEmptyFieldsClick() {
+    if (TRWGroup* group = activeGroup(*this))
+        group->ClearEmptyFields();
+}
+
+void TfrmMain::cmdAboutRunwrightClick() {
+    frmAbout->setWindowOpacity(windowOpacity());
+    frmAbout->SetSpecification(ws.SpecName, ws.SpecProgram, ws.SpecAuthor);
+    frmAbout->exec();
+}
+
+bool TfrmMain::AskSaveChanges() {
+    // Presets cannot be saved yet, so there are no changes to lose: every caller may go on. The
+    // preset commands replace this with the question whether to save them.
+    return true;
+}
+
+void TfrmMain::SetTitle(const QString& title) {
+    // The task bar shows the window's title. The application's display name stays "Runwright":
+    // Qt appends it to every title that does not already end with it, dialogs included.
+    setWindowTitle(title);
 }
 
 } // namespace rw

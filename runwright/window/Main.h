@@ -7,10 +7,14 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class QAction;
+class QSystemTrayIcon;
 
 namespace rw {
+
+class TfrmAbout;
 
 // The main window: it owns the workspace and every control, and wires the controls to the
 // operations of the subsystems.
@@ -25,6 +29,7 @@ public:
     MainUi ui;
 
     platform::Platform& platform() { return m_platform; }
+    const platform::Platform& platform() const { return m_platform; }
     const QStringList& arguments() const { return m_arguments; }
 
     // Reads a specification into the workspace and builds its pages.
@@ -43,6 +48,37 @@ public:
     void lstStagesClick();
     void cmdStagesClearClick();
 
+    // The window's own commands.
+    void txtFileChange();
+    void cmdLaunchRWLVClick();
+    void cmdLaunchRWLVWithClick();
+    void cmdSendToTrayClick();
+    void cmdTrayRestoreClick();
+    void cmdExitClick();
+    void cmdClearEmptyFieldsClick();
+    void cmdShowDetailsClick();
+    void cmdOnlineHelpClick();
+    void cmdTabResetClick();
+    void cmdTabClearEmptyFieldsClick();
+    void cmdAboutRunwrightClick();
+
+    // Show Details on (tall window, details box whole) or off (cut off below the file row); the
+    // menu's check mark and the tool button follow.
+    void SetDetailsShown(bool shown);
+    bool HasGroups() const { return ws.HasGroups(); }
+    // The one save-changes question; true when the caller may go on.
+    bool AskSaveChanges();
+    // The window's title, which is also what the desktop shows for the program.
+    void SetTitle(const QString& title);
+
+    // Where Online Help goes: a web address or a local file; by default the page installed
+    // beside the program.
+    QString OnlineHelp;
+    // Whether the desktop has a notification area now; replaceable so that tests can have one.
+    std::function<bool()> SystemTrayAvailable;
+    QSystemTrayIcon* TrayIcon = nullptr; // owned by the window
+    TfrmAbout* frmAbout = nullptr;       // owned by the window
+
     // GroupHost
     void setModified() override;
     void showDetails(const QString& text) override;
@@ -51,6 +87,8 @@ public:
     QWidget* dialogOwner() override;
 
 private:
+    void connectWindowCommands();
+
     platform::Platform m_platform;
     QStringList m_arguments;
 };

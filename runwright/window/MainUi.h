@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +13,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QWidget;
 
 namespace rw {
 
@@ -22,6 +24,8 @@ struct MainUi {
     // Creates the controls, menus and tool bar on window, in their initial states.
     void build(QMainWindow* window);
 
+    // The area below the menu bar that holds every control at its fixed place.
+    QWidget* client = nullptr;
     QTabWidget* tabMain = nullptr;
     QPlainTextEdit* txtDetails = nullptr;
     QListWidget* lstStages = nullptr;
@@ -53,19 +57,23 @@ struct MainUi {
     QAction* cmdSendToTray = nullptr;
     QAction* cmdExit = nullptr;
     // Compile
+    QMenu* mnuCompile = nullptr;
     QAction* cmdRunBatchFile = nullptr;
     QAction* cmdSaveBatchAs = nullptr;
     // Presets, Specifications, Links: filled at run time
     QMenu* cmdPresetsMenu = nullptr;
     QMenu* cmdSpecificationsMenu = nullptr;
+    QActionGroup* grpSpecifications = nullptr; // makes the specification items radio items
     QMenu* cmdLinks = nullptr;
     // Options
+    QMenu* mnuOptions = nullptr;
     QAction* cmdSetup = nullptr;
     QAction* cmdViewLogAfterCompile = nullptr;
     QAction* cmdCloseProgramOnRun = nullptr;
     QAction* cmdClearEmptyFields = nullptr;
     QAction* cmdShowDetails = nullptr;
     // Help
+    QMenu* mnuHelp = nullptr;
     QAction* cmdOnlineHelp = nullptr;
     QAction* cmdAboutRunwright = nullptr;
 

@@ -1,0 +1,80 @@
+#include "runwright/window/MainRules.h"
+
+#include "platform/qt/QtShell.h"
+#include "runwright/specification/Catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace rw {
+
+QString MenuText(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    return escaped;
+}
+
+QChar AccessKeyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toUpper();
+        ++i; // "&&" is a plain "&"
+    }
+    return {};
+}
+
+QString WithAutomaticAccessKey(const QString& caption, QString& used) {
+    if (!AccessKeyOf(caption).isNull())
+        return caption;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            ++i; // skip the second "&" of "&&"
+            continue;
+        }
+        const QChar key = caption[i].toUpper();
+        if (caption[i].isLetterOrNumber() && !used.contains(key)) {
+            used.append(key);
+            QString keyed = caption;
+            keyed.insert(i, u'&');
+            return keyed;
+        }
+    }
+    return caption;
+}
+
+InputFileItems InputFileItemsFor(const QString& inputFile) {
+    InputFileItems items;
+    if (inputFile.isEmpty()) {
+        items.trayCompile = QStringLiteral("&Compile");
+        return items;
+    }
+    items.visible = true;
+    items.trayCompile = QStringLiteral("&Compile ") + MenuText(QFileInfo(inputFile).fileName());
+    items.viewLog =
+        QStringLiteral("View ") + MenuText(FileBaseName(inputFile)) + QStringLiteral(".log");
+    return items;
+}
+
+QString LogFileFor(const QString& inputFile) {
+    const QString folder = inputFile.chopped(QFileInfo(inputFile).fileName().size());
+    return folder + FileBaseName(inputFile) + QStringLiteral(".log");
+}
+
+QString ViewerProgram(const QString& programFolder) {
+    return programFolder + u'/' + platform::executableFileName(QStringLiteral("RWLV"));
+}
+
+QString DefaultOnlineHelp(const QString& programFolder) {
+    return programFolder + QStringLiteral("/help/runwright.html");
+}
+
+QUrl OnlineHelpUrl(const QString& setting, const QString& programFolder) {
+    const QUrl url(setting, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1) // "C:" is a drive, not a scheme
+        return url;
+    return QUrl::fromLocalFile(QDir(programFolder).absoluteFilePath(setting));
+}
+
+} // namespace rw
