@@ -43,4 +43,17 @@ void AddRecentFile(TfrmMain& main, const QString& path) {
     main.ui.cmdRecentFiles->menuAction()->setVisible(true);
 }
 
+void AddRecentPreset(TfrmMain& main, const QString& path) {
+    AddRecentEntry(main.ws.RecentPresets, path, main.ws.RecentCount);
+    RebuildRecentMenu(main.ui.cmdRecentPresets, main.ws.RecentPresets);
+    main.ui.cmdRecentPresets->menuAction()->setVisible(true);
+}
+
+void TrimRecentLists(TfrmMain& main) {
+    TrimRecentList(main.ws.RecentPresets, main.ws.RecentCount);
+    TrimRecentList(main.ws.RecentFiles, main.ws.RecentCount);
+    RebuildRecentMenu(main.ui.cmdRecentPresets, main.ws.RecentPresets);
+    RebuildRecentMenu(main.ui.cmdRecentFiles, main.ws.RecentFiles);
+}
+
 } // namespace rw

@@ -27,4 +27,11 @@ QString RecentItemPath(const QAction* item);
 // The input file at path moves to the head of the recent files; the submenu is rebuilt and shown.
 void AddRecentFile(TfrmMain& main, const QString& path);
 
+// The preset at path moves to the head of the recent presets; the submenu is rebuilt and shown.
+void AddRecentPreset(TfrmMain& main, const QString& path);
+
+// Cuts both recent lists to the recent count and rebuilds both submenus, leaving them shown or
+// hidden as they are.
+void TrimRecentLists(TfrmMain& main);
+
 } // namespace rw

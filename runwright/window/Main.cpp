@@ -5,18 +5,24 @@
 #include "runwright/batch/Stages.h"
 #include "runwright/batch/Variables.h"
 #include "runwright/fields/Group.h"
+#include "runwright/persistence/PresetCommands.h"
+#include "runwright/persistence/PresetFile.h"
 #include "runwright/persistence/RecentLists.h"
+#include "runwright/persistence/SettingsFile.h"
 #include "runwright/specification/Catalogue.h"
 #include "runwright/specification/SpecificationLoader.h"
+#include "runwright/specification/Startup.h"
 #include "runwright/window/About.h"
 #include "runwright/window/MainRules.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
@@ -71,11 +77,12 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     ConnectBatchControls(*this);
     ConnectStageControls(*this);
     connectWindowCommands();
-    FindSpecifications(*this, SpecificationFolder(*this));
+    ConnectPresetControls(*this);
+    FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
-    TrayIcon->hide();
+    FormDestroy();
     // Groups own widgets parented to this window: let them go while the window still exists.
     ws.Groups.clear();
 }
@@ -254,15 +261,101 @@ void TfrmMain::cmdAboutRunwrightClick() {
 }
 
 bool TfrmMain::AskSaveChanges() {
-    // Presets cannot be saved yet, so there are no changes to lose: every caller may go on. The
-    // preset commands replace this with the question whether to save them.
-    return true;
+    return rw::AskSaveChanges(*this);
 }
 
 void TfrmMain::SetTitle(const QString& title) {
     // The task bar shows the window's title. The application's display name stays "Runwright":
     // Qt appends it to every title that does not already end with it, dialogs included.
     setWindowTitle(title);
+}
+
+void TfrmMain::cmdNewPresetClick() {
+    rw::cmdNewPresetClick(*this);
+}
+
+void TfrmMain::cmdOpenPresetClick() {
+    rw::cmdOpenPresetClick(*this);
+}
+
+void TfrmMain::cmdImportPresetClick() {
+    rw::cmdImportPresetClick(*this);
+}
+
+void TfrmMain::cmdSavePresetClick() {
+    rw::cmdSavePresetClick(*this);
+}
+
+void TfrmMain::cmdSavePresetAsClick() {
+    rw::cmdSavePresetAsClick(*this);
+}
+
+void TfrmMain::chkRememberFileClick() {
+    rw::chkRememberFileClick(*this);
+}
+
+bool TfrmMain::OpenPreset(const QString& path, bool importMode) {
+    return rw::OpenPreset(*this, path, importMode);
+}
+
+bool TfrmMain::WritePreset(const QString& path) {
+    return rw::WritePreset(*this, path);
+}
+
+bool TfrmMain::ReadPreset(const QString& path, bool importMode) {
+    return rw::ReadPreset(*this, path, importMode);
+}
+
+void TfrmMain::RebuildPresetsMenu() {
+    rw::RebuildPresetsMenu(*this);
+}
+
+void TfrmMain::PresetsMenuClick(QAction* item) {
+    rw::PresetsMenuClick(*this, item);
+}
+
+void TfrmMain::RecentPresetClick(QAction* item) {
+    rw::RecentPresetClick(*this, item);
+}
+
+void TfrmMain::AddRecentPreset(const QString& path) {
+    rw::AddRecentPreset(*this, path);
+}
+
+void TfrmMain::TrimRecentLists() {
+    rw::TrimRecentLists(*this);
+}
+
+void TfrmMain::ReadSettings(const QString& path) {
+    rw::ReadSettings(*this, path);
+}
+
+bool TfrmMain::WriteSettings(const QString& path, QString* error) {
+    return rw::WriteSettings(*this, path, error);
+}
+
+void TfrmMain::FormCreate() {
+    rw::FormCreate(*this);
+}
+
+void TfrmMain::FormShow() {
+    rw::FormShow(*this);
+}
+
+void TfrmMain::FormDestroy() {
+    rw::FormDestroy(*this);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (rw::FormClose(*this))
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace rw

@@ -71,6 +71,29 @@ public:
     // The window's title, which is also what the desktop shows for the program.
     void SetTitle(const QString& title);
 
+    // Presets, the settings file and start-up (runwright/persistence, runwright/specification).
+    void cmdNewPresetClick();
+    void cmdOpenPresetClick();
+    void cmdImportPresetClick();
+    void cmdSavePresetClick();
+    void cmdSavePresetAsClick();
+    void chkRememberFileClick();
+    bool OpenPreset(const QString& path, bool importMode);
+    bool WritePreset(const QString& path);
+    bool ReadPreset(const QString& path, bool importMode);
+    void RebuildPresetsMenu();
+    void PresetsMenuClick(QAction* item);
+    void RecentPresetClick(QAction* item);
+    void AddRecentPreset(const QString& path);
+    void TrimRecentLists();
+    void ReadSettings(const QString& path);
+    bool WriteSettings(const QString& path, QString* error = nullptr);
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    // A settings file that cannot be written is reported at the first close request only.
+    bool SettingsWriteFailureShown = false;
+
     // Where Online Help goes: a web address or a local file; by default the page installed
     // beside the program.
     QString OnlineHelp;
@@ -85,6 +108,10 @@ public:
     QString expandPathVariables(const QString& text) const override;
     platform::Dialogs& dialogs() override;
     QWidget* dialogOwner() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectWindowCommands();

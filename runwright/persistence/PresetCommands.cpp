@@ -1,0 +1,230 @@
+#include "runwright/persistence/PresetCommands.h"
+
+#include "common/KeyValue.h"
+#include "runwright/batch/InputFile.h"
+#include "runwright/fields/Group.h"
+#include "runwright/persistence/PresetFile.h"
+#include "runwright/persistence/RecentLists.h"
+#include "runwright/window/Main.h"
+#include "runwright/window/MainRules.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace rw {
+
+namespace {
+
+const QString TitleSuffix = QStringLiteral(" - Runwright");
+
+platform::FileDialogOptions presetDialogOptions(const QString& title,
+                                                const QStringList& recentPresets) {
+    platform::FileDialogOptions options;
+    options.title = title;
+    options.filter = QStringLiteral("Preset Files (*.rwp)|*.rwp");
+    options.defaultSuffix = QStringLiteral("rwp");
+    if (!recentPresets.isEmpty())
+        options.initialFolder = QFileInfo(recentPresets.constFirst()).absolutePath();
+    return options;
+}
+
+} // namespace
+
+QString PresetTitle(const QString& presetFile) {
+    if (presetFile.isEmpty())
+        return QStringLiteral("untitled.rwp") + TitleSuffix;
+    return QFileInfo(presetFile).fileName() + TitleSuffix;
+}
+
+QString SaveChangesQuestion(const QString& presetFile) {
+    if (presetFile.isEmpty())
+        return QStringLiteral("Save changes to untitled preset file?");
+    return QStringLiteral("Save changes to ") + QFileInfo(presetFile).fileName() + u'?';
+}
+
+platform::FileDialogOptions OpenPresetDialogOptions(const QStringList& recentPresets) {
+    return presetDialogOptions(QStringLiteral("Open Preset File"), recentPresets);
+}
+
+platform::FileDialogOptions SavePresetDialogOptions(const QStringList& recentPresets) {
+    return presetDialogOptions(QStringLiteral("Save Preset File As"), recentPresets);
+}
+
+QString NormalizePath(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QString();
+    return file.canonicalFilePath();
+}
+
+QString FindFavouritePreset(const QStringList& presets, const QString& fileName) {
+    const QString wanted = lowerAscii(fileName);
+    for (const QString& preset : presets) {
+        if (lowerAscii(QFileInfo(preset).fileName()) == wanted)
+            return preset;
+    }
+    return QString();
+}
+
+bool AskSaveChanges(TfrmMain& main) {
+    if (!main.ws.Modified)
+        return true;
+    switch (main.platform().dialogs.confirm(SaveChangesQuestion(main.ws.PresetFile),
+                                            platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes:
+        // A cancelled Save As still lets the caller go on; a failed write does not, or the
+        // changes the user wanted to keep would be thrown away.
+        return cmdSavePresetClick(main) != SaveResult::Failed;
+    case platform::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cmdNewPresetClick(TfrmMain& main) {
+    if (!main.AskSaveChanges())
+        return;
+    MainUi& ui = main.ui;
+    for (const auto& group : main.ws.Groups)
+        group->Reset();
+    ui.tabMain->setCurrentIndex(0);
+    main.cmdStagesClearClick();
+    ui.chkRememberFile->setChecked(false);
+    // The workspace keeps the input file's parts; only the box forgets it.
+    ui.txtFile->clear();
+    ui.cmdSavePreset->setEnabled(false);
+    ui.chkRememberFile->setEnabled(false);
+    EnableRunControls(ui, false);
+    main.SetTitle(PresetTitle(QString()));
+    main.ws.Modified = false;
+    main.ws.PresetFile.clear();
+}
+
+void cmdOpenPresetClick(TfrmMain& main) {
+    if (!main.AskSaveChanges())
+        return;
+    const QString path =
+        main.platform().dialogs.openFile(&main, OpenPresetDialogOptions(main.ws.RecentPresets));
+    if (!path.isEmpty())
+        main.OpenPreset(path, false);
+}
+
+void cmdImportPresetClick(TfrmMain& main) {
+    if (!main.AskSaveChanges())
+        return;
+    const QString path =
+        main.platform().dialogs.openFile(&main, OpenPresetDialogOptions(main.ws.RecentPresets));
+    if (!path.isEmpty())
+        main.OpenPreset(path, true);
+}
+
+bool OpenPreset(TfrmMain& main, const QString& path, bool importMode) {
+    if (!QFileInfo(path).isFile()) {
+        main.platform().dialogs.error(path + QStringLiteral(" not found."));
+        return false;
+    }
+    if (!main.ReadPreset(path, importMode))
+        return false;
+    MainUi& ui = main.ui;
+    const bool hasInputFile = !ui.txtFile->text().isEmpty();
+    ui.chkRememberFile->setChecked(hasInputFile);
+    ui.chkRememberFile->setEnabled(hasInputFile);
+    EnableRunControls(ui, hasInputFile);
+    if (importMode) {
+        // An imported preset is a new, unsaved one.
+        ui.cmdSavePreset->setEnabled(false);
+        main.SetTitle(PresetTitle(QString()));
+        main.ws.Modified = true;
+        main.ws.PresetFile.clear();
+    } else {
+        ui.cmdSavePreset->setEnabled(true);
+        main.SetTitle(PresetTitle(path));
+        main.AddRecentPreset(path);
+        main.ws.Modified = false;
+        main.ws.PresetFile = path;
+    }
+    return true;
+}
+
+SaveResult cmdSavePresetClick(TfrmMain& main) {
+    if (main.ws.PresetFile.isEmpty())
+        return cmdSavePresetAsClick(main);
+    return main.WritePreset(main.ws.PresetFile) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+SaveResult cmdSavePresetAsClick(TfrmMain& main) {
+    const QString path =
+        main.platform().dialogs.saveFile(&main, SavePresetDialogOptions(main.ws.RecentPresets));
+    if (path.isEmpty())
+        return SaveResult::Cancelled;
+    // A failed write keeps the preset's name and title: the file it names is still its file.
+    if (!main.WritePreset(path))
+        return SaveResult::Failed;
+    main.ws.PresetFile = path;
+    main.AddRecentPreset(path);
+    main.SetTitle(PresetTitle(path));
+    main.ui.cmdSavePreset->setEnabled(true);
+    return SaveResult::Saved;
+}
+
+void chkRememberFileClick(TfrmMain& main) {
+    main.ws.Modified = true;
+}
+
+void RebuildPresetsMenu(TfrmMain& main) {
+    QMenu* menu = main.ui.cmdPresetsMenu;
+    menu->clear();
+    for (const QString& preset : main.ws.Presets) {
+        const QString fileName = QFileInfo(preset).fileName();
+        QAction* item = menu->addAction(MenuText(fileName)); // owned by the menu
+        item->setData(fileName);
+    }
+    menu->menuAction()->setVisible(!main.ws.Presets.isEmpty());
+}
+
+void PresetsMenuClick(TfrmMain& main, const QAction* item) {
+    if (!item || !main.AskSaveChanges())
+        return;
+    const QString caption = lowerAscii(item->data().toString());
+    const QString path = FindFavouritePreset(main.ws.Presets, caption);
+    if (path.isEmpty()) {
+        main.platform().dialogs.error(caption + QStringLiteral(" not found."));
+        return;
+    }
+    main.OpenPreset(path, false);
+}
+
+void RecentPresetClick(TfrmMain& main, const QAction* item) {
+    if (!item || !main.AskSaveChanges())
+        return;
+    main.OpenPreset(RecentItemPath(item), false);
+}
+
+void ConnectPresetControls(TfrmMain& main) {
+    MainUi& ui = main.ui;
+    const auto wire = [&main](std::initializer_list<QAction*> actions, auto handler) {
+        for (QAction* action : actions)
+            QObject::connect(action, &QAction::triggered, &main,
+                             [&main, handler] { handler(main); });
+    };
+    wire({ui.cmdNewPreset, ui.cmdToolNewPreset}, [](TfrmMain& m) { m.cmdNewPresetClick(); });
+    wire({ui.cmdOpenPreset, ui.cmdToolOpenPreset}, [](TfrmMain& m) { m.cmdOpenPresetClick(); });
+    wire({ui.cmdImportPreset}, [](TfrmMain& m) { m.cmdImportPresetClick(); });
+    wire({ui.cmdSavePreset, ui.cmdToolSavePreset}, [](TfrmMain& m) { m.cmdSavePresetClick(); });
+    wire({ui.cmdSavePresetAs}, [](TfrmMain& m) { m.cmdSavePresetAsClick(); });
+    // Every change of the tick counts, the program's own included; those commands set Modified
+    // themselves afterwards.
+    QObject::connect(ui.chkRememberFile, &QCheckBox::toggled, &main,
+                     [&main] { main.chkRememberFileClick(); });
+    QObject::connect(ui.cmdPresetsMenu, &QMenu::triggered, &main,
+                     [&main](QAction* item) { main.PresetsMenuClick(item); });
+    QObject::connect(ui.cmdRecentPresets, &QMenu::triggered, &main,
+                     [&main](QAction* item) { main.RecentPresetClick(item); });
+}
+
+} // namespace rw

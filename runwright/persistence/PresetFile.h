@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace rw {
+
+class TfrmMain;
+
+// The header of a preset: the specification it belongs to (a file name without folder) and, when
+// the preset keeps it, the input file.
+struct PresetHeader {
+    QString SpecFile;
+    std::optional<QString> File; // nothing: the bare "File =" line
+};
+
+// The whole preset file: the magic, the header, then every group block followed by an empty
+// line. Each line ends with CR LF; a block's own lines are already joined by CR LF.
+QByteArray PresetFileText(const PresetHeader& header, const QStringList& groupBlocks);
+
+// The first line of a preset, untrimmed, is "RWP200" in any letter case.
+bool IsPresetMagic(const QString& firstLine);
+
+// The message for a file that is not a preset.
+QString InvalidPresetMessage(const QString& path);
+
+// What the lines of a preset do to the loaded specification. The reader decides, line by line,
+// what a line means; the target carries it out.
+class PresetTarget {
+public:
+    virtual ~PresetTarget() = default;
+
+    // The names of the loaded groups, in order. Asked again after every header entry, because
+    // the specification entry may replace the groups.
+    virtual QStringList GroupNames() const = 0;
+    // The header's specification entry. True when it replaced the groups by those of another
+    // specification.
+    virtual bool SpecFile(const QString& specFile) = 0;
+    // The header's input file; a file exists at path.
+    virtual void InputFile(const QString& path) = 0;
+    // A "Run" line reading true in the block of the group at index.
+    virtual void SetRun(int group) = 0;
+    // One field entry of the block of the group at index.
+    virtual void LoadField(int group, const QString& entryLine, bool ticked,
+                           const QString& value) = 0;
+    // A line without "=": the specification reader's missing-equals text, with the line number.
+    virtual void MissingEquals(const QString& text) = 0;
+};
+
+// Reads the lines of a preset whose first line has passed IsPresetMagic, and applies the last
+// pending field entry at the end. Returns the number of the last line read.
+int ReadPresetLines(const QStringList& lines, PresetTarget& target);
+
+// Writes the workspace as a preset at path through a safe save. A failed write shows the error
+// box with the file and the reason, keeps the old file and leaves Modified as it was.
+bool WritePreset(TfrmMain& main, const QString& path);
+
+// Reads the preset at path into the workspace, switching to its specification unless importing.
+// False, after the message, for a file that cannot be read or is no preset: nothing changed.
+bool ReadPreset(TfrmMain& main, const QString& path, bool importMode);
+
+} // namespace rw

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace rw {
+
+class TfrmMain;
+
+// Everything the settings file keeps, as the main window holds it.
+struct SettingsValues {
+    int RecentCount = 4;
+    int Opacity = 255; // the window's alpha value; 255 is opaque
+    bool ViewLogAfterCompile = false;
+    bool CloseProgramOnRun = false;
+    bool ShowDetails = true;
+    int Top = 90;
+    int Left = 282;
+    QStringList RecentPresets; // most recent first
+    QStringList RecentFiles;   // most recent first
+    QStringList Presets;       // the user's order
+};
+
+// What the position correction needs to know of the desktop and the window.
+struct SettingsPlacement {
+    QRect workArea;
+    int windowWidth = 0;
+    // The window's height with the details box shown or cut off.
+    std::function<int(bool showDetails)> windowHeight;
+};
+
+// Which recent submenus an addition has made visible while reading.
+struct SettingsShown {
+    bool recentPresets = false;
+    bool recentFiles = false;
+};
+
+// Applies the lines of a settings file, in order, to values: each line counts as it comes, so
+// a recent path is cut by the recent count read before it and the position is corrected with
+// the height that the details setting read before it gives. Recent paths and favourites whose
+// files are gone are dropped.
+SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& values,
+                                 const SettingsPlacement& placement);
+
+// The settings file as written: CR LF line ends, the recent lists oldest first.
+QByteArray SettingsFileText(const SettingsValues& values);
+
+// The settings file beside the program: Config/config.ini.
+QString SettingsFolder(const QString& programFolder);
+QString SettingsPath(const QString& programFolder);
+
+// The window's settings now, and the window taking them.
+SettingsValues CurrentSettings(const TfrmMain& main);
+void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown shown);
+
+// Reads the settings file at path into the window when there is one, then rebuilds the Presets
+// menu. An unreadable file is reported and changes nothing.
+void ReadSettings(TfrmMain& main, const QString& path);
+
+// Writes the window's settings at path through a safe save, making its folder when it is
+// missing. False, with the file and the system's reason in *error, when it cannot be written.
+bool WriteSettings(TfrmMain& main, const QString& path, QString* error);
+
+// The close request of the main window: the save-changes question, then the settings file,
+// written whatever the answer. True when the window may close. A settings file that cannot be
+// written is reported once per run and never keeps the window open.
+bool FormClose(TfrmMain& main);
+
+} // namespace rw

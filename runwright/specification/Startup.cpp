@@ -1,0 +1,58 @@
+#include "runwright/specification/Startup.h"
+
+#include "runwright/persistence/PresetCommands.h"
+#include "runwright/persistence/SettingsFile.h"
+#include "runwright/specification/Catalogue.h"
+#include "runwright/window/Main.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSystemTrayIcon>
+
+namespace rw {
+
+void FormCreate(TfrmMain& main) {
+    // Numbers in specifications, presets and command lines use "." on every locale.
+    QLocale::setDefault(QLocale::c());
+    Workspace& ws = main.ws;
+    ws.Version = QStringLiteral("2.0.3.1");
+    ws.RecentCount = 4;
+    ws.FirstShowDone = false;
+    FindSpecifications(main, SpecificationFolder(main));
+    main.ReadSettings(SettingsPath(main.platform().system.programFolder()));
+}
+
+void FormShow(TfrmMain& main) {
+    Workspace& ws = main.ws;
+    if (ws.FirstShowDone)
+        return;
+    const QStringList& arguments = main.arguments();
+    if (arguments.size() == 1) {
+        // The way a preset opened from the desktop arrives.
+        const QString& argument = arguments.constFirst();
+        if (QFileInfo(argument).isFile())
+            main.OpenPreset(NormalizePath(argument), false);
+        else
+            main.platform().dialogs.error(QStringLiteral("File not found: ") + argument);
+    } else {
+        if (!ws.RecentPresets.isEmpty()) {
+            const QString mostRecent = ws.RecentPresets.constFirst();
+            main.OpenPreset(mostRecent, false);
+        }
+        if (main.ui.txtFile->text().isEmpty() && !ws.RecentPresets.isEmpty() &&
+            !ws.RecentFiles.isEmpty() && ws.HasGroups()) {
+            const QString mostRecent = ws.RecentFiles.constFirst();
+            main.SetInputFile(mostRecent);
+        }
+    }
+    ws.Modified = false;
+    ws.FirstShowDone = true;
+}
+
+void FormDestroy(TfrmMain& main) {
+    if (main.TrayIcon)
+        main.TrayIcon->hide();
+}
+
+} // namespace rw

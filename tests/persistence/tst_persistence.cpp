@@ -1,0 +1,1223 @@
+#include "common/TextLines.h"
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeSystem.h"
+#include "runwright/fields/ColorBox.h"
+#include "runwright/fields/Field.h"
+#include "runwright/fields/Group.h"
+#include "runwright/persistence/PresetCommands.h"
+#include "runwright/persistence/PresetFile.h"
+#include "runwright/persistence/SettingsFile.h"
+#include "runwright/window/Main.h"
+#include "runwright/window/MainRules.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace rw;
+using platform::Answer;
+using platform::FakeDialogs;
+using Kind = platform::FakeDialogs::Kind;
+
+Q_DECLARE_METATYPE(rw::platform::Answer)
+
+namespace {
+
+const QString Untitled = QStringLiteral("untitled.rwp - Runwright");
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList L(std::initializer_list<const char*> items) {
+    QStringList list;
+    for (const char* item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+QString fixture(const QString& name) {
+    return QStringLiteral(RW_TESTDATA "/") + name;
+}
+
+// A main window on fakes whose program folder, with the fixture specifications in SpecFiles,
+// lies in a temporary folder. The window is made by create(), so that a test can lay out the
+// settings file and the presets it starts with first.
+struct Harness {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    platform::FakeShell shell;
+    platform::FakeSystem system;
+    std::unique_ptr<TfrmMain> main;
+
+    Harness() {
+        system.folder = dir.filePath(QStringLiteral("prog"));
+        for (const char* spec : {"every.rws", "other.rws"}) {
+            const QString name = QString::fromLatin1(spec);
+            writeAll(prog() + QStringLiteral("/SpecFiles/") + name, readAll(fixture(name)));
+        }
+    }
+
+    TfrmMain& create(const QStringList& arguments = {}) {
+        main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
+        return *main;
+    }
+
+    QString prog() const { return system.folder; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString configFile() const { return prog() + QStringLiteral("/Config/config.ini"); }
+
+    // {dir} and {in} stand for the temporary folder and the folder of the input files.
+    QString fill(QString text) const {
+        text.replace(QStringLiteral("{dir}"), dir.path());
+        text.replace(QStringLiteral("{in}"), path(QStringLiteral("in")));
+        return text;
+    }
+
+    QString inputFile(const QString& name = QStringLiteral("hello.c")) {
+        const QString file = path(QStringLiteral("in/") + name);
+        writeAll(file, "int main(void) { return 0; }\n");
+        return file;
+    }
+
+    QAction* specificationItem(const QString& baseName) {
+        for (QAction* item : main->ui.grpSpecifications->actions()) {
+            if (item->data().toString() == baseName)
+                return item;
+        }
+        return nullptr;
+    }
+
+    QString checkedSpecification() {
+        QAction* item = main->ui.grpSpecifications->checkedAction();
+        return item ? item->data().toString() : QString();
+    }
+
+    // Chooses a specification from the menu, as the user does.
+    void choose(const QString& baseName) {
+        QAction* item = specificationItem(baseName);
+        QVERIFY(item);
+        item->trigger();
+    }
+
+    TRWGroup* group(const QString& name) {
+        for (const auto& g : main->ws.Groups) {
+            if (g->Name == name)
+                return g.get();
+        }
+        return nullptr;
+    }
+
+    TRWField* field(const QString& groupName, const QString& caption, int nth = 0) {
+        if (TRWGroup* g = group(groupName)) {
+            for (TRWField* f : g->Fields()) {
+                if (f->Check()->text() == caption && nth-- == 0)
+                    return f;
+            }
+        }
+        return nullptr;
+    }
+
+    QListWidgetItem* stageRow(const QString& name) {
+        for (int i = 0; i < main->ui.lstStages->count(); ++i) {
+            if (main->ui.lstStages->item(i)->text() == name)
+                return main->ui.lstStages->item(i);
+        }
+        return nullptr;
+    }
+
+    // Ticks a stage row as a click does.
+    void tickStage(const QString& name) {
+        QListWidgetItem* row = stageRow(name);
+        QVERIFY(row);
+        row->setCheckState(Qt::Checked);
+    }
+
+    // A preset for every.rws that ticks Verbose, with an input file when one is given.
+    QString writePreset(const QString& name, const QString& file = {}) {
+        const QString presetPath = path(name);
+        const PresetHeader header{QStringLiteral("every.rws"),
+                                  file.isEmpty() ? std::nullopt : std::optional<QString>(file)};
+        writeAll(presetPath,
+                 PresetFileText(header, {QStringLiteral("[Class = Build]\r\nRun = True\r\n"
+                                                        "[Field = Verbose]\r\nChecked = True")}));
+        return presetPath;
+    }
+
+    // Every tick, value, colour, stage and the input file, one line each.
+    QStringList snapshot() {
+        QStringList lines;
+        for (const auto& g : main->ws.Groups) {
+            lines.append(QStringLiteral("group %1 run=%2").arg(g->Name).arg(g->Run));
+            for (const TRWField* f : g->Fields()) {
+                QString value = f->ValueText();
+                if (const auto* color = dynamic_cast<const TRWColorBox*>(f))
+                    value = QString::number(color->ColorValue());
+                lines.append(QStringLiteral("  %1 %2 [%3]")
+                                 .arg(f->Check()->text())
+                                 .arg(f->Checked())
+                                 .arg(value));
+            }
+        }
+        for (int i = 0; i < main->ui.lstStages->count(); ++i) {
+            const QListWidgetItem* row = main->ui.lstStages->item(i);
+            lines.append(
+                QStringLiteral("row %1 %2").arg(row->text()).arg(row->checkState() == Qt::Checked));
+        }
+        lines.append(QStringLiteral("file ") + main->ui.txtFile->text());
+        return lines;
+    }
+};
+
+// Sets a field's tick and value the way the user does through its controls.
+void setField(TRWField* field, bool checked, const QString& value = {}) {
+    QVERIFY(field);
+    field->SetChecked(checked);
+    if (auto* color = dynamic_cast<TRWColorBox*>(field))
+        color->SetColorValue(value.toInt());
+    else if (!value.isNull())
+        field->LoadPresetValue(value);
+}
+
+// The workspace of the layout fixture: every kind ticked or not, a colour, a stage, an input file.
+void fillEvery(Harness& h) {
+    setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), true);
+    setField(h.field(QStringLiteral("build"), QStringLiteral("Twice"), 1), true);
+    setField(h.field(QStringLiteral("build"), QStringLiteral("Define")), true,
+             QStringLiteral("NAME=1"));
+    setField(h.field(QStringLiteral("build"), QStringLiteral("Mode")), true,
+             QStringLiteral("Small"));
+    setField(h.field(QStringLiteral("build"), QStringLiteral("Background")), true,
+             QString::number(255 + 128 * 256));
+    setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
+    setField(h.field(QStringLiteral("notes"), QStringLiteral("Title")), true,
+             QStringLiteral("hello world"));
+    h.tickStage(QStringLiteral("build"));
+    h.main->SetInputFile(h.inputFile());
+    h.main->ui.chkRememberFile->setChecked(true);
+}
+
+} // namespace
+
+class TestPersistence : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- The preset file ---------------------------------------------------------------------
+
+    void writtenPresetHasTheExactLayout() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        fillEvery(h);
+        const QString preset = h.path(QStringLiteral("every.rwp"));
+        QVERIFY(h.main->WritePreset(preset));
+        QCOMPARE(
+            QString::fromLocal8Bit(readAll(preset)),
+            h.fill(QString::fromLocal8Bit(readAll(fixture(QStringLiteral("expected-every.rwp"))))));
+        QVERIFY(!h.main->ws.Modified);
+    }
+
+    void roundTripRestoresEverything_data() {
+        QTest::addColumn<bool>("rememberFile");
+        QTest::newRow("input file kept") << true;
+        QTest::newRow("input file not kept") << false;
+    }
+
+    void roundTripRestoresEverything() {
+        QFETCH(bool, rememberFile);
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        fillEvery(h);
+        h.main->ui.chkRememberFile->setChecked(rememberFile);
+        const QStringList written = h.snapshot();
+        const QString preset = h.path(QStringLiteral("round.rwp"));
+        h.dialogs.files = {preset};
+        h.main->cmdSavePresetAsClick();
+        QVERIFY(QFileInfo(preset).isFile());
+
+        // A new window on another specification reads it back.
+        h.create();
+        h.choose(QStringLiteral("other"));
+        QVERIFY(h.main->OpenPreset(preset, false));
+        QStringList expected = written;
+        if (!rememberFile)
+            expected.last() = QStringLiteral("file ");
+        QCOMPARE(h.snapshot(), expected);
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
+        QCOMPARE(h.main->windowTitle(), QStringLiteral("round.rwp - Runwright"));
+        QCOMPARE(h.main->ws.PresetFile, preset);
+        QCOMPARE(h.main->ws.RecentPresets.value(0), preset);
+        QVERIFY(!h.main->ws.Modified);
+        QCOMPARE(h.main->ui.chkRememberFile->isChecked(), rememberFile);
+        QCOMPARE(h.main->ui.chkRememberFile->isEnabled(), rememberFile);
+        QCOMPARE(h.main->ui.cmdCompile->isEnabled(), rememberFile);
+        QVERIFY(h.main->ui.cmdSavePreset->isEnabled());
+        QVERIFY(h.dialogs.messages.isEmpty());
+    }
+
+    void handWrittenPresetReadsAsLaidDown() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), true);
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Output")), true,
+                 QStringLiteral("/before"));
+        h.main->ui.grpSpecifications->checkedAction()->setChecked(false);
+        QVERIFY(h.main->OpenPreset(fixture(QStringLiteral("edge-cases.rwp")), false));
+
+        // "EVERY.RWS" is the loaded specification: its groups are reset, not loaded again, and
+        // its menu item is marked. Group headers match without letter case too.
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
+        // Fields with one caption take the entries in file order.
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"), 0)->Checked());
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"), 1)->Checked());
+        // A value keeps every "=" after the first and loses the blanks around it.
+        TRWField* define = h.field(QStringLiteral("build"), QStringLiteral("Define"));
+        QVERIFY(define->Checked());
+        QCOMPARE(define->ValueText(), QStringLiteral("A=B = C"));
+        const auto* background = dynamic_cast<TRWColorBox*>(
+            h.field(QStringLiteral("build"), QStringLiteral("Background")));
+        QVERIFY(background->Checked());
+        QCOMPARE(background->ColorValue(), 255 + 128 * 256);
+        // The renamed field's entry is dropped; untouched fields keep their reset state.
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Mode"))->ValueText(),
+                 QStringLiteral("Fast"));
+        // Nothing of the unknown group reaches the group before it.
+        TRWField* output = h.field(QStringLiteral("build"), QStringLiteral("Output"));
+        QVERIFY(!output->Checked());
+        QCOMPARE(output->ValueText(), QString());
+        // "Run = False" after "Run = True" leaves the stage ticked; "yes" is no Boolean.
+        QVERIFY(h.group(QStringLiteral("pack"))->Run);
+        QCOMPARE(h.stageRow(QStringLiteral("pack"))->checkState(), Qt::Checked);
+        QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Checked);
+        QVERIFY(!h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
+        // The last entry of the file, without a line end, is restored too.
+        TRWField* title = h.field(QStringLiteral("notes"), QStringLiteral("Title"));
+        QVERIFY(title->Checked());
+        QCOMPARE(title->ValueText(), QStringLiteral("last entry"));
+
+        // The one line without "=" gets the reader's box with its line number.
+        QCOMPARE(h.dialogs.messages.size(), 1);
+        QCOMPARE(h.dialogs.messages[0].kind, Kind::SpecificationError);
+        QCOMPARE(h.dialogs.messages[0].text,
+                 QStringLiteral("Expected: \"=\", got: no equals sign here\r\nLine: 19"));
+        QCOMPARE(h.main->ws.LineNumber, 39);
+        QVERIFY(!h.main->ws.Modified);
+    }
+
+    void headerWithoutSpecificationChangesNothing() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("first.rwp")), false));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+
+        // No reset, and every field still counts as loaded by the read before: nothing is taken.
+        QVERIFY(h.main->OpenPreset(fixture(QStringLiteral("no-specfile.rwp")), false));
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Define"))->Checked());
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+    }
+
+    void entryReadBeforeASwitchGoesNowhere() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        // The entry belongs to a group of the specification that the header then replaces.
+        const QString preset = h.path(QStringLiteral("late-header.rwp"));
+        QVERIFY(writeAll(preset, "RWP200\r\n[Class = build]\r\n[Field = Verbose]\r\n"
+                                 "Checked = True\r\n[Header]\r\nSpecFile = other.rws\r\n"));
+        QVERIFY(h.main->OpenPreset(preset, false));
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QVERIFY(h.dialogs.messages.isEmpty());
+    }
+
+    void firstLineMustBeTheMagic_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as written") << QByteArray("RWP200\r\n") << true;
+        QTest::newRow("lower case") << QByteArray("rwp200\n") << true;
+        QTest::newRow("mixed case, lone CR") << QByteArray("Rwp200\r") << true;
+        QTest::newRow("leading blank") << QByteArray(" RWP200\r\n") << false;
+        QTest::newRow("trailing blank") << QByteArray("RWP200 \r\n") << false;
+        QTest::newRow("other version") << QByteArray("RWP100\r\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+
+    void firstLineMustBeTheMagic() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), true);
+        const QString preset = h.path(QStringLiteral("magic.rwp"));
+        QVERIFY(writeAll(preset, bytes + "[Header]\r\nSpecFile = other.rws\r\n"));
+        if (bytes.isEmpty())
+            QVERIFY(writeAll(preset, bytes));
+
+        QCOMPARE(h.main->OpenPreset(preset, false), accepted);
+        if (accepted) {
+            QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+            QVERIFY(h.dialogs.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(h.dialogs.texts(Kind::Error),
+                 QStringList{preset + QStringLiteral(" is not a valid .rwp v200 file.")});
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QVERIFY(h.main->ws.Modified);
+        QCOMPARE(h.main->windowTitle(), Untitled);
+    }
+
+    void presetOfAnotherSpecificationSwitchesFirst() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        QVERIFY(h.main->OpenPreset(fixture(QStringLiteral("other.rwp")), false));
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+        QCOMPARE(h.checkedSpecification(), QStringLiteral("other"));
+        QVERIFY(h.field(QStringLiteral("extra"), QStringLiteral("Fast"))->Checked());
+        QCOMPARE(h.stageRow(QStringLiteral("extra"))->checkState(), Qt::Checked);
+        QCOMPARE(h.main->windowTitle(), QStringLiteral("other.rwp - Runwright"));
+        QVERIFY(h.main->ui.tabMain->isVisibleTo(h.main.get()));
+    }
+
+    void importTakesWhatFitsIntoTheLoadedSpecification() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("mine.rwp")), false));
+        setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
+        h.tickStage(QStringLiteral("pack"));
+        h.main->ws.Modified = false;
+
+        h.dialogs.files = {fixture(QStringLiteral("other.rwp"))};
+        h.main->ui.cmdImportPreset->trigger();
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
+        // Reset first, then the groups and fields whose names match.
+        QVERIFY(!h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
+        QCOMPARE(h.stageRow(QStringLiteral("pack"))->checkState(), Qt::Unchecked);
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Define"))->ValueText(),
+                 QStringLiteral("FROM_OTHER"));
+        QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Checked);
+        // An untitled, modified preset that the recent list does not get.
+        QCOMPARE(h.main->windowTitle(), Untitled);
+        QVERIFY(h.main->ws.PresetFile.isEmpty());
+        QVERIFY(h.main->ws.Modified);
+        QVERIFY(!h.main->ui.cmdSavePreset->isEnabled());
+        QCOMPARE(h.main->ws.RecentPresets, QStringList{h.path(QStringLiteral("mine.rwp"))});
+
+        // The next command asks about the untitled preset.
+        h.main->cmdNewPresetClick();
+        QCOMPARE(h.dialogs.texts(Kind::Confirm),
+                 QStringList{QStringLiteral("Save changes to untitled preset file?")});
+    }
+
+    void specificationTheCatalogueCannotGiveKeepsTheLoadedOne_data() {
+        QTest::addColumn<QString>("specFile");
+        QTest::newRow("missing file") << QStringLiteral("gone.rws");
+        // A preset names its specification by file name: a folder part must not reach beyond
+        // SpecFiles, even to a specification that exists there.
+        QTest::newRow("folder part") << QStringLiteral("../outside.rws");
+        QTest::newRow("absolute path") << QStringLiteral("{dir}/prog/SpecFiles/other.rws");
+    }
+
+    void specificationTheCatalogueCannotGiveKeepsTheLoadedOne() {
+        QFETCH(QString, specFile);
+        Harness h;
+        writeAll(h.prog() + QStringLiteral("/outside.rws"),
+                 readAll(fixture(QStringLiteral("other.rws"))));
+        h.create();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        const QString preset = h.path(QStringLiteral("elsewhere.rwp"));
+        writeAll(preset, PresetFileText({h.fill(specFile), std::nullopt},
+                                        {QStringLiteral("[Class = Build]\r\n[Field = Verbose]\r\n"
+                                                        "Checked = True")}));
+
+        QVERIFY(h.main->OpenPreset(preset, false));
+        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        // Silent; not reset; the entries go to the loaded specification by name.
+        QVERIFY(h.dialogs.messages.isEmpty());
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QCOMPARE(h.checkedSpecification(), QString());
+    }
+
+    void presetWithoutInputFileKeepsTheShownOne() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        const QString input = h.inputFile();
+        h.main->SetInputFile(input);
+        QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("nofile.rwp")), false));
+        QCOMPARE(h.main->ui.txtFile->text(), input);
+        QVERIFY(h.main->ui.chkRememberFile->isChecked());
+        QVERIFY(h.main->ui.cmdCompile->isEnabled());
+        QVERIFY(!h.main->ws.Modified);
+
+        // A preset's input file that is gone is passed over without a word.
+        QVERIFY(h.main->OpenPreset(
+            h.writePreset(QStringLiteral("gone.rwp"), h.path(QStringLiteral("in/gone.c"))), false));
+        QCOMPARE(h.main->ui.txtFile->text(), input);
+        QVERIFY(h.dialogs.messages.isEmpty());
+    }
+
+    void missingPresetIsReported() {
+        Harness h;
+        h.create();
+        const QString missing = h.path(QStringLiteral("missing.rwp"));
+        QVERIFY(!h.main->OpenPreset(missing, false));
+        QCOMPARE(h.dialogs.texts(Kind::Error),
+                 QStringList{missing + QStringLiteral(" not found.")});
+        QVERIFY(h.main->ws.RecentPresets.isEmpty());
+    }
+
+    // ---- The preset commands -----------------------------------------------------------------
+
+    void newPresetStartsUntitled() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        fillEvery(h);
+        QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("p.rwp")), false));
+        h.main->ws.Modified = false;
+        h.main->ui.tabMain->setCurrentIndex(2);
+
+        h.main->ui.cmdNewPreset->trigger();
+        for (const auto& g : h.main->ws.Groups) {
+            QVERIFY(!g->Run);
+            for (const TRWField* f : g->Fields())
+                QVERIFY2(!f->Checked(), qPrintable(f->Check()->text()));
+        }
+        QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Unchecked);
+        QCOMPARE(h.main->ui.tabMain->currentIndex(), 0);
+        QVERIFY(h.main->ui.txtFile->text().isEmpty());
+        QVERIFY(!h.main->ws.FileName.isEmpty()); // the workspace keeps the parts
+        QVERIFY(!h.main->ui.chkRememberFile->isChecked());
+        QVERIFY(!h.main->ui.chkRememberFile->isEnabled());
+        QVERIFY(!h.main->ui.cmdSavePreset->isEnabled());
+        QVERIFY(h.main->ui.cmdToolSavePreset->isEnabled());
+        QVERIFY(!h.main->ui.cmdCompile->isEnabled());
+        QCOMPARE(h.main->windowTitle(), Untitled);
+        QVERIFY(h.main->ws.PresetFile.isEmpty());
+        QVERIFY(!h.main->ws.Modified);
+    }
+
+    void saveAsNamesThePreset() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        const QString older = h.writePreset(QStringLiteral("older/x.rwp"));
+        h.main->AddRecentPreset(older);
+        // The tool-bar button saves an untitled preset through Save As.
+        const QString preset = h.path(QStringLiteral("named.rwp"));
+        h.dialogs.files = {preset};
+        h.main->ui.cmdToolSavePreset->trigger();
+
+        QCOMPARE(h.dialogs.fileRequests.size(), 1);
+        const platform::FileDialogOptions& options = h.dialogs.fileRequests[0].options;
+        QVERIFY(h.dialogs.fileRequests[0].save);
+        QCOMPARE(options.title, QStringLiteral("Save Preset File As"));
+        QCOMPARE(options.filter, QStringLiteral("Preset Files (*.rwp)|*.rwp"));
+        QCOMPARE(options.defaultSuffix, QStringLiteral("rwp"));
+        QCOMPARE(options.initialFolder, h.path(QStringLiteral("older")));
+        QCOMPARE(h.main->ws.PresetFile, preset);
+        QCOMPARE(h.main->windowTitle(), QStringLiteral("named.rwp - Runwright"));
+        QCOMPARE(h.main->ws.RecentPresets, (QStringList{preset, older}));
+        QVERIFY(h.main->ui.cmdSavePreset->isEnabled());
+
+        // Save under the present name: neither the title nor the recent list changes.
+        setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
+        h.main->AddRecentPreset(older);
+        h.main->ui.cmdSavePreset->trigger();
+        QVERIFY(readAll(preset).contains("[Field = Best]\r\nChecked = True"));
+        QCOMPARE(h.main->ws.RecentPresets, (QStringList{older, preset}));
+        QCOMPARE(h.main->windowTitle(), QStringLiteral("named.rwp - Runwright"));
+        QVERIFY(!h.main->ws.Modified);
+        QCOMPARE(h.dialogs.fileRequests.size(), 1);
+    }
+
+    void openDialogStartsAtTheMostRecentPreset() {
+        Harness h;
+        h.create();
+        h.main->AddRecentPreset(h.writePreset(QStringLiteral("recent/r.rwp")));
+        h.main->ui.cmdToolOpenPreset->trigger();
+        QCOMPARE(h.dialogs.fileRequests.size(), 1);
+        const platform::FileDialogOptions& options = h.dialogs.fileRequests[0].options;
+        QVERIFY(!h.dialogs.fileRequests[0].save);
+        QCOMPARE(options.title, QStringLiteral("Open Preset File"));
+        QCOMPARE(options.filter, QStringLiteral("Preset Files (*.rwp)|*.rwp"));
+        QCOMPARE(options.initialFolder, h.path(QStringLiteral("recent")));
+        // Cancelled: nothing happens.
+        QVERIFY(h.main->ws.SpecFile.isEmpty());
+        QCOMPARE(h.main->windowTitle(), QStringLiteral("Runwright"));
+    }
+
+    void rememberFileMarksThePresetChanged() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        h.main->SetInputFile(h.inputFile());
+        h.main->ws.Modified = false;
+        h.main->ui.chkRememberFile->click();
+        QVERIFY(h.main->ws.Modified);
+        h.main->ws.Modified = false;
+        h.main->ui.chkRememberFile->click();
+        QVERIFY(h.main->ws.Modified);
+    }
+
+    void saveChangesQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Answer>("answer");
+        const char* commands[] = {"new",           "open",          "import", "presets menu",
+                                  "recent preset", "specification", "close",  "run and close"};
+        for (const char* command : commands) {
+            QTest::addRow("%s, yes", command) << QString::fromLatin1(command) << Answer::Yes;
+            QTest::addRow("%s, no", command) << QString::fromLatin1(command) << Answer::No;
+            QTest::addRow("%s, cancel", command) << QString::fromLatin1(command) << Answer::Cancel;
+        }
+    }
+
+    // Every command that would lose changes asks once; Yes saves and goes on, No goes on, Cancel
+    // stops the command.
+    void saveChangesQuestion() {
+        QFETCH(QString, command);
+        QFETCH(Answer, answer);
+        Harness h;
+        h.create();
+        h.main->show();
+        h.choose(QStringLiteral("every"));
+        h.main->SetInputFile(h.inputFile());
+        const QString preset = h.path(QStringLiteral("p.rwp"));
+        h.dialogs.files = {preset};
+        h.main->cmdSavePresetAsClick();
+        const QString other = h.writePreset(QStringLiteral("q.rwp"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        QVERIFY(h.main->ws.Modified);
+        h.dialogs.answers = {answer};
+
+        std::function<bool()> wentOn;
+        if (command == u"new") {
+            h.main->ui.cmdNewPreset->trigger();
+            wentOn = [&h] { return h.main->windowTitle() == Untitled; };
+        } else if (command == u"open" || command == u"import") {
+            h.dialogs.files = {other};
+            (command == u"open" ? h.main->ui.cmdOpenPreset : h.main->ui.cmdImportPreset)->trigger();
+            wentOn = [&h] { return h.dialogs.fileRequests.size() == 2; };
+        } else if (command == u"presets menu") {
+            h.main->ws.Presets = {other};
+            h.main->RebuildPresetsMenu();
+            QCOMPARE(h.main->ui.cmdPresetsMenu->actions().size(), 1);
+            h.main->ui.cmdPresetsMenu->actions()[0]->trigger();
+            wentOn = [&h, other] { return h.main->ws.PresetFile == other; };
+        } else if (command == u"recent preset") {
+            h.main->AddRecentPreset(other);
+            h.main->ui.cmdRecentPresets->actions()[0]->trigger();
+            wentOn = [&h, other] { return h.main->ws.PresetFile == other; };
+        } else if (command == u"specification") {
+            h.choose(QStringLiteral("other"));
+            wentOn = [&h] { return h.main->ws.SpecFile == u"other.rws"; };
+        } else if (command == u"close") {
+            h.main->ui.cmdExit->trigger();
+            wentOn = [&h] { return !h.main->isVisible(); };
+        } else {
+            h.main->ui.cmdCloseProgramOnRun->setChecked(true);
+            h.main->ui.cmdCompile->click();
+            QCOMPARE(h.shell.scripts.size(), 1);
+            wentOn = [&h] { return !h.main->isVisible(); };
+        }
+
+        QCOMPARE(h.dialogs.texts(Kind::Confirm),
+                 QStringList{QStringLiteral("Save changes to p.rwp?")});
+        QCOMPARE(wentOn(), answer != Answer::Cancel);
+        const bool saved = readAll(preset).contains("[Field = Twice]\r\nChecked = True");
+        QCOMPARE(saved, answer == Answer::Yes);
+        QCOMPARE(h.dialogs.texts(Kind::Error), QStringList());
+    }
+
+    void nothingToSaveAsksNothing() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        h.main->ws.Modified = false;
+        h.main->ui.cmdNewPreset->trigger();
+        QVERIFY(h.dialogs.messages.isEmpty());
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+    }
+
+    void yesOnUntitledWithSaveAsCancelledGoesOn() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        h.dialogs.answers = {Answer::Yes}; // and no file: the Save As dialog is cancelled
+        h.main->ui.cmdNewPreset->trigger();
+        QCOMPARE(h.dialogs.texts(Kind::Confirm),
+                 QStringList{QStringLiteral("Save changes to untitled preset file?")});
+        QCOMPARE(h.dialogs.fileRequests.size(), 1);
+        QVERIFY(h.dialogs.fileRequests[0].save);
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+        QVERIFY(!h.main->ws.Modified);
+        QVERIFY(h.main->ws.RecentPresets.isEmpty());
+    }
+
+    void failedWriteChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("save as onto a folder") << QStringLiteral("save as");
+        QTest::newRow("save where a folder took the file's place") << QStringLiteral("save");
+        QTest::newRow("yes at the question, then new") << QStringLiteral("ask");
+    }
+
+    void failedWriteChangesNothing() {
+        QFETCH(QString, how);
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        const QString preset = h.path(QStringLiteral("p.rwp"));
+        h.dialogs.files = {preset};
+        h.main->cmdSavePresetAsClick();
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        const QString title = h.main->windowTitle();
+
+        QString target = preset;
+        if (how == u"save as") {
+            target = h.path(QStringLiteral("folder.rwp"));
+            QVERIFY(QDir().mkpath(target));
+            h.dialogs.files = {target};
+            h.main->ui.cmdSavePresetAs->trigger();
+        } else {
+            QVERIFY(QFile::remove(preset) && QDir().mkpath(preset));
+            if (how == u"save") {
+                h.main->ui.cmdSavePreset->trigger();
+            } else {
+                h.dialogs.answers = {Answer::Yes};
+                h.main->ui.cmdNewPreset->trigger();
+                // The command that asked does not go on: the changes are still there.
+                QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+            }
+        }
+        const QStringList errors = h.dialogs.texts(Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(target) && errors[0].contains(QStringLiteral("directory")),
+                 qPrintable(errors[0]));
+        QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(h.main->ws.PresetFile, preset);
+        QCOMPARE(h.main->windowTitle(), title);
+        QVERIFY(h.main->ws.Modified);
+        QCOMPARE(h.main->ws.RecentPresets, QStringList{preset});
+    }
+
+    void presetsMenuOpensFavourites() {
+        Harness h;
+        h.create();
+        const QString first = h.writePreset(QStringLiteral("a/same.rwp"));
+        const QString second = h.writePreset(QStringLiteral("b/Same.rwp"));
+        const QString amp = h.writePreset(QStringLiteral("c/R&D.rwp"));
+        h.main->ws.Presets = {first, second, amp};
+        h.main->RebuildPresetsMenu();
+        QVERIFY(h.main->ui.cmdPresetsMenu->menuAction()->isVisible());
+        const QList<QAction*> items = h.main->ui.cmdPresetsMenu->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QStringLiteral("same.rwp"));
+        QCOMPARE(items[2]->text(), QStringLiteral("R&&D.rwp"));
+
+        // Equal names, ignoring letter case: both items open the first of them.
+        items[1]->trigger();
+        QCOMPARE(h.main->ws.PresetFile, first);
+        items[2]->trigger();
+        QCOMPARE(h.main->ws.PresetFile, amp);
+
+        // A favourite gone from the list since the menu was built.
+        h.main->ws.Presets = {first};
+        items[2]->trigger();
+        QCOMPARE(h.dialogs.texts(Kind::Error), QStringList{QStringLiteral("r&d.rwp not found.")});
+
+        h.main->ws.Presets.clear();
+        h.main->RebuildPresetsMenu();
+        QVERIFY(!h.main->ui.cmdPresetsMenu->menuAction()->isVisible());
+        QVERIFY(h.main->ui.cmdPresetsMenu->actions().isEmpty());
+    }
+
+    void normalizePathGivesTheCanonicalFile() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("p.rwp"));
+        QVERIFY(writeAll(file, "RWP200"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("x"))));
+        QCOMPARE(NormalizePath(dir.filePath(QStringLiteral("x/../p.rwp"))),
+                 QFileInfo(file).canonicalFilePath());
+        QCOMPARE(NormalizePath(dir.filePath(QStringLiteral("missing.rwp"))), QString());
+        QCOMPARE(NormalizePath(dir.path()), QString());
+    }
+
+    // ---- The settings file -------------------------------------------------------------------
+
+    void settingsLines_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        // Each expected text lists the values after reading, as settingsSummary gives them.
+        const QString defaults = QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 "
+                                                "top=90 left=282 presets=[] files=[] favs=[]");
+        QTest::newRow("nothing") << QStringList{} << defaults;
+        QTest::newRow("keys in any case and any section, before the first section")
+            << L({"oPaCiTy = 200", "[Presets]", "VIEWLOGAFTERCOMPILE = true", "[Recent Files]",
+                  "closeprogramonrun=1", "showDetails = FALSE", "junk line", "other = 1"})
+            << QStringLiteral("count=4 opacity=200 log=1 close=1 details=0 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("a path twice ends up once, at its last line's place")
+            << L({"RecentPreset = {dir}/a", "RecentPreset = {dir}/b", "RecentPreset = {dir}/a",
+                  "RecentPreset = {dir}/A"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[A,a,b] files=[] favs=[]");
+        QTest::newRow("two recent entries keep the last two lines")
+            << L({"RecentFiles = 2", "RecentFile = {dir}/a", "RecentFile = {dir}/b",
+                  "RecentFile = {dir}/c", "RecentFile = {dir}/d", "RecentFile = {dir}/e"})
+            << QStringLiteral("count=2 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[e,d] favs=[]");
+        QTest::newRow("the count cuts only what follows it")
+            << L({"RecentFile = {dir}/a", "RecentFile = {dir}/b", "RecentFile = {dir}/c",
+                  "RecentFiles = 1", "RecentPreset = {dir}/d", "RecentPreset = {dir}/e"})
+            << QStringLiteral("count=1 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[e] files=[c,b,a] favs=[]");
+        QTest::newRow("no recent entries")
+            << L({"RecentFiles = 0", "RecentFile = {dir}/a", "RecentPreset = {dir}/b"})
+            << QStringLiteral("count=0 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("negative count is none")
+            << L({"RecentFiles = -3", "RecentFile = {dir}/a"})
+            << QStringLiteral("count=0 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("unreadable count")
+            << L({"RecentFiles = 2", "RecentFiles = many"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("missing files dropped, favourites in order")
+            << L({"RecentFile = {dir}/gone", "Preset = {dir}/b", "Preset = {dir}/gone",
+                  "Preset = {dir}/a", "RecentPreset = {dir}"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[b,a]");
+        QTest::newRow("opacity too low") << L({"Opacity = 50"})
+                                         << QStringLiteral("count=4 opacity=105 log=0 close=0 "
+                                                           "details=1 top=90 left=282 presets=[] "
+                                                           "files=[] favs=[]");
+        QTest::newRow("opacity too high leaves the window")
+            << L({"Opacity = 200", "Opacity = 300"})
+            << QStringLiteral("count=4 opacity=200 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("opacity unreadable leaves the window")
+            << L({"Opacity = 200", "Opacity = x"})
+            << QStringLiteral("count=4 opacity=200 log=0 close=0 details=1 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("unreadable toggles")
+            << L({"ViewLogAfterCompile = yes", "CloseProgramOnRun = ", "ShowDetails = no"})
+            << defaults;
+        QTest::newRow("toggles as numbers")
+            << L({"ViewLogAfterCompile = 2", "CloseProgramOnRun = 0.5", "ShowDetails = 0"})
+            << QStringLiteral("count=4 opacity=255 log=1 close=1 details=0 top=90 left=282 "
+                              "presets=[] files=[] favs=[]");
+        // The work area is 1280 x 1024 at 0, 0; the window 704 wide, 600 high with details and
+        // 480 without.
+        QTest::newRow("inside the work area")
+            << L({"Top = 1000", "Left = 1200"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=1000 left=1200 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("below and right of the work area")
+            << L({"Top = 1025", "Left = 1281"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=424 left=576 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("the height read before counts")
+            << L({"ShowDetails = False", "Top = 5000"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=0 top=544 left=282 "
+                              "presets=[] files=[] favs=[]");
+        QTest::newRow("negative stays, unreadable is the default")
+            << L({"Top = -20", "Left = x"})
+            << QStringLiteral("count=4 opacity=255 log=0 close=0 details=1 top=-20 left=75 "
+                              "presets=[] files=[] favs=[]");
+    }
+
+    void settingsLines() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const char* name : {"a", "b", "c", "d", "e", "A"})
+            QVERIFY(writeAll(dir.filePath(QString::fromLatin1(name)), "x"));
+        for (QString& line : lines)
+            line.replace(QStringLiteral("{dir}"), dir.path());
+
+        SettingsValues values;
+        SettingsPlacement placement;
+        placement.workArea = QRect(0, 0, 1280, 1024);
+        placement.windowWidth = 704;
+        placement.windowHeight = [](bool details) { return details ? 600 : 480; };
+        ApplySettingsLines(lines, values, placement);
+        const auto names = [](const QStringList& paths) {
+            QStringList fileNames;
+            for (const QString& path : paths)
+                fileNames.append(QFileInfo(path).fileName());
+            return u'[' + fileNames.join(u',') + u']';
+        };
+        const QString summary =
+            QStringLiteral("count=%1 opacity=%2 log=%3 close=%4 details=%5 top=%6 left=%7 "
+                           "presets=%8 files=%9 favs=%10")
+                .arg(values.RecentCount)
+                .arg(values.Opacity)
+                .arg(values.ViewLogAfterCompile)
+                .arg(values.CloseProgramOnRun)
+                .arg(values.ShowDetails)
+                .arg(values.Top)
+                .arg(values.Left)
+                .arg(names(values.RecentPresets), names(values.RecentFiles), names(values.Presets));
+        QCOMPARE(summary, expected);
+    }
+
+    void positionNeverCorrectedBelowZero() {
+        SettingsValues values;
+        SettingsPlacement placement;
+        placement.workArea = QRect(0, 0, 300, 200);
+        placement.windowWidth = 704;
+        placement.windowHeight = [](bool) { return 600; };
+        ApplySettingsLines({QStringLiteral("Top = 400"), QStringLiteral("Left = 400")}, values,
+                           placement);
+        QCOMPARE(values.Top, 0);
+        QCOMPARE(values.Left, 0);
+    }
+
+    void settingsFileLayout() {
+        SettingsValues values;
+        values.RecentCount = 6;
+        values.Opacity = 200;
+        values.ViewLogAfterCompile = true;
+        values.ShowDetails = false;
+        values.Top = -5;
+        values.Left = 120;
+        values.RecentPresets = {QStringLiteral("/p/new.rwp"), QStringLiteral("/p/old.rwp")};
+        values.RecentFiles = {QStringLiteral("/in/b.c"), QStringLiteral("/in/a.c")};
+        values.Presets = {QStringLiteral("/fav/1.rwp"), QStringLiteral("/fav/2.rwp")};
+        QCOMPARE(SettingsFileText(values), QByteArray("[Runwright]\r\n"
+                                                      "RecentFiles = 6\r\n"
+                                                      "Opacity = 200\r\n"
+                                                      "ViewLogAfterCompile = True\r\n"
+                                                      "CloseProgramOnRun = False\r\n"
+                                                      "ShowDetails = False\r\n"
+                                                      "\r\n"
+                                                      "[Position]\r\n"
+                                                      "Top = -5\r\n"
+                                                      "Left = 120\r\n"
+                                                      "\r\n"
+                                                      "[Recent Presets]\r\n"
+                                                      "RecentPreset = /p/old.rwp\r\n"
+                                                      "RecentPreset = /p/new.rwp\r\n"
+                                                      "\r\n"
+                                                      "[Recent Files]\r\n"
+                                                      "RecentFile = /in/a.c\r\n"
+                                                      "RecentFile = /in/b.c\r\n"
+                                                      "\r\n"
+                                                      "[Presets]\r\n"
+                                                      "Preset = /fav/1.rwp\r\n"
+                                                      "Preset = /fav/2.rwp\r\n"));
+        QCOMPARE(SettingsFileText(SettingsValues{}).right(31),
+                 QByteArray("\r\n[Recent Files]\r\n\r\n[Presets]\r\n"));
+    }
+
+    void windowTakesTheSettingsFile() {
+        Harness h;
+        QVERIFY(writeAll(h.configFile(), readAll(fixture(QStringLiteral("any-case.ini")))));
+        TfrmMain& main = h.create();
+        QCOMPARE(qRound(main.windowOpacity() * 255), 200);
+        QVERIFY(main.ui.cmdViewLogAfterCompile->isChecked());
+        QVERIFY(main.ui.cmdCloseProgramOnRun->isChecked());
+        QVERIFY(!main.ui.cmdShowDetails->isChecked());
+        QVERIFY(!main.ui.cmdToolShowDetails->isChecked());
+        QCOMPARE(main.ui.client->height(), DetailsClientHeight(false));
+        QCOMPARE(main.pos(), QPoint(120, 100));
+        QCOMPARE(main.ws.RecentCount, 7);
+        QVERIFY(h.dialogs.messages.isEmpty());
+        QVERIFY(!main.ui.cmdRecentPresets->menuAction()->isVisible());
+        QVERIFY(!main.ui.cmdPresetsMenu->menuAction()->isVisible());
+    }
+
+    void windowTakesTheListsOfTheSettingsFile() {
+        Harness h;
+        const QString a = h.writePreset(QStringLiteral("a.rwp"));
+        const QString b = h.writePreset(QStringLiteral("b&c.rwp"));
+        QVERIFY(
+            writeAll(h.configFile(),
+                     h.fill(QStringLiteral("RecentPreset = {dir}/a.rwp\r\nRecentPreset = "
+                                           "{dir}/b&c.rwp\r\nRecentFile = {in}/gone.c\r\n"
+                                           "Preset = {dir}/a.rwp\r\nPreset = {dir}/gone.rwp\r\n"))
+                         .toLocal8Bit()));
+        TfrmMain& main = h.create();
+        QCOMPARE(main.ws.RecentPresets, (QStringList{b, a}));
+        QVERIFY(main.ws.RecentFiles.isEmpty());
+        QCOMPARE(main.ws.Presets, QStringList{a});
+        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
+        QVERIFY(!main.ui.cmdRecentFiles->menuAction()->isVisible());
+        QVERIFY(main.ui.cmdPresetsMenu->menuAction()->isVisible());
+        QCOMPARE(main.ui.cmdPresetsMenu->actions().value(0)->text(), QStringLiteral("a.rwp"));
+        // A recent item opens the very path it shows, "&" and all.
+        const QList<QAction*> recent = main.ui.cmdRecentPresets->actions();
+        QCOMPARE(recent.size(), 2);
+        recent[0]->trigger();
+        QCOMPARE(main.ws.PresetFile, b);
+        QCOMPARE(main.windowTitle(), QStringLiteral("b&c.rwp - Runwright"));
+    }
+
+    void zeroRecentCountShowsEmptySubmenus() {
+        Harness h;
+        const QString a = h.writePreset(QStringLiteral("a.rwp"));
+        const QString input = h.inputFile();
+        QVERIFY(writeAll(h.configFile(), (QStringLiteral("RecentFiles = 0\r\nRecentPreset = ") + a +
+                                          QStringLiteral("\r\nRecentFile = ") + input)
+                                             .toLocal8Bit()));
+        TfrmMain& main = h.create();
+        QVERIFY(main.ws.RecentPresets.isEmpty());
+        QVERIFY(main.ws.RecentFiles.isEmpty());
+        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
+        QVERIFY(main.ui.cmdRecentFiles->menuAction()->isVisible());
+        QVERIFY(main.ui.cmdRecentPresets->actions().isEmpty());
+    }
+
+    void trimRecentListsKeepsVisibility() {
+        Harness h;
+        TfrmMain& main = h.create();
+        for (const char* name : {"1.rwp", "2.rwp", "3.rwp"})
+            main.AddRecentPreset(h.writePreset(QString::fromLatin1(name)));
+        main.ws.RecentFiles = {QStringLiteral("/x/a"), QStringLiteral("/x/b")};
+        main.ws.RecentCount = 1;
+        main.TrimRecentLists();
+        QCOMPARE(main.ws.RecentPresets, QStringList{h.path(QStringLiteral("3.rwp"))});
+        QCOMPARE(main.ws.RecentFiles, QStringList{QStringLiteral("/x/a")});
+        QCOMPARE(main.ui.cmdRecentPresets->actions().size(), 1);
+        QCOMPARE(main.ui.cmdRecentFiles->actions().size(), 1);
+        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
+        QVERIFY(!main.ui.cmdRecentFiles->menuAction()->isVisible());
+    }
+
+    void settingsSurviveARestart() {
+        Harness h;
+        const QString a = h.writePreset(QStringLiteral("a.rwp"));
+        const QString b = h.writePreset(QStringLiteral("b.rwp"));
+        const QString input = h.inputFile();
+        QByteArray before;
+        {
+            TfrmMain& main = h.create();
+            main.setWindowOpacity(180 / 255.0);
+            main.ui.cmdViewLogAfterCompile->setChecked(true);
+            main.SetDetailsShown(false);
+            main.move(300, 200);
+            main.ws.RecentCount = 5;
+            main.AddRecentPreset(a);
+            main.AddRecentPreset(b);
+            main.AddRecentFile(input);
+            main.ws.Presets = {b, a};
+            before = SettingsFileText(CurrentSettings(main));
+            QVERIFY(FormClose(main));
+        }
+        QCOMPARE(readAll(h.configFile()), before);
+        TfrmMain& again = h.create();
+        QCOMPARE(SettingsFileText(CurrentSettings(again)), before);
+        QVERIFY(before.contains("Opacity = 180\r\n"));
+        QVERIFY(before.contains("ShowDetails = False\r\n"));
+    }
+
+    void closeWritesTheSettingsAlsoWhenCancelled() {
+        Harness h;
+        TfrmMain& main = h.create();
+        main.show();
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        main.move(150, 160);
+        h.dialogs.answers = {Answer::Cancel};
+        QVERIFY(!main.close());
+        QVERIFY(main.isVisible());
+        const QByteArray written = readAll(h.configFile());
+        QVERIFY2(written.startsWith("[Runwright]\r\nRecentFiles = 4\r\n"), written.constData());
+        QCOMPARE(written, SettingsFileText(CurrentSettings(main)));
+        QVERIFY(h.dialogs.texts(Kind::Error).isEmpty());
+    }
+
+    void settingsThatCannotBeWrittenAreReportedOnce_data() {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("Config is a file") << QStringLiteral("Config");
+        QTest::newRow("config.ini is a folder") << QStringLiteral("Config/config.ini");
+    }
+
+    void settingsThatCannotBeWrittenAreReportedOnce() {
+        QFETCH(QString, blocker);
+        Harness h;
+        TfrmMain& main = h.create();
+        main.show();
+        const QString blocked = h.prog() + u'/' + blocker;
+        if (blocker.endsWith(u".ini"))
+            QVERIFY(QDir().mkpath(blocked));
+        else
+            QVERIFY(writeAll(blocked, "not a folder"));
+        main.ws.Modified = true;
+
+        h.dialogs.answers = {Answer::Cancel, Answer::No};
+        QVERIFY(!main.close()); // the user stays
+        QVERIFY(main.isVisible());
+        QVERIFY(main.close()); // the user leaves: the window closes despite the file
+        QVERIFY(!main.isVisible());
+        const QStringList errors = h.dialogs.texts(Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(blocked), qPrintable(errors[0]));
+    }
+
+    // ---- Start-up ----------------------------------------------------------------------------
+
+    void startUp_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("presetFile");
+        QTest::addColumn<QString>("inputFile");
+        QTest::addColumn<QStringList>("errors");
+        // {dir}/p.rwp keeps no input file, {dir}/q.rwp keeps {in}/kept.c; both are for every.rws.
+        const QString recent =
+            QStringLiteral("RecentPreset = {dir}/p.rwp\r\nRecentPreset = {dir}/q.rwp\r\n"
+                           "RecentFile = {in}/old.c\r\nRecentFile = {in}/hello.c\r\n");
+        QTest::newRow("no argument: most recent preset and input file")
+            << QStringList{}
+            << QStringLiteral("RecentPreset = {dir}/q.rwp\r\nRecentPreset = {dir}/p.rwp\r\n"
+                              "RecentFile = {in}/old.c\r\nRecentFile = {in}/hello.c\r\n")
+            << QStringLiteral("p.rwp - Runwright") << QStringLiteral("{dir}/p.rwp")
+            << QStringLiteral("{in}/hello.c") << QStringList{};
+        QTest::newRow("no argument: the preset's own input file stays")
+            << QStringList{} << recent << QStringLiteral("q.rwp - Runwright")
+            << QStringLiteral("{dir}/q.rwp") << QStringLiteral("{in}/kept.c") << QStringList{};
+        QTest::newRow("no argument, no recent preset: nothing is loaded")
+            << QStringList{} << QStringLiteral("RecentFile = {in}/hello.c\r\n")
+            << QStringLiteral("Runwright") << QString() << QString() << QStringList{};
+        QTest::newRow("one existing preset")
+            << L({"{dir}/sub/../p.rwp"}) << recent << QStringLiteral("p.rwp - Runwright")
+            << QStringLiteral("{dir}/p.rwp") << QString() << QStringList{};
+        QTest::newRow("one missing path")
+            << L({"{dir}/missing.rwp"}) << recent << QStringLiteral("Runwright") << QString()
+            << QString() << L({"File not found: {dir}/missing.rwp"});
+        QTest::newRow("two arguments count as none")
+            << L({"{dir}/p.rwp", "{dir}/p.rwp"}) << recent << QStringLiteral("q.rwp - Runwright")
+            << QStringLiteral("{dir}/q.rwp") << QStringLiteral("{in}/kept.c") << QStringList{};
+    }
+
+    void startUp() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, config);
+        QFETCH(QString, title);
+        QFETCH(QString, presetFile);
+        QFETCH(QString, inputFile);
+        QFETCH(QStringList, errors);
+        Harness h;
+        // Canonical paths, so that the one normalised from the command line compares equal.
+        const QString base = QFileInfo(h.dir.path()).canonicalFilePath();
+        const auto fill = [&h, &base](QString text) {
+            text.replace(QStringLiteral("{dir}"), base);
+            text.replace(QStringLiteral("{in}"), base + QStringLiteral("/in"));
+            return text;
+        };
+        QDir().mkpath(h.path(QStringLiteral("sub")));
+        h.inputFile(QStringLiteral("old.c"));
+        h.inputFile(QStringLiteral("hello.c"));
+        h.writePreset(QStringLiteral("p.rwp"));
+        h.writePreset(QStringLiteral("q.rwp"), h.inputFile(QStringLiteral("kept.c")));
+        QVERIFY(writeAll(h.configFile(), fill(config).toLocal8Bit()));
+        for (QString& argument : arguments)
+            argument = fill(argument);
+        for (QString& error : errors)
+            error = fill(error);
+
+        TfrmMain& main = h.create(arguments);
+        main.show();
+        QCOMPARE(main.windowTitle(), title);
+        QCOMPARE(main.ws.PresetFile, fill(presetFile));
+        QCOMPARE(main.ui.txtFile->text(), fill(inputFile));
+        QCOMPARE(h.dialogs.texts(Kind::Error), errors);
+        QCOMPARE(main.ws.SpecFile.isEmpty(), presetFile.isEmpty());
+        if (!presetFile.isEmpty()) {
+            QCOMPARE(main.ws.RecentPresets.value(0), fill(presetFile));
+            QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        }
+        QVERIFY(!main.ws.Modified);
+        QVERIFY(main.ws.FirstShowDone);
+    }
+
+    void onlyTheFirstShowOpensThePreset() {
+        Harness h;
+        const QString p = h.writePreset(QStringLiteral("p.rwp"));
+        QVERIFY(writeAll(h.configFile(), (QStringLiteral("RecentPreset = ") + p).toLocal8Bit()));
+        TfrmMain& main = h.create();
+        main.show();
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), false);
+        QVERIFY(main.ws.Modified);
+        main.hide();
+        main.show();
+        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
+        QVERIFY(main.ws.Modified);
+    }
+
+    // ---- The bundled example -----------------------------------------------------------------
+
+    void helloExamplePresetOpens() {
+        Harness h;
+        writeAll(h.prog() + QStringLiteral("/SpecFiles/hello-c.rws"),
+                 readAll(QStringLiteral(RW_SOURCE_DIR "/SpecFiles/hello-c.rws")));
+        const QString input = h.inputFile();
+        // scripts/run.sh puts the example's real input file into the template.
+        QByteArray preset = readAll(QStringLiteral(RW_SOURCE_DIR "/examples/hello-c/hello.rwp"));
+        QVERIFY(preset.contains("File = @HELLO_C@\r\n"));
+        preset.replace("@HELLO_C@", input.toLocal8Bit());
+        const QString path = h.path(QStringLiteral("hello.rwp"));
+        QVERIFY(writeAll(path, preset));
+
+        TfrmMain& main = h.create({path});
+        main.show();
+        QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
+        QCOMPARE(main.ws.SpecFile, QStringLiteral("hello-c.rws"));
+        QCOMPARE(main.ui.txtFile->text(), input);
+        QVERIFY(main.ui.cmdCompile->isEnabled());
+        for (const char* stage : {"compile", "strip", "pack"})
+            QCOMPARE(h.stageRow(QString::fromLatin1(stage))->checkState(), Qt::Checked);
+        QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimisation"))->ValueText(),
+                 QStringLiteral("Size"));
+        // Written back unchanged: the example is in the program's own layout.
+        main.ws.Modified = true;
+        main.ui.cmdSavePreset->trigger();
+        QCOMPARE(readAll(path), preset);
+    }
+};
+
+QTEST_MAIN(TestPersistence)
+#include "tst_persistence.moc"
