@@ -5,6 +5,7 @@
 #include "runwright/batch/Stages.h"
 #include "runwright/batch/Variables.h"
 #include "runwright/fields/Group.h"
+#include "runwright/persistence/Options.h"
 #include "runwright/persistence/PresetCommands.h"
 #include "runwright/persistence/PresetFile.h"
 #include "runwright/persistence/RecentLists.h"
@@ -73,6 +74,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     // The menu opens on the right button only; other clicks on the icon do nothing.
     TrayIcon->setContextMenu(ui.mnuTray);
     frmAbout = new TfrmAbout(ws.Version, this);
+    frmOptions = new TfrmOptions(*this);
 
     ConnectBatchControls(*this);
     ConnectStageControls(*this);
@@ -172,6 +174,7 @@ void TfrmMain::connectWindowCommands() {
     wire({ui.cmdTabReset}, &TfrmMain::cmdTabResetClick);
     wire({ui.cmdTabClearEmptyFields}, &TfrmMain::cmdTabClearEmptyFieldsClick);
     wire({ui.cmdAboutRunwright}, &TfrmMain::cmdAboutRunwrightClick);
+    wire({ui.cmdSetup}, &TfrmMain::cmdSetupClick);
     // Both Show Details controls have flipped their own mark when they report the click.
     for (QAction* action : {ui.cmdShowDetails, ui.cmdToolShowDetails})
         connect(action, &QAction::triggered, this, &TfrmMain::SetDetailsShown);
@@ -258,6 +261,11 @@ void TfrmMain::cmdAboutRunwrightClick() {
     frmAbout->setWindowOpacity(windowOpacity());
     frmAbout->SetSpecification(ws.SpecName, ws.SpecProgram, ws.SpecAuthor);
     frmAbout->exec();
+}
+
+void TfrmMain::cmdSetupClick() {
+    frmOptions->Fill();
+    frmOptions->exec();
 }
 
 bool TfrmMain::AskSaveChanges() {

@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 namespace rw {
 
 class TfrmAbout;
+class TfrmOptions;
 
 // The main window: it owns the workspace and every control, and wires the controls to the
 // operations of the subsystems.
@@ -61,6 +62,8 @@ public:
     void cmdTabResetClick();
     void cmdTabClearEmptyFieldsClick();
     void cmdAboutRunwrightClick();
+    // Options > Setup: the Options dialog, filled from the workspace, shown modally.
+    void cmdSetupClick();
 
     // Show Details on (tall window, details box whole) or off (cut off below the file row); the
     // menu's check mark and the tool button follow.
@@ -101,6 +104,7 @@ public:
     std::function<bool()> SystemTrayAvailable;
     QSystemTrayIcon* TrayIcon = nullptr; // owned by the window
     TfrmAbout* frmAbout = nullptr;       // owned by the window
+    TfrmOptions* frmOptions = nullptr;   // owned by the window
 
     // GroupHost
     void setModified() override;
