@@ -17,6 +17,7 @@
 #include "runwright/window/MainRules.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLayout>
@@ -360,10 +361,14 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (rw::FormClose(*this))
-        event->accept();
-    else
+    if (!rw::FormClose(*this)) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The program ends with its main window, also when Exit comes from the tray menu while the
+    // window is hidden: closing a hidden window would not end the event loop by itself.
+    QCoreApplication::quit();
 }
 
 } // namespace rw

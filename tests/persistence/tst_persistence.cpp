@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -1095,6 +1096,20 @@ private slots:
         const QStringList errors = h.dialogs.texts(Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(blocked), qPrintable(errors[0]));
+    }
+
+    void exitFromTheTrayEndsTheProgram() {
+        Harness h;
+        TfrmMain& main = h.create();
+        main.show();
+        QTimer::singleShot(0, &main, [&main] {
+            main.hide(); // as in the tray
+            main.close();
+        });
+        // Without the end of the program, this safety net ends the loop with another code.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(QFileInfo(h.configFile()).isFile());
     }
 
     // ---- Start-up ----------------------------------------------------------------------------
