@@ -740,6 +740,7 @@ private slots:
         main.ws.PresetFile = QStringLiteral("/old.rwp");
         h.dialogs.answers.push_back(platform::Answer::No); // do not save the changes
         QVERIFY(h.select(QStringLiteral("linked")));
+        QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Confirm).size(), 1);
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
         QVERIFY(!main.ui.tabMain->isHidden());
         QCOMPARE(main.ui.tabMain->count(), 2);
@@ -752,7 +753,8 @@ private slots:
         QVERIFY(h.select(QStringLiteral("bare")));
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("bare")});
         QCOMPARE(main.ui.tabMain->count(), 1);
-        QVERIFY(h.dialogs.messages.isEmpty());
+        // Nothing had changed since the first load: no second question.
+        QCOMPARE(h.dialogs.messages.size(), 1);
     }
 
     void reselectingReloads() {
@@ -803,6 +805,24 @@ private slots:
         QVERIFY(main.ws.Modified);
         QCOMPARE(main.ws.PresetFile, QStringLiteral("/p.rwp"));
         QCOMPARE(main.ui.tabMain->count(), pages);
+    }
+
+    void cancelledSaveQuestionChangesNothing() {
+        Harness h;
+        TfrmMain& main = *h.main;
+        QVERIFY(h.select(QStringLiteral("bare")));
+        main.ws.Modified = true;
+        main.ws.PresetFile = QStringLiteral("/p.rwp");
+        main.SetTitle(QStringLiteral("p.rwp - Runwright"));
+        h.dialogs.answers.push_back(platform::Answer::Cancel);
+
+        QVERIFY(h.select(QStringLiteral("linked")));
+        QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Confirm).size(), 1);
+        QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("bare")});
+        QCOMPARE(main.ws.SpecFile, QStringLiteral("bare.rws"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("p.rwp - Runwright"));
+        QVERIFY(main.ws.Modified);
+        QCOMPARE(main.ws.PresetFile, QStringLiteral("/p.rwp"));
     }
 
     void failedLoadStillChecksTheItem() {
