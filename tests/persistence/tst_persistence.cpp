@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1231,6 +1233,40 @@ private slots:
         main.ws.Modified = true;
         main.ui.cmdSavePreset->trigger();
         QCOMPARE(readAll(path), preset);
+    }
+
+    void helloExampleRunsFromItsPreset() {
+        QStringList toolLines;
+        for (const char* tool : {"compile=gcc", "strip=strip", "pack=gzip"}) {
+            const QStringList parts = QString::fromLatin1(tool).split(u'=');
+            const QString found = QStandardPaths::findExecutable(parts[1]);
+            QVERIFY2(!found.isEmpty(), "gcc, strip and gzip are needed (scripts/setup.sh)");
+            toolLines.append(parts[0] + QStringLiteral(" = ") + found);
+        }
+        Harness h;
+        writeAll(h.prog() + QStringLiteral("/SpecFiles/hello-c.rws"),
+                 readAll(QStringLiteral(RW_SOURCE_DIR "/SpecFiles/hello-c.rws")));
+        // What scripts/run.sh lays out: the tool paths, a copy of the input, the filled template.
+        writeAll(h.prog() + QStringLiteral("/Config/hello-c.path"), joinLines(toolLines));
+        const QString input = h.path(QStringLiteral("in/hello.c"));
+        QVERIFY(
+            writeAll(input, readAll(QStringLiteral(RW_SOURCE_DIR "/examples/hello-c/hello.c"))));
+        QByteArray preset = readAll(QStringLiteral(RW_SOURCE_DIR "/examples/hello-c/hello.rwp"));
+        preset.replace("@HELLO_C@", input.toLocal8Bit());
+        const QString path = h.path(QStringLiteral("hello.rwp"));
+        QVERIFY(writeAll(path, preset));
+
+        TfrmMain& main = h.create({path});
+        main.show();
+        h.shell.runScripts = true;
+        main.ui.cmdCompile->click();
+        QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
+        QCOMPARE(h.shell.lastScriptExitCode, 0);
+        QProcess run;
+        run.start(h.path(QStringLiteral("in/hello")), {});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.readAllStandardOutput(), QByteArray("HELLO, WORLD!\n"));
+        QVERIFY(QFileInfo(h.path(QStringLiteral("in/hello.gz"))).isFile());
     }
 };
 
