@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QFont>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -123,6 +124,11 @@ void MainUi::build(QMainWindow* window) {
     client = new QWidget(window); // owned by the window
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(ClientWidth, ClientHeightWithDetails);
+    // The layout's places were drawn for an 8-point dialog font: keep the desktop's family, at
+    // that size, so that captions fit their boxes.
+    QFont dialogFont = client->font();
+    dialogFont.setPointSize(8);
+    client->setFont(dialogFont);
     window->setCentralWidget(client);
 
     // Tab order as the controls are created.

@@ -968,12 +968,12 @@ private Q_SLOTS:
         h.main->SetInputFile(input);
         for (const char* stage : {"compile", "strip", "pack"})
             QVERIFY(h.tickStage(QString::fromLatin1(stage)));
-        QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Optimisation"),
+        QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Optimise"),
                            QStringLiteral("Size")));
         QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Warnings")));
         QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Define"),
                            QStringLiteral("SHOUT")));
-        QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Include folder"),
+        QVERIFY(h.setField(QStringLiteral("compile"), QStringLiteral("Includes"),
                            work + QStringLiteral("/my headers")));
         QVERIFY(h.setField(QStringLiteral("strip"), QStringLiteral("All symbols")));
         QVERIFY(h.setField(QStringLiteral("pack"), QStringLiteral("Keep program")));

@@ -1227,7 +1227,7 @@ private slots:
         QVERIFY(main.ui.cmdCompile->isEnabled());
         for (const char* stage : {"compile", "strip", "pack"})
             QCOMPARE(h.stageRow(QString::fromLatin1(stage))->checkState(), Qt::Checked);
-        QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimisation"))->ValueText(),
+        QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimise"))->ValueText(),
                  QStringLiteral("Size"));
         // Written back unchanged: the example is in the program's own layout.
         main.ws.Modified = true;
