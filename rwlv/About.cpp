@@ -1,9 +1,11 @@
 #include "rwlv/About.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace rwlv {
 
@@ -65,6 +67,16 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     cmdOK->setGeometry(104, 144, 75, 25);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmAbout::cmdOKClick);
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the screen, not on the window that opened it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TfrmAbout::cmdOKClick() {

@@ -24,6 +24,9 @@ public:
     QLabel* lblAuthor = nullptr;
     QPushButton* cmdOK = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void cmdOKClick();
 };

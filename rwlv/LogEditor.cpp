@@ -2,6 +2,9 @@
 
 #include "common/SafeSave.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
@@ -27,6 +30,44 @@ protected:
 namespace {
 
 constexpr long kStatusOk = 0;
+
+// The wrapper's accessibility interface works out the caret's character offset from the start
+// of the document at every caret move and every repaint, which makes a big log crawl. Qt asks
+// for that interface whenever a widget is shown, even with no assistive technology running;
+// until one runs, the editor gets the plain interface of a widget instead.
+QAccessibleInterface* plainEditorInterface(const QString& className, QObject* object) {
+    if (QAccessible::isActive() ||
+        className != QLatin1StringView(TLogEditor::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
+// When an assistive technology starts, the plain interfaces go, so that the next request gets
+// the wrapper's full one.
+class TAccessibilityWatch final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active)
+            return;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (!qobject_cast<TLogEditor*>(widget))
+                continue;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+};
+
+void installPlainAccessibility() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // Installed after the wrapper's own factory, so asked first.
+    QAccessible::installFactory(plainEditorInterface);
+    static TAccessibilityWatch watch;
+    QAccessible::installActivationObserver(&watch);
+}
 
 long scintillaEolMode(LineEnd lineEnd) {
     switch (lineEnd) {
@@ -61,6 +102,7 @@ bool isCodeEditorCommand(QsciCommand::Command command) {
 
 TLogEditor::TLogEditor(QWidget* parent)
     : QsciScintilla(parent) {
+    installPlainAccessibility();
     // The wrapper keeps account of the document it started with; keep that one alive so that
     // documents can be exchanged underneath it and it is given back before the wrapper goes.
     m_initialDocument = SendScintillaPtrResult(SCI_GETDOCPOINTER);
@@ -84,6 +126,18 @@ TLogEditor::TLogEditor(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The wrapper reports every insertion and deletion to its accessibility layer with the
+    // character offset of the change, counted from the start of the document each time: a
+    // keystroke near the end of a 100 MB log would cost a second, and Replace All would grow
+    // with the square of the matches. Changes are therefore announced before they happen only,
+    // and reported to the window right after the event or command that made them.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                noteModification(type);
+            });
 
     for (QsciCommand* command : standardCommands()->commands()) {
         if (isCodeEditorCommand(command->command())) {
@@ -115,6 +169,7 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0ul);
+    m_changePending = false; // a new document is no edit
 }
 
 void TLogEditor::newDocument() {
@@ -124,8 +179,10 @@ void TLogEditor::newDocument() {
 }
 
 bool TLogEditor::loadFile(const QString& path, QString* error) {
-    // One byte of room beyond the file lets the last piece go in without a reallocation.
-    const qint64 expected = std::max<qint64>(QFileInfo(path).size(), 0) + 1;
+    // Room beyond the file: the last piece goes in without a reallocation, and so do the first
+    // edits (otherwise the first keystroke in a big log would copy all of it).
+    const qint64 fileSize = std::max<qint64>(QFileInfo(path).size(), 0);
+    const qint64 expected = fileSize + fileSize / 16 + 65536;
     auto* loader = reinterpret_cast<ILoader*>(SendScintilla(SCI_CREATELOADER,
                                                             static_cast<unsigned long>(expected),
                                                             long(SC_DOCUMENTOPTION_STYLES_NONE)));
@@ -150,6 +207,7 @@ bool TLogEditor::loadFile(const QString& path, QString* error) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
         SendScintilla(SCI_SETSAVEPOINT);
         SendScintilla(SCI_GOTOPOS, 0ul);
+        m_changePending = false;
     }
     return true;
 }
@@ -232,6 +290,7 @@ qsizetype TLogEditor::replaceSelectionWith(const QString& text) {
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     selectRange(start, bytes.size(), false);
+    flushChange();
     return bytes.size();
 }
 
@@ -271,6 +330,87 @@ void TLogEditor::setWordWrap(bool wrap) {
     // Wrapped text never needs the horizontal scroll bar; otherwise both are always shown.
     SendScintilla(SCI_SETHSCROLLBAR, static_cast<unsigned long>(!wrap));
     setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+void TLogEditor::noteModification(int type) {
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    m_changePending = true;
+    if (!m_flushQueued) {
+        // Changes made outside an event of this widget are reported by the event loop.
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_flushQueued = false;
+                flushChange();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TLogEditor::flushChange() {
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    Q_EMIT textEdited();
+}
+
+bool TLogEditor::event(QEvent* event) {
+    const bool handled = QsciScintilla::event(event);
+    flushChange();
+    return handled;
+}
+
+bool TLogEditor::viewportEvent(QEvent* event) {
+    const bool handled = QsciScintilla::viewportEvent(event);
+    flushChange();
+    return handled;
+}
+
+void TLogEditor::append(const QString& text) {
+    QsciScintilla::append(text);
+    flushChange();
+}
+
+void TLogEditor::clear() {
+    QsciScintilla::clear();
+    flushChange();
+}
+
+void TLogEditor::cut() {
+    QsciScintilla::cut();
+    flushChange();
+}
+
+void TLogEditor::insert(const QString& text) {
+    QsciScintilla::insert(text);
+    flushChange();
+}
+
+void TLogEditor::paste() {
+    QsciScintilla::paste();
+    flushChange();
+}
+
+void TLogEditor::redo() {
+    QsciScintilla::redo();
+    flushChange();
+}
+
+void TLogEditor::replaceSelectedText(const QString& text) {
+    QsciScintilla::replaceSelectedText(text);
+    flushChange();
+}
+
+void TLogEditor::setText(const QString& text) {
+    QsciScintilla::setText(text);
+    flushChange();
+}
+
+void TLogEditor::undo() {
+    QsciScintilla::undo();
+    flushChange();
 }
 
 void TLogEditor::keyPressEvent(QKeyEvent* event) {

@@ -59,7 +59,28 @@ public:
 
     void setWordWrap(bool wrap);
 
+    // Reports a pending change of the text now instead of after the current event.
+    void flushChange();
+
+    // Editing commands of the wrapper, reporting their change before they return.
+    void append(const QString& text) override;
+    void clear() override;
+    void cut() override;
+    void insert(const QString& text) override;
+    void paste() override;
+    void redo() override;
+    void replaceSelectedText(const QString& text) override;
+    void setText(const QString& text) override;
+    void undo() override;
+
+Q_SIGNALS:
+    // The text changed (typing, pasting, deleting, undo, replacing...). Several changes within
+    // one event or one command are reported once, right after it.
+    void textEdited();
+
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -68,10 +89,13 @@ private:
     void attachDocument(void* document, const TLogFormat& format);
     const char* rangePointer(qsizetype position, qsizetype length) const;
     void applySelectionVisibility();
+    void noteModification(int type);
 
     void* m_initialDocument = nullptr;
     TLogFormat m_format;
     bool m_hideSelection = true;
+    bool m_changePending = false;
+    bool m_flushQueued = false;
 };
 
 } // namespace rwlv

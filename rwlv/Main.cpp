@@ -289,7 +289,7 @@ void TfrmMain::buildForm() {
     connect(dlgReplace, &TReplaceDialog::find, this, &TfrmMain::dlgReplaceFind);
     connect(dlgReplace, &TReplaceDialog::replace, this, &TfrmMain::dlgReplaceReplace);
     connect(dlgReplace, &TReplaceDialog::closed, this, &TfrmMain::dlgReplaceClose);
-    connect(txtLog, &QsciScintilla::textChanged, this, &TfrmMain::txtLogChange);
+    connect(txtLog, &TLogEditor::textEdited, this, &TfrmMain::txtLogChange);
     connect(txtLog, &QsciScintilla::selectionChanged, this, &TfrmMain::txtLogSelectionChange);
     connect(txtLog, &QsciScintilla::cursorPositionChanged, this, &TfrmMain::txtLogSelectionChange);
 

@@ -9,8 +9,10 @@
 #include "rwlv/ReplaceDialog.h"
 #include "tst_rwlv.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -752,6 +754,45 @@ private Q_SLOTS:
         QVERIFY(v.text().isEmpty());
         for (QAction* a : undoItems)
             QVERIFY(!a->isEnabled());
+    }
+
+    void clipboardCommandsReportTheirChange() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("one two"));
+        v->Modified = false;
+        v.select(3, 7);
+        v->cmdCut->trigger();
+        QCOMPARE(v.text(), QStringLiteral("one"));
+        QVERIFY(v->Modified);
+        QVERIFY(!v->cmdCopy->isEnabled());
+        v.select(0, 0);
+        v->cmdToolPaste->trigger();
+        QCOMPARE(v.text(), QStringLiteral(" twoone"));
+        QCOMPARE(v->pnlCaret->text(), QStringLiteral("Ln 1, Col 5"));
+    }
+
+    void popUpMenuOnTheEditor() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                v->txtLog->viewport()->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(v->txtLog->viewport(), &event);
+        QTRY_VERIFY(v->mnuLog->isVisible());
+        v->mnuLog->close();
+    }
+
+    // Without an assistive technology the editor offers no text interface: the wrapper's one
+    // counts characters from the start of the document at every caret move.
+    void noCostlyAccessibilityWithoutAssistiveTechnology() {
+        if (QAccessible::isActive())
+            QSKIP("an assistive technology is active");
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(v->txtLog);
+        QVERIFY(iface);
+        QVERIFY(!iface->textInterface());
     }
 
     void selectAllOnAnEmptyDocumentDoesNothing() {

@@ -1,0 +1,280 @@
+// Measures the log viewer on a generated log of at least 100 MB: opening it (until it is on
+// screen), searching through the whole file, and Replace All at two numbers of matches. Reports
+// wall time and the process's peak memory; it never fails on speed.
+//
+//   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only]
+//
+// --keep writes the generated log to PATH and leaves it there; with --generate-only nothing
+// else happens (compare_open.py then opens that log in several editors).
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeSystem.h"
+#include "rwlv/FindDialog.h"
+#include "rwlv/LogEditor.h"
+#include "rwlv/Main.h"
+#include "rwlv/ReplaceDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+struct Memory {
+    qint64 rssKb = 0;
+    qint64 peakKb = 0;
+};
+
+Memory memory() {
+    Memory result;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const auto value = [&line] {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        };
+        if (line.startsWith("VmRSS:"))
+            result.rssKb = value();
+        else if (line.startsWith("VmHWM:"))
+            result.peakKb = value();
+    }
+    return result;
+}
+
+double mb(qint64 kb) {
+    return double(kb) / 1024.0;
+}
+
+struct Generated {
+    qint64 bytes = 0;
+    qint64 lines = 0;
+    qint64 errors = 0; // lines with "ERROR"
+    qint64 fatals = 0; // lines with "FATAL"
+};
+
+// A build log: numbered lines of mixed levels, some long, CR LF line ends, a few lone CRs of
+// progress output. Every third line is an ERROR, every thirtieth also names a FATAL cause.
+Generated generateLog(const QString& path, qint64 targetBytes) {
+    Generated g;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return g;
+    const char* modules[] = {"parser", "lexer", "codegen", "linker", "optimizer", "runtime"};
+    QByteArray block;
+    block.reserve(1 << 22);
+    quint64 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    while (g.bytes < targetBytes) {
+        block.clear();
+        for (int i = 0; i < 4096 && g.bytes + block.size() < targetBytes; ++i, ++g.lines) {
+            const qint64 n = g.lines;
+            const char* level = n % 3 == 0 ? "ERROR" : (n % 3 == 1 ? "INFO " : "WARN ");
+            block.append(QByteArray::number(n).rightJustified(9, '0'));
+            block.append(" 2024-05-01 12:");
+            block.append(QByteArray::number(n % 60).rightJustified(2, '0'));
+            block.append(" [");
+            block.append(level);
+            block.append("] ");
+            block.append(modules[next() % 6]);
+            block.append(": compiling unit_");
+            block.append(QByteArray::number(qint64(next() % 100000)));
+            block.append(".c");
+            if (n % 30 == 0) {
+                block.append(" FATAL: out of registers");
+                ++g.fatals;
+            }
+            if (n % 3 == 0)
+                ++g.errors;
+            if (n % 50 == 0)
+                block.append(" progress 10%\rprogress 60%\rprogress 100%");
+            block.append(QByteArray(qsizetype(next() % 60), '.'));
+            block.append("\r\n");
+        }
+        file.write(block);
+        g.bytes += block.size();
+    }
+    return g;
+}
+
+void report(const char* what, qint64 ms, const QString& extra = {}) {
+    const Memory m = memory();
+    std::printf("%-46s %9lld ms   rss %8.1f MB   peak %8.1f MB   %s\n", what,
+                static_cast<long long>(ms), mb(m.rssKb), mb(m.peakKb), qPrintable(extra));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qint64 sizeMb = 110;
+    QString keep;
+    const QStringList args = QApplication::arguments();
+    const bool generateOnly = args.contains(QStringLiteral("--generate-only"));
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--size-mb")
+            sizeMb = args[i + 1].toLongLong();
+        else if (args[i] == u"--keep")
+            keep = args[i + 1];
+    }
+
+    QTemporaryDir folder;
+    const QString log = keep.isEmpty() ? folder.filePath(QStringLiteral("build.log")) : keep;
+    QElapsedTimer timer;
+    timer.start();
+    const Generated g = generateLog(log, sizeMb << 20);
+    std::printf("generated %s: %.1f MB, %lld lines, %lld ERROR, %lld FATAL (%lld ms)\n",
+                qPrintable(log), double(g.bytes) / 1048576.0, static_cast<long long>(g.lines),
+                static_cast<long long>(g.errors), static_cast<long long>(g.fatals),
+                static_cast<long long>(timer.elapsed()));
+    if (generateOnly)
+        return 0;
+    report("baseline (Qt started, nothing loaded)", 0);
+
+    rw::platform::FakeDialogs dialogs;
+    rw::platform::FakeShell shell;
+    rw::platform::FakeSystem system;
+    system.folder = folder.path();
+    rwlv::TfrmMain window(rw::platform::Platform{dialogs, shell, system}, {});
+    window.show();
+    QCoreApplication::processEvents();
+    report("window shown, empty", 0);
+
+    const auto open = [&] {
+        QElapsedTimer t;
+        t.start();
+        if (!window.OpenLogFile(log)) {
+            std::printf("open failed: %s\n",
+                        qPrintable(dialogs.texts(rw::platform::FakeDialogs::Kind::Error).value(0)));
+            std::exit(1);
+        }
+        window.txtLog->repaint(); // on screen: the first page drawn
+        QCoreApplication::processEvents();
+        return t.elapsed();
+    };
+    // The machine may be shared: the best of a few runs is the figure least disturbed by others.
+    const auto best = [](int runs, const auto& measure) {
+        qint64 result = -1;
+        for (int i = 0; i < runs; ++i) {
+            const qint64 ms = measure();
+            if (result < 0 || ms < result)
+                result = ms;
+        }
+        return result;
+    };
+    report("open, first (read, show, first page drawn)", open());
+    // Later opens hold the old text until the new one is complete, so the peak after them
+    // counts two documents.
+    report("open, best of 3", best(3, open));
+
+    // One search over the whole text that finds nothing, as the find dialog runs it.
+    const auto searchAll = [&](const QString& needle, bool matchCase) {
+        window.dlgFind->setFindText(needle);
+        window.dlgFind->chkMatchCase->setChecked(matchCase);
+        window.FindPos = 0;
+        QElapsedTimer t;
+        t.start();
+        window.dlgFind->cmdFindNext->click();
+        return t.elapsed();
+    };
+    report("find through the whole file, ignore case",
+           best(3, [&] { return searchAll(QStringLiteral("no such text"), false); }));
+    report("find through the whole file, match case",
+           best(3, [&] { return searchAll(QStringLiteral("no such text"), true); }));
+
+    // Find Next (F3) from the start through every match.
+    {
+        window.dlgFind->setFindText(QStringLiteral("fatal"));
+        window.dlgFind->chkMatchCase->setChecked(false);
+        window.FindPos = 0;
+        qint64 found = 0;
+        QElapsedTimer t;
+        t.start();
+        while (window.SearchText(false, false))
+            ++found;
+        report("find next through every FATAL", t.elapsed(),
+               QStringLiteral("%1 matches, %2 us each")
+                   .arg(found)
+                   .arg(found ? 1000.0 * double(t.elapsed()) / double(found) : 0.0, 0, 'f', 1));
+    }
+
+    // Typing near the end of the big text: each keystroke goes through the window's change
+    // handling (undo items, caret panel).
+    {
+        window.txtLog->placeCaretAtLine(window.txtLog->lineCountTotal() - 2);
+        QCoreApplication::processEvents();
+        const auto typeKey = [&] {
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(window.txtLog, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(window.txtLog, &release);
+            QCoreApplication::processEvents(); // drawn
+            return t.elapsed();
+        };
+        const qint64 firstKey = typeKey();
+        report("typing near the end, first keystroke (drawn)", firstKey,
+               window.Modified ? QString() : QStringLiteral("(no change seen!)"));
+        qint64 total = 0;
+        const int keys = 20;
+        for (int i = 0; i < keys; ++i)
+            total += typeKey();
+        report("typing near the end, each further keystroke (drawn)", total / keys);
+    }
+
+    // Replace All on a freshly opened text at several numbers of matches, each replacement
+    // one byte longer than the match. Linear work shows as the same cost for each further match.
+    const auto replaceAll = [&](const QString& needle) {
+        open();
+        window.cmdReplace->trigger();
+        window.dlgReplace->txtFindWhat->setText(needle);
+        window.dlgReplace->txtReplaceWith->setText(needle + u'!');
+        window.dlgReplace->chkMatchCase->setChecked(true);
+        QElapsedTimer t;
+        t.start();
+        window.dlgReplace->cmdReplaceAll->click();
+        return t.elapsed();
+    };
+    struct Point {
+        const char* needle;
+        qint64 matches;
+        qint64 ms = 0;
+    };
+    Point points[] = {
+        {"no such text", 0}, {"FATAL", g.fatals}, {"ERROR", g.errors}, {"] ", g.lines}};
+    for (Point& p : points) {
+        const QString needle = QString::fromLatin1(p.needle);
+        p.ms = best(2, [&] { return replaceAll(needle); });
+        report(qPrintable(QStringLiteral("replace all \"%1\", best of 2").arg(needle)), p.ms,
+               QStringLiteral("%1 matches").arg(p.matches));
+    }
+    for (std::size_t i = 1; i < std::size(points); ++i) {
+        const Point& p = points[i];
+        std::printf("replace all: %lld matches, %.2f us per match beyond the bare search\n",
+                    static_cast<long long>(p.matches),
+                    1000.0 * double(p.ms - points[0].ms) / double(p.matches));
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        window.SaveLogFile(folder.filePath(QStringLiteral("saved.log")));
+        report("save as (after replace all)", t.elapsed());
+    }
+    window.Modified = false;
+    return 0;
+}
