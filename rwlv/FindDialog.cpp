@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,9 @@ void TFindDialog::updateButtons() {
 
 void TFindDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    Q_EMIT closed();
+    // Hidden with a minimised window is not closed.
+    if (!event->spontaneous())
+        Q_EMIT closed();
 }
 
 } // namespace rwlv

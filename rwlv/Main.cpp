@@ -371,16 +371,22 @@ void TfrmMain::cmdNewClick() {
     Modified = false;
 }
 
+rw::platform::FileDialogOptions TfrmMain::logFileOptions(const QString& title) const {
+    rw::platform::FileDialogOptions options;
+    options.title = title;
+    options.filter = kLogFilter;
+    options.defaultSuffix = QStringLiteral("log");
+    // The folder of the newest recent file; otherwise where the dialog was left.
+    if (!m_recent.paths().isEmpty())
+        options.initialFolder = folderPart(m_recent.paths().constFirst());
+    return options;
+}
+
 void TfrmMain::cmdOpenClick() {
     if (!AskSaveChanges())
         return;
-    rw::platform::FileDialogOptions options;
-    options.title = QStringLiteral("Open Log File");
-    options.filter = kLogFilter;
-    options.defaultSuffix = QStringLiteral("log");
-    if (!m_recent.paths().isEmpty())
-        options.initialFolder = folderPart(m_recent.paths().constFirst());
-    const QString chosen = m_platform.dialogs.openFile(this, options);
+    const QString chosen =
+        m_platform.dialogs.openFile(this, logFileOptions(QStringLiteral("Open Log File")));
     if (chosen.isEmpty())
         return;
     OpenLogFile(chosen);
@@ -421,13 +427,8 @@ void TfrmMain::cmdSaveAsClick() {
 }
 
 bool TfrmMain::saveDocumentAs() {
-    rw::platform::FileDialogOptions options;
-    options.title = QStringLiteral("Save Log File As");
-    options.filter = kLogFilter;
-    options.defaultSuffix = QStringLiteral("log");
-    if (!m_recent.paths().isEmpty())
-        options.initialFolder = folderPart(m_recent.paths().constFirst());
-    const QString chosen = m_platform.dialogs.saveFile(this, options);
+    const QString chosen =
+        m_platform.dialogs.saveFile(this, logFileOptions(QStringLiteral("Save Log File As")));
     if (chosen.isEmpty())
         return false;
     if (!SaveLogFile(chosen))

@@ -121,6 +121,7 @@ private:
     void FormCreate();
     void setTitle(const QString& text);
     void setUndoItems(bool enabled);
+    rw::platform::FileDialogOptions logFileOptions(const QString& title) const;
     bool saveDocument();
     bool saveDocumentAs();
     void rebuildRecentMenu();

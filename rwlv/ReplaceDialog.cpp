@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +99,9 @@ void TReplaceDialog::updateButtons() {
 
 void TReplaceDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    Q_EMIT closed();
+    // Hidden with a minimised window is not closed.
+    if (!event->spontaneous())
+        Q_EMIT closed();
 }
 
 } // namespace rwlv
