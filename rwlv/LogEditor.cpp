@@ -127,11 +127,12 @@ TLogEditor::TLogEditor(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The wrapper reports every insertion and deletion to its accessibility layer with the
-    // character offset of the change, counted from the start of the document each time: a
-    // keystroke near the end of a 100 MB log would cost a second, and Replace All would grow
-    // with the square of the matches. Changes are therefore announced before they happen only,
-    // and reported to the window right after the event or command that made them.
+    // Whenever its accessibility interface is in use (an assistive technology runs), the
+    // wrapper reports every insertion and deletion with the character offset of the change,
+    // counted from the start of the document each time: a keystroke near the end of a 100 MB
+    // log would cost a second, and Replace All would grow with the square of the matches; it
+    // also copies every inserted text once more. Changes are therefore announced before they
+    // happen only, and reported to the window right after the event or command that made them.
     SendScintilla(SCI_SETMODEVENTMASK,
                   static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
