@@ -11,6 +11,8 @@
 #include "runwright/persistence/ToolPaths.h"
 #include "runwright/specification/Workspace.h"
 #include "runwright/window/Main.h"
+#include "tests/support/MainHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,43 +32,20 @@
 #include <unistd.h>
 
 using namespace rw;
+using namespace rw::test;
 using platform::FakeDialogs;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
 // A main window on fakes, with its program folder, a folder of stand-in tools and an input
 // folder inside one temporary folder.
-struct Harness {
-    QTemporaryDir dir;
-    platform::FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::FakeSystem system;
-    std::unique_ptr<TfrmMain> main;
-
+struct Harness : test::MainHarness {
     Harness() {
-        system.folder = dir.filePath(QStringLiteral("prog"));
-        QDir().mkpath(system.folder);
         for (const char* tool : {"A", "B", "C"})
             writeAll(bin() + u'/' + QLatin1String(tool), "#!/bin/sh\n");
-        main =
-            std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
+        create();
     }
 
-    QString prog() const { return system.folder; }
     QString bin() const { return dir.filePath(QStringLiteral("bin")); }
     QString in() const { return dir.filePath(QStringLiteral("in")); }
     QString script() const { return prog() + QStringLiteral("/compile.sh"); }
@@ -94,41 +73,6 @@ struct Harness {
         main->LoadSpecification(QStringLiteral(RW_TESTDATA "/") + fixture);
     }
 
-    TRWGroup* group(const QString& name, int nth = 0) {
-        for (const auto& g : main->ws.Groups) {
-            if (g->Name == name && nth-- == 0)
-                return g.get();
-        }
-        return nullptr;
-    }
-
-    // Ticks a field and sets its value the way a preset entry does.
-    bool setField(const QString& groupName, const QString& caption, const QString& value = {}) {
-        TRWGroup* g = group(groupName);
-        if (!g)
-            return false;
-        g->BeginPresetLoad();
-        g->LoadPresetField(QStringLiteral("[Field = ") + caption + u']', true, value);
-        return true;
-    }
-
-    QListWidgetItem* stageRow(const QString& name) {
-        for (int i = 0; i < main->ui.lstStages->count(); ++i) {
-            if (main->ui.lstStages->item(i)->text() == name)
-                return main->ui.lstStages->item(i);
-        }
-        return nullptr;
-    }
-
-    // Ticks a stage as a click on its row does.
-    bool tickStage(const QString& name) {
-        QListWidgetItem* row = stageRow(name);
-        if (!row)
-            return false;
-        row->setCheckState(Qt::Checked);
-        return true;
-    }
-
     QString inputFile(const QString& name = QStringLiteral("hello.c")) {
         const QString path = in() + u'/' + name;
         writeAll(path, "int main(void) { return 0; }\n");
@@ -142,14 +86,6 @@ struct Harness {
         return text.split(u'\n');
     }
 };
-
-// A list of texts from plain literals.
-QStringList L(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
 
 QAction* stageAction(QMenu* menu, int index) {
     const QList<QAction*> actions = menu->actions();

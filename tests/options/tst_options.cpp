@@ -8,6 +8,8 @@
 #include "runwright/persistence/Options.h"
 #include "runwright/window/About.h"
 #include "runwright/window/Main.h"
+#include "tests/support/MainHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,24 +35,10 @@
 #include <optional>
 
 using namespace rw;
+using namespace rw::test;
 using platform::FakeDialogs;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(bytes) == bytes.size();
-}
 
 int alphaOf(const QWidget* window) {
     return qRound(window->windowOpacity() * 255.0);
@@ -58,21 +46,9 @@ int alphaOf(const QWidget* window) {
 
 // A main window on fakes; its program folder, stand-in tools and presets live in one temporary
 // folder.
-struct Harness {
-    QTemporaryDir dir;
-    platform::FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::FakeSystem system;
-    std::unique_ptr<TfrmMain> main;
+struct Harness : test::MainHarness {
+    Harness() { create(); }
 
-    Harness() {
-        system.folder = dir.filePath(QStringLiteral("prog"));
-        QDir().mkpath(system.folder);
-        main =
-            std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
-    }
-
-    QString path(const QString& relative) const { return dir.filePath(relative); }
     // A file that exists, standing in for a tool or a preset.
     QString file(const QString& relative) const {
         const QString at = path(relative);
@@ -89,11 +65,10 @@ struct Harness {
     }
 
     TRWGroup& group(const QString& name) const {
-        for (const auto& group : main->ws.Groups) {
-            if (group->Name == name)
-                return *group;
-        }
-        qFatal("no group %s", qPrintable(name));
+        TRWGroup* found = MainHarness::group(name);
+        if (!found)
+            qFatal("no group %s", qPrintable(name));
+        return *found;
     }
 
     // Opens the dialog as Options > Setup does, without its modal loop, so that the test can

@@ -10,6 +10,8 @@
 #include "runwright/persistence/SettingsFile.h"
 #include "runwright/window/Main.h"
 #include "runwright/window/MainRules.h"
+#include "tests/support/MainHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +33,7 @@
 #include <memory>
 
 using namespace rw;
+using namespace rw::test;
 using platform::Answer;
 using platform::FakeDialogs;
 using Kind = platform::FakeDialogs::Kind;
@@ -41,26 +44,6 @@ namespace {
 
 const QString Untitled = QStringLiteral("untitled.rwp - Runwright");
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList L(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
 QString fixture(const QString& name) {
     return QStringLiteral(RW_TESTDATA "/") + name;
 }
@@ -68,28 +51,14 @@ QString fixture(const QString& name) {
 // A main window on fakes whose program folder, with the fixture specifications in SpecFiles,
 // lies in a temporary folder. The window is made by create(), so that a test can lay out the
 // settings file and the presets it starts with first.
-struct Harness {
-    QTemporaryDir dir;
-    FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::FakeSystem system;
-    std::unique_ptr<TfrmMain> main;
-
+struct Harness : test::MainHarness {
     Harness() {
-        system.folder = dir.filePath(QStringLiteral("prog"));
         for (const char* spec : {"every.rws", "other.rws"}) {
             const QString name = QString::fromLatin1(spec);
             writeAll(prog() + QStringLiteral("/SpecFiles/") + name, readAll(fixture(name)));
         }
     }
 
-    TfrmMain& create(const QStringList& arguments = {}) {
-        main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
-        return *main;
-    }
-
-    QString prog() const { return system.folder; }
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString configFile() const { return prog() + QStringLiteral("/Config/config.ini"); }
 
     // {dir} and {in} stand for the temporary folder and the folder of the input files.
@@ -123,39 +92,6 @@ struct Harness {
         QAction* item = specificationItem(baseName);
         QVERIFY(item);
         item->trigger();
-    }
-
-    TRWGroup* group(const QString& name) {
-        for (const auto& g : main->ws.Groups) {
-            if (g->Name == name)
-                return g.get();
-        }
-        return nullptr;
-    }
-
-    TRWField* field(const QString& groupName, const QString& caption, int nth = 0) {
-        if (TRWGroup* g = group(groupName)) {
-            for (TRWField* f : g->Fields()) {
-                if (f->Check()->text() == caption && nth-- == 0)
-                    return f;
-            }
-        }
-        return nullptr;
-    }
-
-    QListWidgetItem* stageRow(const QString& name) {
-        for (int i = 0; i < main->ui.lstStages->count(); ++i) {
-            if (main->ui.lstStages->item(i)->text() == name)
-                return main->ui.lstStages->item(i);
-        }
-        return nullptr;
-    }
-
-    // Ticks a stage row as a click does.
-    void tickStage(const QString& name) {
-        QListWidgetItem* row = stageRow(name);
-        QVERIFY(row);
-        row->setCheckState(Qt::Checked);
     }
 
     // A preset for every.rws that ticks Verbose, with an input file when one is given.
@@ -217,7 +153,7 @@ void fillEvery(Harness& h) {
     setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
     setField(h.field(QStringLiteral("notes"), QStringLiteral("Title")), true,
              QStringLiteral("hello world"));
-    h.tickStage(QStringLiteral("build"));
+    QVERIFY(h.tickStage(QStringLiteral("build")));
     h.main->SetInputFile(h.inputFile());
     h.main->ui.chkRememberFile->setChecked(true);
 }
@@ -421,7 +357,7 @@ private slots:
         h.choose(QStringLiteral("every"));
         QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("mine.rwp")), false));
         setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
-        h.tickStage(QStringLiteral("pack"));
+        QVERIFY(h.tickStage(QStringLiteral("pack")));
         h.main->ws.Modified = false;
 
         h.dialogs.files = {fixture(QStringLiteral("other.rwp"))};

@@ -8,6 +8,7 @@
 #include "runwright/window/About.h"
 #include "runwright/window/Main.h"
 #include "runwright/window/MainRules.h"
+#include "tests/support/MainHarness.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,26 +33,19 @@
 #include <memory>
 
 using namespace rw;
+using namespace rw::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A main window on fakes whose program folder holds SpecFiles/ with the named fixtures.
-struct Harness {
-    QTemporaryDir dir;
-    platform::FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::FakeSystem system;
-    std::unique_ptr<TfrmMain> main;
-
+struct Harness : test::MainHarness {
     explicit Harness(const QStringList& specifications = {QStringLiteral("linked.rws"),
                                                           QStringLiteral("bare.rws")}) {
-        system.folder = dir.filePath(QStringLiteral("prog"));
         QDir().mkpath(specFolder());
         for (const QString& name : specifications)
             addSpecification(name, name);
-        main =
-            std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
+        create();
     }
 
     QString specFolder() const { return system.folder + QStringLiteral("/SpecFiles"); }

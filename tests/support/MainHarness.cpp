@@ -1,0 +1,67 @@
+#include "tests/support/MainHarness.h"
+
+#include "runwright/fields/Field.h"
+#include "runwright/fields/Group.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+
+namespace rw::test {
+
+MainHarness::MainHarness() {
+    system.folder = dir.filePath(QStringLiteral("prog"));
+    QDir().mkpath(system.folder);
+}
+
+MainHarness::~MainHarness() = default;
+
+TfrmMain& MainHarness::create(const QStringList& arguments) {
+    main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
+    return *main;
+}
+
+TRWGroup* MainHarness::group(const QString& name, int nth) const {
+    for (const auto& g : main->ws.Groups) {
+        if (g->Name == name && nth-- == 0)
+            return g.get();
+    }
+    return nullptr;
+}
+
+TRWField* MainHarness::field(const QString& groupName, const QString& caption, int nth) const {
+    if (TRWGroup* g = group(groupName)) {
+        for (TRWField* f : g->Fields()) {
+            if (f->Check()->text() == caption && nth-- == 0)
+                return f;
+        }
+    }
+    return nullptr;
+}
+
+bool MainHarness::setField(const QString& groupName, const QString& caption, const QString& value) {
+    TRWGroup* g = group(groupName);
+    if (!g)
+        return false;
+    g->BeginPresetLoad();
+    g->LoadPresetField(QStringLiteral("[Field = ") + caption + u']', true, value);
+    return true;
+}
+
+QListWidgetItem* MainHarness::stageRow(const QString& name) const {
+    for (int i = 0; i < main->ui.lstStages->count(); ++i) {
+        if (main->ui.lstStages->item(i)->text() == name)
+            return main->ui.lstStages->item(i);
+    }
+    return nullptr;
+}
+
+bool MainHarness::tickStage(const QString& name) {
+    QListWidgetItem* row = stageRow(name);
+    if (!row)
+        return false;
+    row->setCheckState(Qt::Checked);
+    return true;
+}
+
+} // namespace rw::test
