@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Both programs in a real X server, driven from the keyboard as a user would:
+#   smoke.sh CMAKE BUILD_FOLDER SOURCE_FOLDER ARTEFACTS_FOLDER
+# The build is installed into a temporary program folder and the examples are prepared there
+# (examples/prepare.sh), so nothing of the build folder changes. Runwright starts on the C
+# example's preset; its Run shortcut runs the chain; once the tools' output files and the log
+# are there, RWLV starts on the log; Online Help of both programs opens their page beside the
+# program; both are closed through their File menus. Screenshots go to ARTEFACTS_FOLDER.
+set -uo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 CMAKE BUILD_FOLDER SOURCE_FOLDER ARTEFACTS_FOLDER" >&2
+    exit 2
+fi
+cmake=$1
+build=$2
+source=$3
+artefacts=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every half second until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local tries=$((seconds * 2))
+    while ((tries-- > 0)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    fail "timed out after ${seconds}s waiting for $what"
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+prog="$tmp/program folder"
+work="$tmp/examples"
+"$cmake" --install "$build" --prefix "$prog" >"$tmp/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$tmp/install.log")"
+bash "$source/examples/prepare.sh" "$prog" "$work" || fail "examples/prepare.sh failed"
+mkdir -p "$artefacts"
+rm -f "$artefacts"/*.png
+
+# Stand-ins at the head of PATH: a terminal that runs its command without a window, so the run
+# does not depend on which terminal the desktop has, if any; and a document opener that notes
+# what Online Help asked for instead of starting a browser.
+mkdir -p "$tmp/bin" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+cat >"$tmp/bin/x-terminal-emulator" <<'EOF'
+#!/bin/sh
+[ "$1" = -e ] && shift
+exec "$@"
+EOF
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >> "$tmp/opened"
+EOF
+chmod +x "$tmp/bin/x-terminal-emulator" "$tmp/bin/xdg-open"
+export PATH="$tmp/bin:$PATH"
+export XDG_RUNTIME_DIR="$tmp/runtime"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+# A display of its own: Xvfb picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+wait_for 30 "Xvfb to start" test -s "$tmp/display"
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+
+# The window with this exact title, once it is shown.
+window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+has_window() { [ -n "$(window "$1")" ]; }
+
+# Gives the window the keyboard focus (there is no window manager to do it) and types keys.
+keys() {
+    local id
+    id=$(window "$1")
+    [ -n "$id" ] || fail "no window \"$1\" for the keys ${*:2}"
+    xdotool windowfocus --sync "$id" || fail "cannot focus \"$1\""
+    shift
+    local key
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+
+shot() {
+    import -window "$(window "$1")" "$artefacts/$2.png" || fail "screenshot of \"$1\" failed"
+}
+
+# Closes a program through its File menu (Alt+F, then x for Exit); a save-changes question
+# would be answered No, so the test never waits on it.
+close_program() {
+    local title=$1 pid=$2 tries=60
+    keys "$title" alt+f x
+    while ((tries-- > 0)); do
+        ended "$pid" && return 0
+        if has_window Confirm; then
+            keys Confirm n
+        fi
+        sleep 0.5
+    done
+    fail "\"$title\" did not end after Exit"
+}
+
+# Runwright on the C example's preset.
+"$prog/Runwright" "$work/hello-c/hello.rwp" >"$tmp/runwright.out" 2>&1 &
+runwright=$!
+pids+=("$runwright")
+wait_for 60 "the Runwright window" has_window "hello.rwp - Runwright"
+sleep 1
+shot "hello.rwp - Runwright" runwright-start
+
+# Run (Compile > Run Batch File, Ctrl+C): the chain compiles, strips and packs.
+keys "hello.rwp - Runwright" ctrl+c
+log="$work/hello-c/hello.log"
+wait_for 120 "the chain's log to say \"pack: done\"" grep -q "pack: done" "$log"
+[ -x "$work/hello-c/hello" ] || fail "no program compiled"
+[ -s "$work/hello-c/hello.gz" ] || fail "no packed copy"
+[ "$("$work/hello-c/hello")" = "HELLO, WORLD!" ] || fail "the compiled program does not shout"
+grep -q "compile: done" "$log" && grep -q "strip: done" "$log" ||
+    fail "the log misses stages: $(cat "$log")"
+sleep 1
+shot "hello.rwp - Runwright" runwright
+
+# Help > Online Help opens the page beside the program.
+keys "hello.rwp - Runwright" alt+h o
+wait_for 20 "Runwright's Online Help" grep -q "help/runwright.html" "$tmp/opened"
+
+# The log in RWLV.
+"$prog/RWLV" "$log" >"$tmp/rwlv.out" 2>&1 &
+rwlv=$!
+pids+=("$rwlv")
+wait_for 60 "the RWLV window" has_window "hello.log - Runwright Log Viewer"
+sleep 1
+shot "hello.log - Runwright Log Viewer" rwlv
+import -window root "$artefacts/desktop.png" || fail "screenshot of the screen failed"
+
+# About > Online Help.
+keys "hello.log - Runwright Log Viewer" alt+a o
+wait_for 20 "RWLV's Online Help" grep -q "help/rwlv.html" "$tmp/opened"
+while IFS= read -r url; do
+    page=${url#file://}
+    page=$(printf '%b' "${page//%/\\x}")
+    [ -f "$page" ] || fail "Online Help opened $url, which does not exist"
+done <"$tmp/opened"
+
+close_program "hello.log - Runwright Log Viewer" "$rwlv"
+close_program "hello.rwp - Runwright" "$runwright"
+wait "$rwlv" "$runwright"
+[ -f "$prog/Config/config.ini" ] || fail "Runwright wrote no settings on closing"
+[ -f "$prog/Config/rwlv.ini" ] || fail "RWLV wrote no settings on closing"
+echo "Both programs ran and closed; screenshots in $artefacts"
