@@ -91,6 +91,8 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
         } else if (key == u"preset") {
             if (QFileInfo(value).isFile())
                 values.Presets.append(value);
+        } else if (key == u"onlinehelp") {
+            values.OnlineHelp = value;
         }
     }
     return shown;
@@ -104,13 +106,14 @@ QByteArray SettingsFileText(const SettingsValues& values) {
         QStringLiteral("ViewLogAfterCompile = ") + boolText(values.ViewLogAfterCompile),
         QStringLiteral("CloseProgramOnRun = ") + boolText(values.CloseProgramOnRun),
         QStringLiteral("ShowDetails = ") + boolText(values.ShowDetails),
-        QString(),
-        QStringLiteral("[Position]"),
-        QStringLiteral("Top = ") + QString::number(values.Top),
-        QStringLiteral("Left = ") + QString::number(values.Left),
-        QString(),
-        QStringLiteral("[Recent Presets]"),
     };
+    // Only a help address of the user's own is kept; the usual file keeps its usual lines.
+    if (!values.OnlineHelp.isEmpty())
+        lines.append(QStringLiteral("OnlineHelp = ") + values.OnlineHelp);
+    lines << QString() << QStringLiteral("[Position]")
+          << QStringLiteral("Top = ") + QString::number(values.Top)
+          << QStringLiteral("Left = ") + QString::number(values.Left) << QString()
+          << QStringLiteral("[Recent Presets]");
     // Oldest first, so that reading them back in order puts the most recent at the head.
     for (auto it = values.RecentPresets.crbegin(); it != values.RecentPresets.crend(); ++it)
         lines.append(QStringLiteral("RecentPreset = ") + *it);
@@ -145,6 +148,8 @@ SettingsValues CurrentSettings(const TfrmMain& main) {
     values.RecentPresets = main.ws.RecentPresets;
     values.RecentFiles = main.ws.RecentFiles;
     values.Presets = main.ws.Presets;
+    if (main.OnlineHelp != DefaultOnlineHelp(main.platform().system.programFolder()))
+        values.OnlineHelp = main.OnlineHelp;
     return values;
 }
 
@@ -162,6 +167,8 @@ void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown s
     ws.RecentPresets = values.RecentPresets;
     ws.RecentFiles = values.RecentFiles;
     ws.Presets = values.Presets;
+    if (!values.OnlineHelp.isEmpty())
+        main.OnlineHelp = values.OnlineHelp;
     RebuildRecentMenu(ui.cmdRecentPresets, ws.RecentPresets);
     RebuildRecentMenu(ui.cmdRecentFiles, ws.RecentFiles);
     // An addition shows its submenu, also when the count cut the entry away at once.

@@ -22,6 +22,7 @@ struct SettingsValues {
     QStringList RecentPresets; // most recent first
     QStringList RecentFiles;   // most recent first
     QStringList Presets;       // the user's order
+    QString OnlineHelp;        // empty: the help page beside the program
 };
 
 // What the position correction needs to know of the desktop and the window.

@@ -891,6 +891,19 @@ private slots:
                  QByteArray("\r\n[Recent Files]\r\n\r\n[Presets]\r\n"));
     }
 
+    // A help address of the user's own survives a restart; the default one is never written.
+    void onlineHelpSetting() {
+        Harness h;
+        QVERIFY(writeAll(h.configFile(), "[Runwright]\r\nOnlineHelp = https://example.org/rw\r\n"));
+        TfrmMain& main = h.create();
+        main.ui.cmdOnlineHelp->trigger();
+        QCOMPARE(h.shell.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/rw"))});
+        QVERIFY(SettingsFileText(CurrentSettings(main))
+                    .contains("ShowDetails = True\r\nOnlineHelp = https://example.org/rw\r\n\r\n"));
+        Harness plain;
+        QVERIFY(!SettingsFileText(CurrentSettings(plain.create())).contains("OnlineHelp"));
+    }
+
     void windowTakesTheSettingsFile() {
         Harness h;
         QVERIFY(writeAll(h.configFile(), readAll(fixture(QStringLiteral("any-case.ini")))));
