@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/persistence/Options.h"
 #include "runwright/window/About.h"
 #include "runwright/window/Main.h"
 
@@ -91,6 +92,16 @@ int main(int argc, char* argv[]) {
     });
     main.cmdAboutRunwrightClick();
     QTest::qWait(100);
+
+    for (int page = 0; page < 3; ++page) {
+        QTimer::singleShot(500, &main, [&, page] {
+            main.frmOptions->tabMain->setCurrentIndex(page);
+            QTest::qWait(100);
+            save(screenShot(), folder, QStringLiteral("7-options-page%1").arg(page));
+            main.frmOptions->reject();
+        });
+        main.cmdSetupClick();
+    }
     save(screenShot(), folder, QStringLiteral("6-screen"));
     return 0;
 }
