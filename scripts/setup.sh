@@ -10,6 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     gcc binutils gzip
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
+    fontconfig fonts-dejavu-core
 )
 
 missing=()
