@@ -100,7 +100,8 @@ void RunScript(TfrmMain& main, const std::function<bool(const QString&)>& write)
         return;
     // Never waited for; what the script does is its own business.
     main.platform().shell.startScript(path);
-    if (main.ui.cmdCloseProgramOnRun->isChecked())
+    // The close handler asks once more while the changes are still unsaved (after a No).
+    if (main.ui.cmdCloseProgramOnRun->isChecked() && main.AskSaveChanges())
         main.close();
 }
 

@@ -550,8 +550,8 @@ private slots:
         }
     }
 
-    // Every command that would lose changes asks once; Yes saves and goes on, No goes on, Cancel
-    // stops the command.
+    // Every command that would lose changes asks; Yes saves and goes on, No goes on, Cancel
+    // stops the command. Run and close asks again as the window closes after a No.
     void saveChangesQuestion() {
         QFETCH(QString, command);
         QFETCH(Answer, answer);
@@ -594,17 +594,37 @@ private slots:
             wentOn = [&h] { return !h.main->isVisible(); };
         } else {
             h.main->ui.cmdCloseProgramOnRun->setChecked(true);
+            // After a No the changes are still unsaved, so closing asks a second time.
+            h.dialogs.answers = {answer, answer};
             h.main->ui.cmdCompile->click();
             QCOMPARE(h.shell.scripts.size(), 1);
             wentOn = [&h] { return !h.main->isVisible(); };
         }
 
+        const int questions = command == u"run and close" && answer == Answer::No ? 2 : 1;
         QCOMPARE(h.dialogs.texts(Kind::Confirm),
-                 QStringList{QStringLiteral("Save changes to p.rwp?")});
+                 QStringList(questions, QStringLiteral("Save changes to p.rwp?")));
         QCOMPARE(wentOn(), answer != Answer::Cancel);
         const bool saved = readAll(preset).contains("[Field = Twice]\r\nChecked = True");
         QCOMPARE(saved, answer == Answer::Yes);
         QCOMPARE(h.dialogs.texts(Kind::Error), QStringList());
+    }
+
+    // The script has started already; Cancel at the second question keeps the window open.
+    void runAndCloseNoThenCancel() {
+        Harness h;
+        h.create();
+        h.main->show();
+        h.choose(QStringLiteral("every"));
+        h.main->SetInputFile(h.inputFile());
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
+        h.main->ui.cmdCloseProgramOnRun->setChecked(true);
+        h.dialogs.answers = {Answer::No, Answer::Cancel};
+        h.main->ui.cmdCompile->click();
+        QCOMPARE(h.shell.scripts.size(), 1);
+        QCOMPARE(h.dialogs.texts(Kind::Confirm).size(), 2);
+        QVERIFY(h.main->isVisible());
+        QVERIFY(h.main->ws.Modified);
     }
 
     void nothingToSaveAsksNothing() {
