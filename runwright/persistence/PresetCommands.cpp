@@ -76,9 +76,9 @@ bool AskSaveChanges(TfrmMain& main) {
     switch (main.platform().dialogs.confirm(SaveChangesQuestion(main.ws.PresetFile),
                                             platform::Buttons::YesNoCancel)) {
     case platform::Answer::Yes:
-        // A cancelled Save As still lets the caller go on; a failed write does not, or the
-        // changes the user wanted to keep would be thrown away.
-        return cmdSavePresetClick(main) != SaveResult::Failed;
+        // The user asked to keep the changes: unless they were saved, the command must not go
+        // on and throw them away (a cancelled Save As included).
+        return cmdSavePresetClick(main) == SaveResult::Saved;
     case platform::Answer::No:
         return true;
     default:

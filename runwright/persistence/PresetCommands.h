@@ -34,8 +34,7 @@ QString FindFavouritePreset(const QStringList& presets, const QString& fileName)
 enum class SaveResult { Saved, Cancelled, Failed };
 
 // The one save-changes question: true when the caller may go on, that is when there was
-// nothing to save, the user chose not to save, or Save Preset ran without a failed write
-// (a cancelled Save As dialog included).
+// nothing to save, the user chose not to save, or the changes were saved.
 bool AskSaveChanges(TfrmMain& main);
 
 void cmdNewPresetClick(TfrmMain& main);

@@ -638,7 +638,9 @@ private slots:
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
     }
 
-    void yesOnUntitledWithSaveAsCancelledGoesOn() {
+    // Yes means keep the changes: when the Save As dialog is then cancelled, New must not throw
+    // them away.
+    void yesOnUntitledWithSaveAsCancelledStops() {
         Harness h;
         h.create();
         h.choose(QStringLiteral("every"));
@@ -649,8 +651,8 @@ private slots:
                  QStringList{QStringLiteral("Save changes to untitled preset file?")});
         QCOMPARE(h.dialogs.fileRequests.size(), 1);
         QVERIFY(h.dialogs.fileRequests[0].save);
-        QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
-        QVERIFY(!h.main->ws.Modified);
+        QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
+        QVERIFY(h.main->ws.Modified);
         QVERIFY(h.main->ws.RecentPresets.isEmpty());
     }
 
