@@ -1,0 +1,64 @@
+#include "rwlv/SearchDialog.h"
+
+#include <QCheckBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rwlv {
+
+TSearchDialog::TSearchDialog(const QString& name, const QString& title, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(false);
+
+    lblFindWhat = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    txtFindWhat = new QLineEdit(this);
+    txtFindWhat->setObjectName(QStringLiteral("txtFindWhat"));
+    lblFindWhat->setBuddy(txtFindWhat);
+    chkWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    chkWholeWord->setObjectName(QStringLiteral("chkWholeWord"));
+    chkMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
+    cmdFindNext = new QPushButton(QStringLiteral("&Find Next"), this);
+    cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
+    cmdFindNext->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    connect(txtFindWhat, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(cmdFindNext, &QPushButton::clicked, this, &TSearchDialog::find);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TSearchDialog::findText() const {
+    return txtFindWhat->text();
+}
+
+void TSearchDialog::setFindText(const QString& text) {
+    txtFindWhat->setText(text);
+    txtFindWhat->selectAll();
+}
+
+bool TSearchDialog::wholeWord() const {
+    return chkWholeWord->isChecked();
+}
+
+bool TSearchDialog::matchCase() const {
+    return chkMatchCase->isChecked();
+}
+
+void TSearchDialog::updateButtons() {
+    cmdFindNext->setEnabled(!txtFindWhat->text().isEmpty());
+}
+
+void TSearchDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Hidden with a minimised window is not closed.
+    if (!event->spontaneous())
+        Q_EMIT closed();
+}
+
+} // namespace rwlv
