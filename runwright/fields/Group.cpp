@@ -138,6 +138,14 @@ void TRWGroup::AddLabelBox(const QString& text) {
     m_nextTop += 25;
 }
 
+template <typename Field, typename... Args>
+void TRWGroup::Place(std::vector<std::unique_ptr<Field>>& list, int width, const Args&... args) {
+    FitRow(21);
+    list.push_back(std::make_unique<Field>(m_host, m_frame, m_nextLeft, m_nextTop,
+                                           ClampWidth(width), args...));
+    m_nextTop += 25;
+}
+
 void TRWGroup::AddSpaces(int count) {
     // Past the bound every later field is far outside the frame anyway; stopping there keeps a
     // huge count from looping for seconds and the cursor from overflowing.
@@ -149,29 +157,17 @@ void TRWGroup::AddSpaces(int count) {
 
 void TRWGroup::AddCheckBox(const QString& name, const QString& param, const QString& groups,
                            const QString& hint, bool bold, int width, bool batchCommand) {
-    FitRow(21);
-    m_checkBoxes.push_back(std::make_unique<TRWCheckBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                         ClampWidth(width), name, param, groups,
-                                                         hint, bold, batchCommand));
-    m_nextTop += 25;
+    Place(m_checkBoxes, width, name, param, groups, hint, bold, batchCommand);
 }
 
 void TRWGroup::AddEditBox(const QString& name, const QString& param, const QString& groups,
                           const QString& hint, bool bold, int width, const TValue& value) {
-    FitRow(21);
-    m_editBoxes.push_back(std::make_unique<TRWEditBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                       ClampWidth(width), name, param, groups, hint,
-                                                       bold, value));
-    m_nextTop += 25;
+    Place(m_editBoxes, width, name, param, groups, hint, bold, value);
 }
 
 void TRWGroup::AddComboBox(const QString& name, const QString& param, const QString& groups,
                            const QString& hint, const QString& defaultText, bool bold, int width) {
-    FitRow(21);
-    m_comboBoxes.push_back(std::make_unique<TRWComboBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                         ClampWidth(width), name, param, groups,
-                                                         hint, defaultText, bold));
-    m_nextTop += 25;
+    Place(m_comboBoxes, width, name, param, groups, hint, defaultText, bold);
 }
 
 void TRWGroup::AddComboOption(const QString& caption, const QString& value) {
@@ -182,20 +178,12 @@ void TRWGroup::AddComboOption(const QString& caption, const QString& value) {
 void TRWGroup::AddBrowseBox(const QString& name, const QString& param, const QString& groups,
                             const QString& hint, const QString& filter, bool bold, int width,
                             const QString& type) {
-    FitRow(21);
-    m_browseBoxes.push_back(std::make_unique<TRWBrowseBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                           ClampWidth(width), name, param, groups,
-                                                           hint, filter, bold, type));
-    m_nextTop += 25;
+    Place(m_browseBoxes, width, name, param, groups, hint, filter, bold, type);
 }
 
 void TRWGroup::AddColorBox(const QString& name, const QString& param, const QString& groups,
                            const QString& hint, bool bold, int width, int color) {
-    FitRow(21);
-    m_colorBoxes.push_back(std::make_unique<TRWColorBox>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                                         ClampWidth(width), name, param, groups,
-                                                         hint, bold, color));
-    m_nextTop += 25;
+    Place(m_colorBoxes, width, name, param, groups, hint, bold, color);
 }
 
 std::vector<TRWField*> TRWGroup::Fields() const {

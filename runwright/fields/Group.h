@@ -90,6 +90,9 @@ private:
     static int ClampWidth(int width);
 
     void FitRow(int h);
+    // Fits a row, makes the field at the cursor, appends it to its kind's list, and moves down.
+    template <typename Field, typename... Args>
+    void Place(std::vector<std::unique_ptr<Field>>& list, int width, const Args&... args);
 
     GroupHost& m_host;
     // Owned by the group; the tab widget is its parent, so it may go first when the window does.
