@@ -1,5 +1,7 @@
 #include "rwlv/About.h"
 
+#include "platform/OsName.h"
+
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,14 +20,6 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QRect& geometry,
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-QString platformLine() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("For Windows");
-#else
-    return QStringLiteral("For Linux");
-#endif
 }
 
 } // namespace
@@ -56,7 +50,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     lblProgram->setFont(bold);
     lblVersion =
         centredLabel(grpAbout, "lblVersion", {40, 48, 185, 13}, QStringLiteral("Version: 2.1.1"));
-    lblPlatform = centredLabel(grpAbout, "lblPlatform", {40, 64, 185, 13}, platformLine());
+    lblPlatform = centredLabel(grpAbout, "lblPlatform", {40, 64, 185, 13},
+                               QStringLiteral("For ") + rw::platform::osName());
     lblLanguage = centredLabel(grpAbout, "lblLanguage", {40, 80, 185, 13},
                                QStringLiteral("Written in C++ with Qt"));
     lblAuthor = centredLabel(grpAbout, "lblAuthor", {40, 96, 185, 13},

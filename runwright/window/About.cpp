@@ -1,5 +1,7 @@
 #include "runwright/window/About.h"
 
+#include "platform/OsName.h"
+
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -19,14 +21,6 @@ QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QS
     // A platform font taller than the drawn line gets its height; the rows are far enough apart.
     label->resize(label->width(), qMax(label->height(), label->sizeHint().height()));
     return label;
-}
-
-QString platformLine() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("For Windows");
-#else
-    return QStringLiteral("For Linux");
-#endif
 }
 
 } // namespace
@@ -57,8 +51,8 @@ TfrmAbout::TfrmAbout(const QString& version, QWidget* parent)
     lblProgram->setFont(bold);
     lblVersion = label(grpAbout, "lblVersion", {40, 56, 185, 13},
                        QStringLiteral("Version: ") + version, Qt::AlignHCenter);
-    lblPlatform =
-        label(grpAbout, "lblPlatform", {40, 72, 185, 13}, platformLine(), Qt::AlignHCenter);
+    lblPlatform = label(grpAbout, "lblPlatform", {40, 72, 185, 13},
+                        QStringLiteral("For ") + rw::platform::osName(), Qt::AlignHCenter);
     lblLanguage = label(grpAbout, "lblLanguage", {40, 88, 185, 13},
                         QStringLiteral("Written in C++ with Qt"), Qt::AlignHCenter);
     lblAuthor = label(grpAbout, "lblAuthor", {40, 104, 185, 13},
