@@ -7,13 +7,21 @@
 
 namespace rw {
 
-// Writes a whole file so that a failed or interrupted write leaves the old file as it was.
-// False, with the file and the system's reason in *error, on failure.
+// Writes a whole file so that a failed or interrupted write leaves the old file as it was: the
+// bytes go to a temporary file beside it, every write and the flush to the disk are checked, and
+// only a complete file replaces the old one. False, with the file and the system's reason in
+// *error, on failure. An existing file keeps its mode unless permissions are given.
+//
+// Temporary files left behind by a save that was killed are removed by the next save of the
+// same file (a save still running in another process is left alone).
 bool saveFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
               std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // The text of the error box for a failed file operation: the file and the system's reason.
 QString fileErrorText(const QString& path, const QString& reason);
+
+// The system's text for an error number ("No space left on device").
+QString systemErrorText(int errorNumber);
 
 // Creates a folder (and its parents) when it is missing. False when it cannot be made.
 bool ensureFolder(const QString& path, QString* error = nullptr);

@@ -5,8 +5,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace rw;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
 
 class TestCommon : public QObject {
     Q_OBJECT
@@ -85,18 +97,63 @@ private Q_SLOTS:
         QString error;
         QVERIFY(saveFile(path, "old", &error));
         QVERIFY(!saveFile(dir.path(), "x", &error));
-        QVERIFY(error.contains(dir.path()));
+        QCOMPARE(error, fileErrorText(dir.path(), QStringLiteral("Is a directory")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
+
+        // A file the user may not write is not replaced, even where the folder allows it.
+        if (::geteuid() != 0) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            QVERIFY(!saveFile(path, "new", &error));
+            QCOMPARE(error, fileErrorText(path, QStringLiteral("Permission denied")));
+            QCOMPARE(readFile(path), QByteArray("old"));
+        }
+        QVERIFY(!saveFile(dir.filePath(QStringLiteral("missing/f.txt")), "x", &error));
+        QVERIFY(error.endsWith(QStringLiteral("No such file or directory")));
     }
 
-    void saveSetsPermissions() {
+    // The mode: kept from the old file, the one asked for when given, the usual one for a new
+    // file. A symbolic link stays a link; the file it points to gets the bytes.
+    void saveKeepsModeAndLinks() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("s.sh"));
-        QVERIFY(saveFile(path, "echo\n", nullptr,
-                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        QVERIFY(QFileInfo(path).isExecutable());
+        const QString script = dir.filePath(QStringLiteral("s.sh"));
+        const auto exe = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QVERIFY(saveFile(script, "echo\n", nullptr, exe));
+        QCOMPARE(QFile::permissions(script),
+                 exe | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        QVERIFY(saveFile(script, "echo 2\n"));
+        QVERIFY(QFileInfo(script).isExecutable());
+
+        const QString target = dir.filePath(QStringLiteral("target.ini"));
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(saveFile(target, "old"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(saveFile(link, "new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("new"));
+    }
+
+    // A save killed half-way leaves its temporary file; the next save of that file removes it,
+    // but not the one of a save still running, nor files that merely look alike.
+    void saveRemovesStaleTemporaries() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.rwp"));
+        const QString stale = dir.filePath(QStringLiteral(".p.rwp.rwsave-AbC123"));
+        const QString running = dir.filePath(QStringLiteral(".p.rwp.rwsave-XyZ789"));
+        const QString other = dir.filePath(QStringLiteral(".q.rwp.rwsave-AbC123"));
+        const QString longer = dir.filePath(QStringLiteral(".p.rwp.rwsave-AbC1234"));
+        for (const QString& file : {stale, running, other, longer})
+            QVERIFY(saveFile(file, "x"));
+        const int fd = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX), 0);
+        QVERIFY(saveFile(path, "new"));
+        ::close(fd);
+        QVERIFY(!QFileInfo::exists(stale));
+        for (const QString& file : {running, other, longer})
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(readFile(path), QByteArray("new"));
     }
 };
 

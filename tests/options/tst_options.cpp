@@ -1030,9 +1030,9 @@ void TestOptions::associationFailure_data() {
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a file where the data folder must be")
-        << QStringLiteral("data") << QStringLiteral("The folder cannot be created");
+        << QStringLiteral("data") << QStringLiteral("Not a directory");
     QTest::newRow("a file where the applications folder must be")
-        << QStringLiteral("applications") << QStringLiteral("The folder cannot be created");
+        << QStringLiteral("applications") << QStringLiteral("File exists");
     QTest::newRow("a failing tool")
         << QStringLiteral("tool") << QStringLiteral("update-mime-database failed: broken package");
 }
