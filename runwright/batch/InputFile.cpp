@@ -1,5 +1,6 @@
 #include "runwright/batch/InputFile.h"
 
+#include "runwright/batch/Variables.h"
 #include "runwright/persistence/RecentLists.h"
 #include "runwright/window/Main.h"
 
@@ -56,6 +57,11 @@ void EnableRunControls(MainUi& ui, bool enabled) {
 }
 
 void SetInputFile(TfrmMain& main, const QString& path) {
+    // Better no input file than a tool handed another name than the file's.
+    if (!CarriedExactly(path)) {
+        main.platform().dialogs.error(NotCarriedExactlyMessage(path));
+        return;
+    }
     main.ui.txtFile->setText(path);
     EnableRunControls(main.ui, true);
     main.ui.chkRememberFile->setEnabled(true);

@@ -28,6 +28,7 @@ void EnableRunControls(MainUi& ui, bool enabled);
 
 // Makes path the input file: the edit box, the run controls, the workspace's parts, Modified when
 // Remember File is ticked, and the head of the recent files. Does not test that the file exists.
+// A name that cannot be carried exactly is refused with a message, and nothing changes.
 void SetInputFile(TfrmMain& main, const QString& path);
 
 // Lets the user pick the input file, starting in the folder of the most recent one.

@@ -17,18 +17,28 @@ struct PathVariables {
 };
 
 // Replaces $BasePath, $FilePath, $FileExt, $FileName and $FileDest, in that order and ignoring
-// letter case; each step works on the result of the one before.
+// letter case; each step works on the result of the one before. The values go in as they are.
 QString ExpandPathVariables(const QString& text, const PathVariables& values);
 
-// A value as it must stand in a generated sh script so that the shell takes it literally, inside
-// double quotes or outside them: "\", '"' and "`" are escaped, and so is "$" unless it begins one
-// of the program's own variable names, which later expansion steps still have to find. File names
-// are outside input: a name holding $(...) must never run as a command. Windows scripts take
-// values as they are.
-QString ScriptLiteral(const QString& value);
+// Command text (a template line, a field's option text, an edit box's text) is the author's and
+// the user's own shell syntax. Values from outside it (file names, folders, tool paths, the date)
+// must never become syntax: inside command text they are carried marked, and the script writer
+// quotes each one for the place where it lands. MarkValue gives the marked form of a value;
+// the marks are characters that never reach a script.
+QString MarkValue(const QString& value);
 
-// The path variables with every value made a script literal.
-PathVariables ScriptPathVariables(const PathVariables& values);
+// ExpandPathVariables with every value marked: a field's fragment for the script.
+QString MarkedPathVariables(const QString& text, const PathVariables& values);
+
+// Command text with marked values as it stands in a script line that is outside quotes where
+// the text begins: every value quoted for its place.
+QString RenderCommandText(const QString& marked);
+
+// A file name whose characters can be handed on exactly: not a name that Qt could not decode
+// (the replacement character stands in for bytes that are not UTF-8) and no carriage return.
+bool CarriedExactly(const QString& path);
+// "<name>: this file name cannot be passed on exactly; rename the file."
+QString NotCarriedExactlyMessage(const QString& path);
 
 // Full script: lines of unticked stages are dropped. Single stage: every stage's tool is filled in.
 enum class ExpandMode { FullScript, SingleStage };
@@ -39,7 +49,7 @@ struct ScriptGroup {
     bool RequireExe = false;
     bool Run = false;
     QString ToolPath;
-    QString ClassParam;
+    QString ClassParam; // command text; its values marked
 };
 
 // Everything a batch line's variables stand for, taken from the window when a script is written.
@@ -47,7 +57,7 @@ struct BatchContext {
     PathVariables paths;
     QString Version;
     bool ViewLogAfterCompile = false;
-    QString RWLVPath; // the log viewer beside the program, unquoted
+    QString RWLVPath; // the log viewer beside the program
     QDateTime now;
     QLocale locale = QLocale::system();
     QList<ScriptGroup> groups; // in the order of the workspace's groups
@@ -57,6 +67,7 @@ struct BatchContext {
 QString FormatDateTime(const QDateTime& now, const QLocale& locale);
 
 // Expands one line of the batch template. An empty result drops the line from a full script.
+// Every value is quoted for its place in the line, so a tool receives exactly its characters.
 QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context);
 
 } // namespace rw

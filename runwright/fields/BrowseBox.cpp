@@ -1,5 +1,6 @@
 #include "runwright/fields/BrowseBox.h"
 
+#include "runwright/batch/Variables.h"
 #include "runwright/fields/GroupHost.h"
 
 #include <QFileInfo>
@@ -27,10 +28,9 @@ TRWBrowseBox::TRWBrowseBox(GroupHost& host, QWidget* Parent, int Left, int Top, 
 }
 
 QString TRWBrowseBox::GetParam() const {
-    const QString text = m_edit->text();
-    if (text.contains(u' '))
-        return ExpandedParam() + QStringLiteral(" \"") + text + u'"';
-    return ExpandedParam() + u' ' + text;
+    // The file name is a value, not command text: the script quotes it for where it lands (a
+    // name with blanks outside quotes becomes one double-quoted word, as it always did).
+    return ExpandedParam() + u' ' + MarkValue(m_edit->text());
 }
 
 QString TRWBrowseBox::ValueText() const {
@@ -46,7 +46,7 @@ void TRWBrowseBox::ButtonClick() {
     if (m_browseType == u"path") {
         const QString folder = host.dialogs().browseForFolder(host.dialogOwner());
         if (!folder.isEmpty())
-            m_edit->setText(folder);
+            setPicked(folder);
         return;
     }
     const QFileInfo current(m_edit->text());
@@ -58,7 +58,16 @@ void TRWBrowseBox::ButtonClick() {
     const QFileInfo file(chosen);
     // The next dialog without an existing file in the box opens where this one was left.
     m_dialog.initialFolder = file.absolutePath();
-    m_edit->setText(m_browseType == u"name" ? file.fileName() : chosen);
+    setPicked(m_browseType == u"name" ? file.fileName() : chosen);
+}
+
+void TRWBrowseBox::setPicked(const QString& text) {
+    GroupHost& host = Host();
+    if (!CarriedExactly(text)) {
+        host.dialogs().error(NotCarriedExactlyMessage(text));
+        return;
+    }
+    m_edit->setText(text);
 }
 
 void TRWBrowseBox::EnableValue(bool enabled) {

@@ -9,7 +9,7 @@ class QPushButton;
 namespace rw {
 
 // A "browsebox" block: a check box, a text box for a file, a file name or a folder, and a "..."
-// button that picks one. Values with blanks are quoted in the command text.
+// button that picks one. The text is a value: the script quotes it wherever it lands.
 class TRWBrowseBox final : public TRWField {
     Q_OBJECT
 
@@ -42,6 +42,9 @@ private:
     QPushButton* m_button = nullptr; // owned by the parent widget
     platform::FileDialogOptions m_dialog;
     QString m_browseType;
+
+    // A picked file or folder becomes the text, unless its name cannot be carried exactly.
+    void setPicked(const QString& text);
 };
 
 } // namespace rw

@@ -147,9 +147,9 @@ void TfrmMain::showDetails(const QString& text) {
 }
 
 QString TfrmMain::expandPathVariables(const QString& text) const {
-    // Field fragments only ever end up in the script.
-    return ExpandPathVariables(text, ScriptPathVariables({ws.BasePath, ws.FilePath, ws.FileExt,
-                                                          ws.FileName, ws.FileDest}));
+    // Field fragments only ever end up in the script, where each value is quoted for its place.
+    return MarkedPathVariables(text,
+                               {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest});
 }
 
 platform::Dialogs& TfrmMain::dialogs() {

@@ -187,32 +187,58 @@ private Q_SLOTS:
             QStringLiteral("a$(id)`id`\"b\\"), b);
     }
 
-    // Whatever a file name holds, the shell must see exactly that name.
+    // Whatever a file name holds, and however the line around it is quoted or nested, the shell
+    // must see exactly that name and run nothing of it.
     void scriptValuesReachTheShellLiterally_data() {
+        QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("command substitution") << QStringLiteral("x$(touch pwned)");
-        QTest::newRow("back quotes") << QStringLiteral("x`touch pwned`");
-        QTest::newRow("double quote and separator") << QStringLiteral("x\";touch pwned;\"");
-        QTest::newRow("backslash before quote") << QStringLiteral("x\\\"y");
-        QTest::newRow("positional parameter") << QStringLiteral("price$5");
-        QTest::newRow("environment variable") << QStringLiteral("$HOME");
-        QTest::newRow("blanks and single quotes") << QStringLiteral("it's a file");
+        QTest::addColumn<QString>("expected");
+        const QList<std::pair<const char*, const char*>> lines = {
+            {"double quotes", "printf '%s' \"$FileName\""},
+            {"backslash outside quotes", "printf '%s' \\$FileName"},
+            {"backslash inside double quotes", "printf '%s' \"\\$FileName\""},
+            {"back quotes", "printf '%s' \"`printf '%s' \"$FileName\"`\""},
+            {"parameter default", "printf '%s' \"${unset:-$FileName}\""},
+            {"nested single quotes", "printf '%s' \"$(printf '%s' '$FileName')\""},
+            {"comment", "printf '%s' x # $FileName"},
+        };
+        const QList<std::pair<const char*, QString>> names = {
+            {"command substitution", QStringLiteral("x$(touch pwned)")},
+            {"back quotes", QStringLiteral("x`touch pwned`")},
+            {"double quote and separator", QStringLiteral("x\";touch pwned;\"")},
+            {"single quote and separator", QStringLiteral("x';touch pwned;'")},
+            {"backslash before quote", QStringLiteral("x\\\"y")},
+            {"positional parameter", QStringLiteral("price$5")},
+            {"environment variable", QStringLiteral("$HOME")},
+            {"new line", QStringLiteral("x\ntouch pwned")},
+            {"brace", QStringLiteral("x}y")},
+        };
+        for (const auto& [lineLabel, line] : lines) {
+            for (const auto& [nameLabel, name] : names) {
+                QString expected = QStringLiteral("@");
+                if (QByteArrayView(lineLabel) == "backslash inside double quotes")
+                    expected = QStringLiteral("\\@");
+                else if (QByteArrayView(lineLabel) == "comment")
+                    expected = QStringLiteral("x");
+                QTest::addRow("%s, %s", lineLabel, nameLabel)
+                    << QString::fromUtf8(line) << name << expected.replace(u'@', name);
+            }
+        }
     }
     void scriptValuesReachTheShellLiterally() {
+        QFETCH(QString, line);
         QFETCH(QString, fileName);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
         BatchContext context = expansionContext();
-        context.paths.FilePath = dir.path();
         context.paths.FileName = fileName;
-        const QString line = ExpandBatchLine(QStringLiteral("printf '%s' \"$FilePath/$FileName\""),
-                                             ExpandMode::FullScript, context);
+        const QString script = ExpandBatchLine(line, ExpandMode::FullScript, context);
         QProcess shell;
         shell.setWorkingDirectory(dir.path());
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
         QVERIFY(shell.waitForFinished());
-        QCOMPARE(QString::fromLocal8Bit(shell.readAllStandardOutput()),
-                 dir.path() + u'/' + fileName);
-        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
+        QCOMPARE(QString::fromLocal8Bit(shell.readAllStandardOutput()), expected);
+        QVERIFY2(!QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))), qPrintable(script));
     }
     void expandBatchLine() {
         QFETCH(QString, line);
@@ -236,10 +262,10 @@ private Q_SLOTS:
         BatchContext context = expansionContext();
         // The long time may carry the time zone after the seconds.
         const QString afternoon =
-            ExpandBatchLine(QStringLiteral("echo $datetime."), ExpandMode::FullScript, context);
-        QVERIFY2(afternoon.startsWith(QStringLiteral("echo 05.03.24 14:07:09")),
+            ExpandBatchLine(QStringLiteral("echo \"$datetime.\""), ExpandMode::FullScript, context);
+        QVERIFY2(afternoon.startsWith(QStringLiteral("echo \"05.03.24 14:07:09")),
                  qPrintable(afternoon));
-        QVERIFY(afternoon.endsWith(u'.'));
+        QVERIFY(afternoon.endsWith(QStringLiteral(".\"")));
         context.now = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
         QCOMPARE(
             ExpandBatchLine(QStringLiteral("echo $DateTime."), ExpandMode::FullScript, context),

@@ -542,10 +542,10 @@ private Q_SLOTS:
                                             << ""
                                             << "C:/x.dat"
                                             << " C:/x.dat";
-        QTest::newRow("browse quotes quoted again") << "browse"
-                                                    << "-in"
-                                                    << "\"a b\""
-                                                    << "-in \"\"a b\"\"";
+        QTest::newRow("browse quotes kept in the name") << "browse"
+                                                        << "-in"
+                                                        << "\"a b\""
+                                                        << "-in \"\\\"a b\\\"\"";
         QTest::newRow("browse only blanks") << "browse"
                                             << "-in"
                                             << "  "
@@ -577,10 +577,11 @@ private Q_SLOTS:
         f.host.variables.FilePath = QStringLiteral("/maps");
         TRWField* field = addField(*f.group, kind, QStringLiteral("Field"), param);
         field->LoadPresetValue(value);
-        QCOMPARE(field->GetParam(), fragment);
+        // A fragment carries file names marked; the script writer quotes them where they land.
+        QCOMPARE(RenderCommandText(field->GetParam()), fragment);
         QCOMPARE(f.group->GetParams(), QString()); // unticked
         field->SetChecked(true);
-        QCOMPARE(f.group->GetParams(), fragment);
+        QCOMPARE(RenderCommandText(f.group->GetParams()), fragment);
     }
 
     void groupParams_data() {
@@ -619,8 +620,8 @@ private Q_SLOTS:
         QFETCH(QString, paramsForX);
         Fixture f;
         declare(*f.group, fields);
-        QCOMPARE(f.group->GetParams(), params);
-        QCOMPARE(f.group->GetParamsFor(QStringLiteral("X")), paramsForX);
+        QCOMPARE(RenderCommandText(f.group->GetParams()), params);
+        QCOMPARE(RenderCommandText(f.group->GetParamsFor(QStringLiteral("X"))), paramsForX);
     }
 
     // --- Presets ----------------------------------------------------------------------------
@@ -1004,7 +1005,8 @@ private Q_SLOTS:
         dialogs.files.push_back(QStringLiteral("/nowhere/my maps/a.dat"));
         box.Button()->click();
         QCOMPARE(box.Edit()->text(), QStringLiteral("/nowhere/my maps/a.dat"));
-        QCOMPARE(box.GetParam(), QStringLiteral("-in \"/nowhere/my maps/a.dat\""));
+        QCOMPARE(RenderCommandText(box.GetParam()),
+                 QStringLiteral("-in \"/nowhere/my maps/a.dat\""));
         QCOMPARE(dialogs.fileRequests.size(), 1);
         QVERIFY(!dialogs.fileRequests[0].save);
         QCOMPARE(dialogs.fileRequests[0].options.filter, QStringLiteral("Data (*.dat)|*.dat"));
