@@ -1,4 +1,4 @@
-#include "rwlv/Main.h"
+#include "rwlv/gui/Main.h"
 
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"

@@ -11,10 +11,10 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
-#include "rwlv/FindDialog.h"
-#include "rwlv/LogEditor.h"
-#include "rwlv/Main.h"
-#include "rwlv/ReplaceDialog.h"
+#include "rwlv/gui/FindDialog.h"
+#include "rwlv/gui/LogEditor.h"
+#include "rwlv/gui/Main.h"
+#include "rwlv/gui/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,4 @@
-#include "rwlv/LogDocument.h"
-#include "tst_rwlv.h"
+#include "rwlv/core/LogDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,10 +189,6 @@ private Q_SLOTS:
 
 } // namespace
 
-std::vector<std::unique_ptr<QObject>> makeLogDocumentTests() {
-    std::vector<std::unique_ptr<QObject>> tests;
-    tests.push_back(std::make_unique<TestLogDocument>());
-    return tests;
-}
+QTEST_GUILESS_MAIN(TestLogDocument)
 
 #include "tst_logdocument.moc"

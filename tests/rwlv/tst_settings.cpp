@@ -1,7 +1,6 @@
 #include "common/TextLines.h"
-#include "rwlv/RecentFiles.h"
-#include "rwlv/Settings.h"
-#include "tst_rwlv.h"
+#include "rwlv/core/RecentFiles.h"
+#include "rwlv/core/Settings.h"
 
 #include <QFile>
 #include <QTest>
@@ -228,10 +227,6 @@ private Q_SLOTS:
 
 } // namespace
 
-std::vector<std::unique_ptr<QObject>> makeSettingsTests() {
-    std::vector<std::unique_ptr<QObject>> tests;
-    tests.push_back(std::make_unique<TestSettings>());
-    return tests;
-}
+QTEST_GUILESS_MAIN(TestSettings)
 
 #include "tst_settings.moc"

@@ -1,5 +1,4 @@
-#include "rwlv/TextSearch.h"
-#include "tst_rwlv.h"
+#include "rwlv/core/TextSearch.h"
 
 #include <QTest>
 
@@ -110,10 +109,6 @@ private Q_SLOTS:
 
 } // namespace
 
-std::vector<std::unique_ptr<QObject>> makeTextSearchTests() {
-    std::vector<std::unique_ptr<QObject>> tests;
-    tests.push_back(std::make_unique<TestTextSearch>());
-    return tests;
-}
+QTEST_GUILESS_MAIN(TestTextSearch)
 
 #include "tst_textsearch.moc"

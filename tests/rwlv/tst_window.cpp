@@ -1,13 +1,11 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
-#include "rwlv/About.h"
-#include "rwlv/DateTimeText.h"
-#include "rwlv/FindDialog.h"
-#include "rwlv/LogEditor.h"
-#include "rwlv/Main.h"
-#include "rwlv/ReplaceDialog.h"
-#include "tst_rwlv.h"
+#include "rwlv/gui/About.h"
+#include "rwlv/gui/FindDialog.h"
+#include "rwlv/gui/LogEditor.h"
+#include "rwlv/gui/Main.h"
+#include "rwlv/gui/ReplaceDialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -815,14 +813,7 @@ private Q_SLOTS:
         QCOMPARE(v.text(), QStringLiteral("\three"));
     }
 
-    void dateTime() {
-        const QLocale locale(QLocale::English, QLocale::UnitedStates);
-        const QDate day(2024, 3, 5);
-        QCOMPARE(dateTimeText(QDateTime(day, QTime(0, 0)), locale),
-                 locale.toString(day, QLocale::ShortFormat));
-        const QString text = dateTimeText(QDateTime(day, QTime(13, 5, 9)), locale);
-        QCOMPARE(text, locale.toString(day, QLocale::ShortFormat) + QStringLiteral(" 1:05:09 PM"));
-
+    void dateTimeInsertsAtTheCaret() {
         Viewer v;
         v->txtLog->setText(QStringLiteral("[]"));
         v->Modified = false;
@@ -937,10 +928,6 @@ private Q_SLOTS:
 
 } // namespace
 
-std::vector<std::unique_ptr<QObject>> makeWindowTests() {
-    std::vector<std::unique_ptr<QObject>> tests;
-    tests.push_back(std::make_unique<TestWindow>());
-    return tests;
-}
+QTEST_MAIN(TestWindow)
 
 #include "tst_window.moc"

@@ -38,6 +38,8 @@ public:
     void feed(QByteArrayView bytes);
     // True when every byte so far was valid and no sequence is left unfinished.
     bool finish() const { return m_valid && m_pending == 0; }
+    // True while no byte so far was invalid; a sequence may still be unfinished.
+    bool valid() const { return m_valid; }
 
 private:
     bool m_valid = true;

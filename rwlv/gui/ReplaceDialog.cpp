@@ -1,4 +1,4 @@
-#include "rwlv/ReplaceDialog.h"
+#include "rwlv/gui/ReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

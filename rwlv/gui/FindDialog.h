@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rwlv/SearchDialog.h"
+#include "rwlv/gui/SearchDialog.h"
 
 class QRadioButton;
 

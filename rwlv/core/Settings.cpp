@@ -1,4 +1,4 @@
-#include "rwlv/Settings.h"
+#include "rwlv/core/Settings.h"
 
 #include "common/KeyValue.h"
 

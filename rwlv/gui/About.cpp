@@ -1,4 +1,4 @@
-#include "rwlv/About.h"
+#include "rwlv/gui/About.h"
 
 #include "platform/OsName.h"
 

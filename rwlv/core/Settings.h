@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rwlv/RecentFiles.h"
+#include "rwlv/core/RecentFiles.h"
 
 #include <QRect>
 #include <QString>

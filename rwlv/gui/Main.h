@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "rwlv/RecentFiles.h"
-#include "rwlv/Settings.h"
+#include "rwlv/core/RecentFiles.h"
+#include "rwlv/core/Settings.h"
 
 #include <QMainWindow>
 

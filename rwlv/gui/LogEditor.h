@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rwlv/LogDocument.h"
-#include "rwlv/TextSearch.h"
+#include "rwlv/core/LogDocument.h"
+#include "rwlv/core/TextSearch.h"
 
 #include <Qsci/qsciscintilla.h>
 

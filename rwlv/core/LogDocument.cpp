@@ -1,4 +1,4 @@
-#include "rwlv/LogDocument.h"
+#include "rwlv/core/LogDocument.h"
 
 #include "common/SafeSave.h"
 

@@ -1,13 +1,13 @@
-#include "rwlv/Main.h"
+#include "rwlv/gui/Main.h"
 
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
-#include "rwlv/About.h"
-#include "rwlv/DateTimeText.h"
-#include "rwlv/FindDialog.h"
-#include "rwlv/LogEditor.h"
-#include "rwlv/ReplaceDialog.h"
+#include "rwlv/core/DateTimeText.h"
+#include "rwlv/gui/About.h"
+#include "rwlv/gui/FindDialog.h"
+#include "rwlv/gui/LogEditor.h"
+#include "rwlv/gui/ReplaceDialog.h"
 
 #include <QAction>
 #include <QApplication>

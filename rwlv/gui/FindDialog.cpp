@@ -1,4 +1,4 @@
-#include "rwlv/FindDialog.h"
+#include "rwlv/gui/FindDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

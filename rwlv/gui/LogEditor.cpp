@@ -1,4 +1,4 @@
-#include "rwlv/LogEditor.h"
+#include "rwlv/gui/LogEditor.h"
 
 #include "common/SafeSave.h"
 

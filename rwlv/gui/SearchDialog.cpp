@@ -1,4 +1,4 @@
-#include "rwlv/SearchDialog.h"
+#include "rwlv/gui/SearchDialog.h"
 
 #include <QCheckBox>
 #include <QHideEvent>

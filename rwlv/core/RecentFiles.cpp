@@ -1,4 +1,4 @@
-#include "rwlv/RecentFiles.h"
+#include "rwlv/core/RecentFiles.h"
 
 #include <algorithm>
 

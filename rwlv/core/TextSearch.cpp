@@ -1,4 +1,4 @@
-#include "rwlv/TextSearch.h"
+#include "rwlv/core/TextSearch.h"
 
 #include <QChar>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "rwlv/DateTimeText.h"
+#include "rwlv/core/DateTimeText.h"
 
 namespace rwlv {
 

@@ -1,0 +1,36 @@
+# rw_core_only(<target>): a library that holds rules only, on Qt Core.
+# - At configure time: neither the target nor anything it links (directly or through other
+#   targets) may be Qt Gui or Qt Widgets.
+# - At build time: headers that stand first on its include path turn any Qt Gui or Qt Widgets
+#   include (QFont, QWidget, a QScintilla header...) into a build error.
+function(_rw_collect_links target out)
+    set(seen ${${out}})
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS direct iface)
+        if(NOT lib OR lib IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${lib})
+        if(TARGET ${lib})
+            get_target_property(aliased ${lib} ALIASED_TARGET)
+            if(aliased)
+                list(APPEND seen ${aliased})
+                set(lib ${aliased})
+            endif()
+            _rw_collect_links(${lib} seen)
+        endif()
+    endforeach()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(rw_core_only target)
+    set(links "")
+    _rw_collect_links(${target} links)
+    foreach(lib IN LISTS links)
+        if(lib MATCHES "Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$|^Qt6(Gui|Widgets)$|qscintilla")
+            message(FATAL_ERROR "${target} is Qt Core only but links ${lib}")
+        endif()
+    endforeach()
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core-only)
+endfunction()
