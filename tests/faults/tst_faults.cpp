@@ -3,8 +3,8 @@
 #include "platform/fake/FakeDialogs.h"
 #include "runwright/fields/Field.h"
 #include "runwright/persistence/Options.h"
-#include "rwlv/LogEditor.h"
-#include "rwlv/Main.h"
+#include "rwlv/gui/LogEditor.h"
+#include "rwlv/gui/Main.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 
