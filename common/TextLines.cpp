@@ -3,6 +3,8 @@
 #include "common/SafeSave.h"
 
 #include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace rw {
 
@@ -48,6 +50,22 @@ bool readTextLines(const QString& path, QStringList& lines, QString* error) {
     }
     lines = decodeLines(bytes);
     return true;
+}
+
+FilePresence filePresence(const QString& path, QString* error) {
+    struct stat status {};
+    int failure = 0;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        failure = errno;
+    else if (S_ISDIR(status.st_mode))
+        failure = EISDIR;
+    if (failure == 0)
+        return FilePresence::Present;
+    if (failure == ENOENT || failure == ENOTDIR)
+        return FilePresence::Missing;
+    if (error)
+        *error = fileErrorText(path, systemErrorText(failure));
+    return FilePresence::Unreadable;
 }
 
 QByteArray joinLines(const QStringList& lines, QByteArrayView eol) {

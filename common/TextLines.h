@@ -18,6 +18,12 @@ QStringList decodeLines(const QByteArray& bytes);
 // when it cannot be read.
 bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
+// Whether a file is at path. Missing: nothing is there. Unreadable: the system will not tell
+// (a folder on the way that may not be searched) or something other than a file is there;
+// *error then holds the file and the system's reason.
+enum class FilePresence { Present, Missing, Unreadable };
+FilePresence filePresence(const QString& path, QString* error = nullptr);
+
 // Joins lines in the locale's 8-bit encoding, each followed by eol.
 QByteArray joinLines(const QStringList& lines, QByteArrayView eol = "\r\n");
 

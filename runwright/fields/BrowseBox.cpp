@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 namespace rw {
 
@@ -18,6 +19,8 @@ TRWBrowseBox::TRWBrowseBox(GroupHost& host, QWidget* Parent, int Left, int Top, 
     , m_edit(new QLineEdit(Parent))                            // owned by the parent
     , m_button(new QPushButton(QStringLiteral("..."), Parent)) // owned by the parent
     , m_browseType(Type) {
+    // A preset may hold any length; the box must not cut it without a word.
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
     m_edit->setGeometry(Left + 88, Top, 180 * Width - 117, 21);
     m_edit->setEnabled(false);
     ShowDetailsOnMouseMove(m_edit);

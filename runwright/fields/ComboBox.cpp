@@ -3,6 +3,8 @@
 #include "runwright/fields/GroupHost.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <limits>
 
 namespace rw {
 
@@ -14,6 +16,8 @@ TRWComboBox::TRWComboBox(GroupHost& host, QWidget* Parent, int Left, int Top, in
     , m_default(Default) {
     m_combo->setGeometry(Left + 88, Top, 180 * Width - 92, 21);
     m_combo->setEditable(true);
+    // A preset or a default may hold any length; the box must not cut it without a word.
+    m_combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // Typed text is a choice, never a new list entry.
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setEditText(Default);

@@ -4,6 +4,7 @@
 #include "runwright/fields/NumberForm.h"
 
 #include <QLineEdit>
+#include <limits>
 
 namespace rw {
 
@@ -11,8 +12,11 @@ TRWEditBox::TRWEditBox(GroupHost& host, QWidget* Parent, int Left, int Top, int 
                        const QString& Name, const QString& Param, const QString& Groups,
                        const QString& Hint, bool Bold, const TValue& Value)
     : TRWField(host, Parent, Left, Top, 132, Name, Param, Groups, Hint, Bold, QStringLiteral(" #"))
-    , m_edit(new QLineEdit(Value.Default, Parent)) // owned by the parent
+    , m_edit(new QLineEdit(Parent)) // owned by the parent
     , m_value(Value) {
+    // A preset or a default may hold any length; the box must not cut it without a word.
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
+    m_edit->setText(Value.Default);
     m_edit->setGeometry(Left + 132, Top, 180 * Width - 136, 21);
     m_edit->setEnabled(false);
     ShowDetailsOnMouseMove(m_edit);

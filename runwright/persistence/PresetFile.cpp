@@ -174,6 +174,22 @@ bool IsPresetMagic(const QString& firstLine) {
     return lowerAscii(firstLine) == u"rwp200";
 }
 
+QString MoreLinesWithoutEqualsText(const QList<int>& lineNumbers) {
+    // Enough numbers to find the damage; the count tells how much there is.
+    constexpr qsizetype MaxListed = 20;
+    const qsizetype count = lineNumbers.size();
+    QStringList listed;
+    for (qsizetype i = 0; i < std::min(count, MaxListed); ++i)
+        listed.append(QString::number(lineNumbers[i]));
+    QString text = QString::number(count) +
+                   (count == 1 ? QStringLiteral(" more line without \"=\": line ")
+                               : QStringLiteral(" more lines without \"=\": lines ")) +
+                   listed.join(QStringLiteral(", "));
+    if (count > MaxListed)
+        text += QStringLiteral(" \u2026");
+    return text;
+}
+
 QString InvalidPresetMessage(const QString& path) {
     return path + QStringLiteral(" is not a valid .rwp v200 file.");
 }
@@ -194,6 +210,8 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
     int current = -1; // the group whose block is being read; -1 for none
     QStringList groupNames = target.GroupNames();
 
+    bool firstMissingEqualsShown = false;
+    QList<int> moreMissingEquals;
     int lineNumber = 1;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         ++lineNumber;
@@ -211,9 +229,16 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
         }
         const std::optional<KeyValue> kv = splitKeyValue(line);
         if (!kv) {
-            target.MissingEquals(
-                SpecificationError{SpecificationError::Kind::MissingEquals, line, lineNumber}
-                    .text());
+            // The first such line gets its own box; the others are told together at the end,
+            // so that a damaged file does not bury the user in boxes.
+            if (!firstMissingEqualsShown) {
+                target.MissingEquals(
+                    SpecificationError{SpecificationError::Kind::MissingEquals, line, lineNumber}
+                        .text());
+                firstMissingEqualsShown = true;
+            } else {
+                moreMissingEquals.append(lineNumber);
+            }
             continue;
         }
         if (kv->key == u"[class") {
@@ -250,6 +275,8 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
         }
     }
     applyPending();
+    if (!moreMissingEquals.isEmpty())
+        target.MissingEquals(MoreLinesWithoutEqualsText(moreMissingEquals));
     return lineNumber;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -22,6 +23,10 @@ QByteArray PresetFileText(const PresetHeader& header, const QStringList& groupBl
 
 // The first line of a preset, untrimmed, is "RWP200" in any letter case.
 bool IsPresetMagic(const QString& firstLine);
+
+// The closing box of a preset read that met more than one line without "=": how many there were
+// after the first (which had a box of its own) and the first of their line numbers.
+QString MoreLinesWithoutEqualsText(const QList<int>& lineNumbers);
 
 // The message for a file that is not a preset.
 QString InvalidPresetMessage(const QString& path);
@@ -45,7 +50,8 @@ public:
     // One field entry of the block of the group at index.
     virtual void LoadField(int group, const QString& entryLine, bool ticked,
                            const QString& value) = 0;
-    // A line without "=": the specification reader's missing-equals text, with the line number.
+    // A line without "=": the specification reader's missing-equals text, with the line number,
+    // for the first such line; one closing text for all the others.
     virtual void MissingEquals(const QString& text) = 0;
 };
 

@@ -179,11 +179,13 @@ void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown s
 }
 
 void ReadSettings(TfrmMain& main, const QString& path) {
-    if (!QFileInfo(path).isFile())
+    // No file keeps the defaults without a word; a file or folder that cannot be read is told.
+    QString error;
+    const FilePresence presence = filePresence(path, &error);
+    if (presence == FilePresence::Missing)
         return;
     QStringList lines;
-    QString error;
-    if (!readTextLines(path, lines, &error)) {
+    if (presence == FilePresence::Unreadable || !readTextLines(path, lines, &error)) {
         main.platform().dialogs.error(error);
         return;
     }

@@ -1,3 +1,4 @@
+#include "common/SafeSave.h"
 #include "common/TextLines.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <unistd.h>
 
 using namespace rw;
 using namespace rw::test;
@@ -284,6 +286,68 @@ private slots:
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Define"))->Checked());
         QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+    }
+
+    // The first line without "=" gets its box; all the others share one closing box.
+    void linesWithoutEqualsCostTwoBoxesAtMost_data() {
+        QTest::addColumn<int>("badLines");
+        QTest::addColumn<QStringList>("boxes");
+        const QString first = QStringLiteral("Expected: \"=\", got: broken line\r\nLine: 2");
+        QTest::newRow("only the one in the block")
+            << 0 << QStringList{QStringLiteral("Expected: \"=\", got: no equals\r\nLine: 6")};
+        QTest::newRow("two") << 1
+                             << QStringList{first,
+                                            QStringLiteral("1 more line without \"=\": line 7")};
+        QTest::newRow("three") << 2
+                               << QStringList{first, QStringLiteral(
+                                                         "2 more lines without \"=\": lines 3, 8")};
+        QString many = QStringLiteral("2000 more lines without \"=\": lines 3");
+        for (int line = 4; line <= 22; ++line)
+            many += QStringLiteral(", ") + QString::number(line);
+        QTest::newRow("two thousand and one")
+            << 2000 << QStringList{first, many + QStringLiteral(" \u2026")};
+    }
+    void linesWithoutEqualsCostTwoBoxesAtMost() {
+        QFETCH(int, badLines);
+        QFETCH(QStringList, boxes);
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        QByteArray bytes = "RWP200\r\n";
+        for (int i = 0; i < badLines; ++i)
+            bytes += "broken line\r\n";
+        bytes += "[Header]\r\nSpecFile = every.rws\r\n[Class = Pack]\r\n[Field = Best]\r\n"
+                 "no equals\r\nChecked = True\r\n";
+        const QString preset = h.path(QStringLiteral("broken.rwp"));
+        QVERIFY(writeAll(preset, bytes));
+        QVERIFY(h.main->OpenPreset(preset, false));
+        QCOMPARE(h.dialogs.texts(Kind::SpecificationError), boxes);
+        QCOMPARE(h.dialogs.messages.size(), boxes.size());
+        // Reading went on past every one of them.
+        QVERIFY(h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
+    }
+
+    // Values far beyond a text box's usual limit reach the fields whole and are saved whole.
+    void longValuesAreKeptWhole() {
+        Harness h;
+        h.create();
+        h.choose(QStringLiteral("every"));
+        const QString value = QString(100000, u'v') + u'!';
+        QByteArray bytes = "RWP200\r\n[Header]\r\nSpecFile = every.rws\r\n[Class = Build]\r\n";
+        for (const char* caption : {"Define", "Mode", "Output"})
+            bytes += "[Field = " + QByteArray(caption) +
+                     "]\r\nChecked = True\r\nValue = " + value.toLatin1() + "\r\n";
+        const QString preset = h.path(QStringLiteral("long.rwp"));
+        QVERIFY(writeAll(preset, bytes));
+        QVERIFY(h.main->OpenPreset(preset, false));
+        for (const char* caption : {"Define", "Mode", "Output"}) {
+            TRWField* field = h.field(QStringLiteral("build"), QLatin1String(caption));
+            QVERIFY(field);
+            QCOMPARE(field->ValueText().size(), value.size());
+            QCOMPARE(field->ValueText(), value);
+        }
+        QVERIFY(h.main->WritePreset(preset));
+        QCOMPARE(readAll(preset).count("Value = " + value.toLatin1() + "\r\n"), 3);
     }
 
     void entryReadBeforeASwitchGoesNowhere() {
@@ -924,6 +988,42 @@ private slots:
                     .contains("ShowDetails = True\r\nOnlineHelp = https://example.org/rw\r\n\r\n"));
         Harness plain;
         QVERIFY(!SettingsFileText(CurrentSettings(plain.create())).contains("OnlineHelp"));
+    }
+
+    // A settings file that is there but cannot be read is told once at start, with the reason;
+    // the defaults stay.
+    void unreadableSettingsAreReported_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "Is a directory";
+        QTest::newRow("a Config folder that loops") << "loop"
+                                                    << "Too many levels of symbolic links";
+        if (::geteuid() != 0) {
+            QTest::newRow("a Config folder that may not be read") << "closed"
+                                                                  << "Permission denied";
+            QTest::newRow("a file that may not be read") << "unreadable"
+                                                         << "Permission denied";
+        }
+    }
+    void unreadableSettingsAreReported() {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        Harness h;
+        const QString config = h.prog() + QStringLiteral("/Config");
+        if (damage == u"folder") {
+            QVERIFY(QDir().mkpath(h.configFile()));
+        } else if (damage == u"loop") {
+            QVERIFY(QFile::link(config, config));
+        } else {
+            QVERIFY(writeAll(h.configFile(), "RecentFiles = 9\r\n"));
+            QVERIFY(QFile::setPermissions(damage == u"closed" ? config : h.configFile(), {}));
+        }
+        h.create();
+        QCOMPARE(h.dialogs.texts(Kind::Error), QStringList{fileErrorText(h.configFile(), reason)});
+        QCOMPARE(h.main->ws.RecentCount, 4);
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(h.configFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void windowTakesTheSettingsFile() {
