@@ -45,10 +45,13 @@ QString MissingStageToolMessage(const QString& name) {
 
 QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context) {
     QStringList lines;
+    ShellScanner scanner; // follows the lines written, so that what one leaves open is known
     for (const QString& command : batchCommands) {
-        const QString line = ExpandBatchLine(command, ExpandMode::FullScript, context);
-        if (!line.isEmpty())
+        const QString line = ExpandBatchLine(command, ExpandMode::FullScript, context, scanner);
+        if (!line.isEmpty()) {
             lines.append(line);
+            scanner.endLine();
+        }
     }
     return lines;
 }
@@ -61,13 +64,15 @@ QStringList StageScriptLines(const QStringList& batchCommands, const BatchContex
     const QString name = lowerAscii(context.groups[stageIndex].Name);
     const QString ownTool = QStringLiteral("$classexe=") + name;
     const QString ownQuotedTool = QStringLiteral("$classexe='") + name + u'\'';
+    ShellScanner scanner;
     for (const QString& command : batchCommands) {
         const QString lower = lowerAscii(command);
         const bool own = lower.contains(ownTool) || lower.contains(ownQuotedTool);
         if (!own && (lower.contains(QStringLiteral("$classexe=")) ||
                      lower.contains(QStringLiteral("$classparam="))))
             continue; // another stage's tool, or parameters without this stage's tool
-        lines.append(ExpandBatchLine(command, ExpandMode::SingleStage, context));
+        lines.append(ExpandBatchLine(command, ExpandMode::SingleStage, context, scanner));
+        scanner.endLine();
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace rw {
 
@@ -11,8 +12,8 @@ namespace rw {
 // there and the result stays one value (so a file named "$Version.map" still gets the version,
 // and the whole name is then quoted as one value). A name is never found across the border of
 // two pieces. Only when every step has run is the line written out: a scanner follows the
-// shell's quoting state through the command text and quotes each value for the state at its
-// place.
+// shell's quoting state through the command text (from the lines before, too) and quotes each
+// value for the state at its place.
 
 namespace {
 
@@ -132,149 +133,7 @@ QString shellWord(const QString& value) {
     return u'"' + escapeDoubleQuoted(value) + u'"';
 }
 
-// Follows sh's quoting state through command text: outside quotes, inside "...", inside '...',
-// after a backslash, after a "$" that may begin an expansion, in a comment, and nested in $(...),
-// ${...} and `...`. Each template line starts outside quotes.
-class ShellScanner {
-public:
-    void feed(QStringView text) {
-        for (const QChar c : text)
-            feed(c);
-    }
-
-    // The value written so that the shell gives exactly its characters at this place.
-    QString quote(const QString& value) {
-        if (value.isEmpty())
-            return {};
-        QString text;
-#ifdef Q_OS_WIN
-        // Not built for cmd.exe. There the same rule reads: outside quotes, the value becomes
-        // one "..." word (blanks, & | < > ( ) and ^ are literal inside); inside "...", nothing
-        // but % is special, and a batch file writes % as %%; after a ^ outside quotes, the
-        // value's first character is literal. A " cannot be escaped inside quotes, but Windows
-        // file names cannot hold it; a line break ends the command and must be refused.
-        text = value;
-#else
-        switch (m_frames.back().kind) {
-        case Kind::Comment:
-            // Nothing here reaches a tool; a line break must not end the comment.
-            text = value;
-            text.replace(u'\n', u' ');
-            break;
-        case Kind::SingleQuoted:
-            // Close, put in a quote as \', reopen.
-            text = value;
-            text.replace(u'\'', QStringLiteral("'\\''"));
-            break;
-        case Kind::DoubleQuoted:
-            // A template backslash before the value stays a backslash, and a template "$"
-            // stays a "$": neither may join the value's characters.
-            text = (m_escaped  ? QStringLiteral("\\")
-                    : m_dollar ? QStringLiteral("\"\"")
-                               : QString()) +
-                   escapeDoubleQuoted(value);
-            break;
-        case Kind::Command:
-            if (m_escaped && value.front() == u'\n')
-                text = QChar(u'\n') + shellWord(value); // the backslash and this line break vanish
-            else if (m_escaped)
-                text = value.front() + shellWord(value.mid(1));
-            else
-                text = (m_dollar ? QStringLiteral("\"\"") : QString()) + shellWord(value);
-            break;
-        }
-        // Inside `...` the shell first takes \, ` and $ after a backslash literally.
-        for (const Frame& frame : m_frames) {
-            if (frame.closer != u'`')
-                continue;
-            QString escaped;
-            for (const QChar c : text) {
-                if (c == u'\\' || c == u'`' || c == u'$')
-                    escaped += u'\\';
-                escaped += c;
-            }
-            text = escaped;
-        }
-#endif
-        m_escaped = false;
-        m_dollar = false;
-        m_wordStart = false;
-        return text;
-    }
-
-private:
-    enum class Kind { Command, DoubleQuoted, SingleQuoted, Comment };
-    struct Frame {
-        Kind kind = Kind::Command;
-        QChar closer; // what ends a nested command: ")", "}" or "`"
-        int parens = 0;
-    };
-
-    void feed(QChar c) {
-        Frame& frame = m_frames.back();
-        if (frame.kind == Kind::Comment) {
-            if (c == u'\n') {
-                m_frames.removeLast();
-                m_wordStart = true;
-            }
-            return;
-        }
-        if (frame.kind == Kind::SingleQuoted) {
-            if (c == u'\'')
-                m_frames.removeLast();
-            return;
-        }
-        const bool dollar = m_dollar;
-        m_dollar = false;
-        if (m_escaped) {
-            m_escaped = false;
-            m_wordStart = false;
-            return;
-        }
-        const bool command = frame.kind == Kind::Command;
-        if (c == u'\\') {
-            m_escaped = true;
-        } else if (c == u'$') {
-            m_dollar = !dollar; // "$$" is complete
-        } else if (c == u'`') {
-            if (frame.closer == u'`' && command)
-                m_frames.removeLast();
-            else
-                m_frames.append({Kind::Command, u'`'});
-        } else if (c == u'(' && dollar) {
-            m_frames.append({Kind::Command, u')'});
-        } else if (c == u'{' && dollar) {
-            m_frames.append({Kind::Command, u'}'});
-        } else if (!command) {
-            if (c == u'"')
-                m_frames.removeLast();
-        } else if (c == u'"') {
-            m_frames.append({Kind::DoubleQuoted, QChar()});
-        } else if (c == u'\'') {
-            m_frames.append({Kind::SingleQuoted, QChar()});
-        } else if (c == u'(' && frame.closer == u')') {
-            ++frame.parens;
-        } else if (c == u')' && frame.closer == u')') {
-            if (frame.parens > 0)
-                --frame.parens;
-            else
-                m_frames.removeLast();
-        } else if (c == u'}' && frame.closer == u'}') {
-            m_frames.removeLast();
-        } else if (c == u'#' && m_wordStart) {
-            m_frames.append({Kind::Comment, QChar()});
-        }
-        m_wordStart = wordBreak(c) || (c == u'(' && dollar) || c == u'`';
-    }
-
-    QList<Frame> m_frames{Frame{}};
-    bool m_escaped = false;
-    bool m_dollar = false;
-    bool m_wordStart = true;
-};
-
-QString render(const Pieces& line) {
-    ShellScanner scanner;
+QString render(const Pieces& line, ShellScanner& scanner) {
     QString text;
     for (const Piece& piece : line) {
         if (piece.value) {
@@ -287,7 +146,226 @@ QString render(const Pieces& line) {
     return text;
 }
 
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+
+QString escaped(const QString& text, QStringView special) {
+    QString result;
+    for (const QChar c : text) {
+        if (special.contains(c))
+            result += u'\\';
+        result += c;
+    }
+    return result;
+}
+
+// A line break in a value that lands where it cannot be quoted (a comment, a here-document's
+// body) would end that place and let the rest run as commands.
+QString withoutLineBreaks(QString text) {
+    for (QChar& c : text) {
+        if (isLineBreak(c))
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace
+
+void ShellScanner::feed(QStringView text) {
+    for (const QChar c : text)
+        feed(c);
+}
+
+void ShellScanner::endLine() {
+    feed(QChar(u'\n'));
+}
+
+QString ShellScanner::quote(const QString& value) {
+    if (value.isEmpty())
+        return {};
+    QString text;
+#ifdef Q_OS_WIN
+    // Not built for cmd.exe. There the same rule reads: outside quotes, the value becomes one
+    // "..." word (blanks, & | < > ( ) and ^ are literal inside); inside "...", nothing but % is
+    // special, and a batch file writes % as %%; after a ^ outside quotes, the value's first
+    // character is literal. A " cannot be escaped inside quotes, but Windows file names cannot
+    // hold it; a line break ends the command and must be refused.
+    text = value;
+#else
+    const Frame& frame = m_frames.back();
+    switch (frame.kind) {
+    case Kind::Comment:
+        text = withoutLineBreaks(value);
+        break;
+    case Kind::SingleQuoted:
+        // Close, put in a quote as \', reopen.
+        text = value;
+        text.replace(u'\'', QStringLiteral("'\\''"));
+        break;
+    case Kind::DoubleQuoted:
+        // A template backslash before the value stays a backslash, and a template "$" stays
+        // a "$": neither may join the value's characters.
+        text = (m_escaped  ? QStringLiteral("\\")
+                : m_dollar ? QStringLiteral("\"\"")
+                           : QString()) +
+               escapeDoubleQuoted(value);
+        break;
+    case Kind::HereDocument:
+        text = withoutLineBreaks(value);
+        if (!frame.quoted) {
+            // As inside "...", but a " is an ordinary character here.
+            text = escaped(text, u"\\$`");
+            if (m_escaped || (m_dollar && !text.startsWith(u'\\')))
+                text.prepend(u'\\');
+        }
+        break;
+    case Kind::Command:
+        if (m_escaped && value.front() == u'\n')
+            text = QChar(u'\n') + shellWord(value); // the backslash and this line break vanish
+        else if (m_escaped)
+            text = value.front() + shellWord(value.mid(1));
+        else
+            text = (m_dollar ? QStringLiteral("\"\"") : QString()) + shellWord(value);
+        break;
+    }
+    // Inside `...` the shell first takes \, ` and $ after a backslash literally.
+    for (const Frame& outer : m_frames) {
+        if (outer.closer == u'`')
+            text = escaped(text, u"\\`$");
+    }
+#endif
+    m_escaped = false;
+    m_dollar = false;
+    m_wordStart = false;
+    m_line += text.mid(text.lastIndexOf(u'\n') + 1);
+    return text;
+}
+
+void ShellScanner::feed(QChar c) {
+    // The script writer makes CR LF and a lone CR line breaks.
+    if (c == u'\n' && m_carriageReturn) {
+        m_carriageReturn = false;
+        return;
+    }
+    m_carriageReturn = c == u'\r';
+    if (isLineBreak(c)) {
+        c = u'\n';
+        const QString line = std::exchange(m_line, QString());
+        const Frame& frame = m_frames.back();
+        if (frame.kind == Kind::HereDocument && !m_escaped) {
+            const QStringView body = frame.stripTabs ? trimmedTabs(line) : QStringView(line);
+            if (body == frame.delimiter)
+                m_frames.removeLast();
+            return;
+        }
+    } else {
+        m_line += c;
+    }
+    if (m_readingDelimiter)
+        readDelimiter(c);
+
+    Frame& frame = m_frames.back();
+    if (frame.kind == Kind::Comment) {
+        if (c == u'\n') {
+            m_frames.removeLast();
+            feed(c); // the line break ends the command too
+        }
+        return;
+    }
+    if (frame.kind == Kind::SingleQuoted || (frame.kind == Kind::HereDocument && frame.quoted)) {
+        if (c == u'\'' && frame.kind == Kind::SingleQuoted)
+            m_frames.removeLast();
+        return;
+    }
+    const bool dollar = std::exchange(m_dollar, false);
+    const int less = std::exchange(m_less, 0);
+    if (m_escaped) {
+        m_escaped = false;
+        m_wordStart = false;
+        return;
+    }
+    const bool command = frame.kind == Kind::Command;
+    if (c == u'\\') {
+        m_escaped = true;
+    } else if (c == u'$') {
+        m_dollar = !dollar; // "$$" is complete
+    } else if (c == u'`') {
+        if (frame.closer == u'`' && command)
+            m_frames.removeLast();
+        else
+            m_frames.append({Kind::Command, u'`'});
+    } else if (c == u'(' && dollar) {
+        m_frames.append({Kind::Command, u')'});
+    } else if (c == u'{' && dollar) {
+        m_frames.append({Kind::Command, u'}'});
+    } else if (!command) {
+        if (c == u'"' && frame.kind == Kind::DoubleQuoted)
+            m_frames.removeLast();
+    } else if (c == u'"') {
+        m_frames.append({Kind::DoubleQuoted, QChar()});
+    } else if (c == u'\'') {
+        m_frames.append({Kind::SingleQuoted, QChar()});
+    } else if (c == u'(' && frame.closer == u')') {
+        ++frame.parens;
+    } else if (c == u')' && frame.closer == u')') {
+        if (frame.parens > 0)
+            --frame.parens;
+        else
+            m_frames.removeLast();
+    } else if (c == u'}' && frame.closer == u'}') {
+        m_frames.removeLast();
+    } else if (c == u'#' && m_wordStart) {
+        m_frames.append({Kind::Comment, QChar()});
+    } else if (c == u'<') {
+        m_less = less + 1;
+        if (m_less == 2) {
+            m_readingDelimiter = true;
+            m_delimiterWord.clear();
+            m_stripTabs = false;
+        }
+    } else if (c == u'\n') {
+        // The bodies of the here-documents announced on this line follow it, the first on top.
+        while (!m_hereDocuments.isEmpty())
+            m_frames.append(m_hereDocuments.takeLast());
+    }
+    m_wordStart = wordBreak(c) || c == u'`';
+}
+
+void ShellScanner::readDelimiter(QChar c) {
+    const bool unquoted = m_frames.back().kind == Kind::Command && !m_escaped;
+    if (m_delimiterWord.isEmpty() && unquoted) {
+        if (c == u'-' && !m_stripTabs) {
+            m_stripTabs = true;
+            return;
+        }
+        if (c == u' ' || c == u'\t')
+            return;
+        if (wordBreak(c)) { // "<<<", or no word at all
+            m_readingDelimiter = false;
+            return;
+        }
+    }
+    if (!unquoted || !wordBreak(c)) {
+        m_delimiterWord += c;
+        return;
+    }
+    m_readingDelimiter = false;
+    Frame body{Kind::HereDocument, QChar()};
+    // Any quoting in the word makes the body literal; the quotes are not part of the end line.
+    body.quoted = m_delimiterWord.contains(u'\'') || m_delimiterWord.contains(u'"') ||
+                  m_delimiterWord.contains(u'\\');
+    body.delimiter = m_delimiterWord;
+    body.delimiter.remove(u'\'').remove(u'"').remove(u'\\');
+    body.stripTabs = m_stripTabs;
+    m_hereDocuments.append(body);
+}
+
+QStringView ShellScanner::trimmedTabs(QStringView line) {
+    while (line.startsWith(u'\t'))
+        line = line.mid(1);
+    return line;
+}
 
 QString ExpandPathVariables(const QString& text, const PathVariables& values) {
     Pieces line{{text, false}};
@@ -312,7 +390,8 @@ QString MarkedPathVariables(const QString& text, const PathVariables& values) {
 }
 
 QString RenderCommandText(const QString& marked) {
-    return render(parseMarked(marked));
+    ShellScanner scanner;
+    return render(parseMarked(marked), scanner);
 }
 
 bool CarriedExactly(const QString& path) {
@@ -334,6 +413,12 @@ QString FormatDateTime(const QDateTime& now, const QLocale& locale) {
 }
 
 QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context) {
+    ShellScanner scanner;
+    return ExpandBatchLine(line, mode, context, scanner);
+}
+
+QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context,
+                        ShellScanner& scanner) {
     Pieces pieces{{line, false}};
     expandPaths(pieces, context.paths);
     if (contains(pieces, QStringLiteral("$DateTime")))
@@ -363,7 +448,7 @@ QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext
         else
             replaceAll(pieces, QStringLiteral("$ClassParam='") + group.Name + u'\'', classParam);
     }
-    return render(pieces);
+    return render(pieces, scanner);
 }
 
 } // namespace rw

@@ -187,20 +187,26 @@ private Q_SLOTS:
             QStringLiteral("a$(id)`id`\"b\\"), b);
     }
 
-    // Whatever a file name holds, and however the line around it is quoted or nested, the shell
-    // must see exactly that name and run nothing of it.
+    // Whatever a file name holds, and however the lines around it are quoted or nested, the
+    // shell must see exactly that name and run nothing of it. In the expected output "@" is the
+    // name, and "~" the name with its line breaks made blanks (nothing can quote them there).
     void scriptValuesReachTheShellLiterally_data() {
-        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("expected");
-        const QList<std::pair<const char*, const char*>> lines = {
-            {"double quotes", "printf '%s' \"$FileName\""},
-            {"backslash outside quotes", "printf '%s' \\$FileName"},
-            {"backslash inside double quotes", "printf '%s' \"\\$FileName\""},
-            {"back quotes", "printf '%s' \"`printf '%s' \"$FileName\"`\""},
-            {"parameter default", "printf '%s' \"${unset:-$FileName}\""},
-            {"nested single quotes", "printf '%s' \"$(printf '%s' '$FileName')\""},
-            {"comment", "printf '%s' x # $FileName"},
+        const QList<std::tuple<const char*, const char*, const char*>> lines = {
+            {"double quotes", "printf '%s' \"$FileName\"", "@"},
+            {"backslash outside quotes", "printf '%s' \\$FileName", "@"},
+            {"backslash inside double quotes", "printf '%s' \"\\$FileName\"", "\\@"},
+            {"back quotes", "printf '%s' \"`printf '%s' \"$FileName\"`\"", "@"},
+            {"parameter default", "printf '%s' \"${unset:-$FileName}\"", "@"},
+            {"nested single quotes", "printf '%s' \"$(printf '%s' '$FileName')\"", "@"},
+            {"comment", "printf '%s' x # $FileName", "x"},
+            {"quotes open across lines", "printf '%s' \"a\n$FileName\"", "a\n@"},
+            {"here-document", "cat <<EOF\n$FileName\nEOF", "~\n"},
+            {"quoted here-document", "cat << 'EOF'\n$FileName\nEOF", "~\n"},
+            {"command in a here-document", "cat <<-END\n\t$(printf '%s' \"$FileName\")\n\tEND",
+             "@\n"},
         };
         const QList<std::pair<const char*, QString>> names = {
             {"command substitution", QStringLiteral("x$(touch pwned)")},
@@ -211,28 +217,26 @@ private Q_SLOTS:
             {"positional parameter", QStringLiteral("price$5")},
             {"environment variable", QStringLiteral("$HOME")},
             {"new line", QStringLiteral("x\ntouch pwned")},
+            {"end of a here-document", QStringLiteral("x\nEOF\ntouch pwned\ncat <<EOF")},
             {"brace", QStringLiteral("x}y")},
         };
-        for (const auto& [lineLabel, line] : lines) {
+        for (const auto& [lineLabel, line, pattern] : lines) {
             for (const auto& [nameLabel, name] : names) {
-                QString expected = QStringLiteral("@");
-                if (QByteArrayView(lineLabel) == "backslash inside double quotes")
-                    expected = QStringLiteral("\\@");
-                else if (QByteArrayView(lineLabel) == "comment")
-                    expected = QStringLiteral("x");
+                QString expected = QString::fromUtf8(pattern);
+                expected.replace(u'~', QString(name).replace(u'\n', u' '));
                 QTest::addRow("%s, %s", lineLabel, nameLabel)
-                    << QString::fromUtf8(line) << name << expected.replace(u'@', name);
+                    << QString::fromUtf8(line).split(u'\n') << name << expected.replace(u'@', name);
             }
         }
     }
     void scriptValuesReachTheShellLiterally() {
-        QFETCH(QString, line);
+        QFETCH(QStringList, lines);
         QFETCH(QString, fileName);
         QFETCH(QString, expected);
         QTemporaryDir dir;
         BatchContext context = expansionContext();
         context.paths.FileName = fileName;
-        const QString script = ExpandBatchLine(line, ExpandMode::FullScript, context);
+        const QString script = FullScriptLines(lines, context).join(u'\n');
         QProcess shell;
         shell.setWorkingDirectory(dir.path());
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
