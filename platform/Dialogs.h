@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
-class QWidget;
+class QObject;
 
 namespace rw::platform {
 
@@ -20,13 +19,16 @@ struct FileDialogOptions {
 };
 
 // Every modal question and message the programs show goes through here, so that tests can
-// answer them without a screen.
+// answer them without a screen. A dialog's owner is the window it belongs to, passed as a plain
+// object so that code without widgets can name one; null lets the platform choose.
+// Colours are 0xAARRGGBB values and fonts Qt's font description text (QFont::toString), so
+// that this interface needs nothing beyond Qt Core.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // The specification reader's box: caption "Runwright Error", one OK button, no icon.
-    virtual void specificationError(const QString& text) = 0;
+    // The program's own error box: captioned ProgramFacts::errorCaption, one OK button, no icon.
+    virtual void programError(const QString& text) = 0;
     // Caption "Error", error icon, OK.
     virtual void error(const QString& text) = 0;
     // Caption "Information", OK.
@@ -35,13 +37,13 @@ public:
     virtual Answer confirm(const QString& text, Buttons buttons) = 0;
 
     // Empty result: cancelled.
-    virtual QString openFile(QWidget* owner, const FileDialogOptions& options) = 0;
-    virtual QString saveFile(QWidget* owner, const FileDialogOptions& options) = 0;
+    virtual QString openFile(QObject* owner, const FileDialogOptions& options) = 0;
+    virtual QString saveFile(QObject* owner, const FileDialogOptions& options) = 0;
     // The folder picker titled "Select A Folder:"; empty when cancelled.
-    virtual QString browseForFolder(QWidget* owner) = 0;
-    virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) = 0;
-    virtual std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) = 0;
-    virtual std::optional<QString> inputText(QWidget* owner, const QString& title,
+    virtual QString browseForFolder(QObject* owner) = 0;
+    virtual std::optional<quint32> chooseColor(QObject* owner, quint32 initialArgb) = 0;
+    virtual std::optional<QString> chooseFont(QObject* owner, const QString& initialFont) = 0;
+    virtual std::optional<QString> inputText(QObject* owner, const QString& title,
                                              const QString& prompt, const QString& initial) = 0;
 };
 

@@ -15,9 +15,9 @@ public:
     virtual QRect workArea() const = 0;
     // "major.minor" of the operating system (the kernel's on Linux).
     virtual QString systemVersionText() const = 0;
-    // Makes the desktop open *.rwp files with the program at programPath. False, with the
-    // system's reason in *error, when it fails.
-    virtual bool registerPresetFileType(const QString& programPath, QString* error) = 0;
+    // Makes the desktop open the program's document type with the program at programPath.
+    // False, with the system's reason in *error, when it fails.
+    virtual bool registerDocumentType(const QString& programPath, QString* error) = 0;
 };
 
 } // namespace rw::platform

@@ -3,6 +3,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/ProgramFacts.h"
 
 #include <QApplication>
 
@@ -12,9 +13,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Runwright"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.3.1"));
 
-    rw::platform::QtDialogs dialogs;
+    const rw::platform::ProgramFacts facts = rw::runwrightFacts();
+    rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
-    rw::platform::QtSystem system;
+    rw::platform::QtSystem system(facts);
     rw::TfrmMain window({dialogs, shell, system}, QApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();

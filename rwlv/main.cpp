@@ -15,9 +15,16 @@ int main(int argc, char* argv[]) {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
-    rw::platform::QtDialogs dialogs;
+    // The viewer opens no document type of its own and has no error box of its own.
+    const rw::platform::ProgramFacts facts{.name = QStringLiteral("RWLV"),
+                                           .desktopId = QStringLiteral("rwlv.desktop"),
+                                           .errorCaption = {},
+                                           .iconResource = QStringLiteral(":/rwlv/rwlv.svg"),
+                                           .iconName = QStringLiteral("rwlv"),
+                                           .document = {}};
+    rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
-    rw::platform::QtSystem system;
+    rw::platform::QtSystem system(facts);
     rwlv::TfrmMain window({dialogs, shell, system}, QApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();

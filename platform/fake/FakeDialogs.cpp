@@ -14,8 +14,8 @@ template <typename T> T take(std::deque<T>& queue, const T& fallback) {
 
 } // namespace
 
-void FakeDialogs::specificationError(const QString& text) {
-    messages.append({Kind::SpecificationError, text});
+void FakeDialogs::programError(const QString& text) {
+    messages.append({Kind::ProgramError, text});
 }
 
 void FakeDialogs::error(const QString& text) {
@@ -31,30 +31,30 @@ Answer FakeDialogs::confirm(const QString& text, Buttons buttons) {
     return take(answers, buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
 }
 
-QString FakeDialogs::openFile(QWidget*, const FileDialogOptions& options) {
+QString FakeDialogs::openFile(QObject*, const FileDialogOptions& options) {
     fileRequests.append({false, options});
     return take(files, QString());
 }
 
-QString FakeDialogs::saveFile(QWidget*, const FileDialogOptions& options) {
+QString FakeDialogs::saveFile(QObject*, const FileDialogOptions& options) {
     fileRequests.append({true, options});
     return take(files, QString());
 }
 
-QString FakeDialogs::browseForFolder(QWidget*) {
+QString FakeDialogs::browseForFolder(QObject*) {
     ++folderRequests;
     return take(folders, QString());
 }
 
-std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor&) {
-    return take(colors, std::optional<QColor>());
+std::optional<quint32> FakeDialogs::chooseColor(QObject*, quint32) {
+    return take(colors, std::optional<quint32>());
 }
 
-std::optional<QFont> FakeDialogs::chooseFont(QWidget*, const QFont&) {
-    return take(fonts, std::optional<QFont>());
+std::optional<QString> FakeDialogs::chooseFont(QObject*, const QString&) {
+    return take(fonts, std::optional<QString>());
 }
 
-std::optional<QString> FakeDialogs::inputText(QWidget*, const QString&, const QString&,
+std::optional<QString> FakeDialogs::inputText(QObject*, const QString&, const QString&,
                                               const QString&) {
     return take(inputs, std::optional<QString>());
 }

@@ -11,7 +11,7 @@ namespace rw::platform {
 // An empty queue answers like a user who cancels (Cancel, an empty path, no colour).
 class FakeDialogs final : public Dialogs {
 public:
-    enum class Kind { SpecificationError, Error, Information, Confirm };
+    enum class Kind { ProgramError, Error, Information, Confirm };
     struct Message {
         Kind kind;
         QString text;
@@ -26,22 +26,22 @@ public:
     int folderRequests = 0;
 
     std::deque<Answer> answers;
-    std::deque<QString> files;   // openFile and saveFile
-    std::deque<QString> folders; // browseForFolder
-    std::deque<std::optional<QColor>> colors;
-    std::deque<std::optional<QFont>> fonts;
+    std::deque<QString> files;                 // openFile and saveFile
+    std::deque<QString> folders;               // browseForFolder
+    std::deque<std::optional<quint32>> colors; // 0xAARRGGBB
+    std::deque<std::optional<QString>> fonts;  // font descriptions
     std::deque<std::optional<QString>> inputs;
 
-    void specificationError(const QString& text) override;
+    void programError(const QString& text) override;
     void error(const QString& text) override;
     void information(const QString& text) override;
     Answer confirm(const QString& text, Buttons buttons) override;
-    QString openFile(QWidget* owner, const FileDialogOptions& options) override;
-    QString saveFile(QWidget* owner, const FileDialogOptions& options) override;
-    QString browseForFolder(QWidget* owner) override;
-    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
-    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
-    std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& prompt,
+    QString openFile(QObject* owner, const FileDialogOptions& options) override;
+    QString saveFile(QObject* owner, const FileDialogOptions& options) override;
+    QString browseForFolder(QObject* owner) override;
+    std::optional<quint32> chooseColor(QObject* owner, quint32 initialArgb) override;
+    std::optional<QString> chooseFont(QObject* owner, const QString& initialFont) override;
+    std::optional<QString> inputText(QObject* owner, const QString& title, const QString& prompt,
                                      const QString& initial) override;
 
     // The texts of the messages of one kind, in order.

@@ -2,7 +2,7 @@
 
 namespace rw::platform {
 
-bool FakeSystem::registerPresetFileType(const QString& programPath, QString* error) {
+bool FakeSystem::registerDocumentType(const QString& programPath, QString* error) {
     if (!associationSucceeds) {
         if (error)
             *error = associationError;

@@ -13,12 +13,12 @@ public:
     QString version = QStringLiteral("6.1"); // systemVersionText()
     bool associationSucceeds = true;
     QString associationError = QStringLiteral("Permission denied");
-    QStringList associations; // program paths registered
+    QStringList associations; // program paths registered for the document type
 
     QString programFolder() const override { return folder; }
     QRect workArea() const override { return area; }
     QString systemVersionText() const override { return version; }
-    bool registerPresetFileType(const QString& programPath, QString* error) override;
+    bool registerDocumentType(const QString& programPath, QString* error) override;
 };
 
 } // namespace rw::platform

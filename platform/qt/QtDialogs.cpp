@@ -18,6 +18,13 @@ QWidget* activeOwner() {
     return QApplication::activeWindow();
 }
 
+// The owner's window, or the active one when the owner is no widget.
+QWidget* ownerWidget(QObject* owner) {
+    if (auto* widget = qobject_cast<QWidget*>(owner))
+        return widget;
+    return activeOwner();
+}
+
 int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, activeOwner());
@@ -26,9 +33,9 @@ int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
     return box.exec();
 }
 
-QString runFileDialog(QWidget* owner, const FileDialogOptions& options,
+QString runFileDialog(QObject* owner, const FileDialogOptions& options,
                       QFileDialog::AcceptMode mode, QString& lastFolder) {
-    QFileDialog dialog(owner, options.title);
+    QFileDialog dialog(ownerWidget(owner), options.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -49,8 +56,12 @@ QString runFileDialog(QWidget* owner, const FileDialogOptions& options,
 
 } // namespace
 
-void QtDialogs::specificationError(const QString& text) {
-    showBox(QMessageBox::NoIcon, QStringLiteral("Runwright Error"), text, QMessageBox::Ok);
+QtDialogs::QtDialogs(const ProgramFacts& facts)
+    : m_errorCaption(facts.errorCaption.isEmpty() ? facts.name : facts.errorCaption) {
+}
+
+void QtDialogs::programError(const QString& text) {
+    showBox(QMessageBox::NoIcon, m_errorCaption, text, QMessageBox::Ok);
 }
 
 void QtDialogs::error(const QString& text) {
@@ -89,38 +100,41 @@ Answer QtDialogs::confirm(const QString& text, Buttons buttons) {
     }
 }
 
-QString QtDialogs::openFile(QWidget* owner, const FileDialogOptions& options) {
+QString QtDialogs::openFile(QObject* owner, const FileDialogOptions& options) {
     return runFileDialog(owner, options, QFileDialog::AcceptOpen, m_lastFolder);
 }
 
-QString QtDialogs::saveFile(QWidget* owner, const FileDialogOptions& options) {
+QString QtDialogs::saveFile(QObject* owner, const FileDialogOptions& options) {
     return runFileDialog(owner, options, QFileDialog::AcceptSave, m_lastFolder);
 }
 
-QString QtDialogs::browseForFolder(QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Select A Folder:"));
+QString QtDialogs::browseForFolder(QObject* owner) {
+    return QFileDialog::getExistingDirectory(ownerWidget(owner),
+                                             QStringLiteral("Select A Folder:"));
 }
 
-std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initial) {
-    const QColor chosen = QColorDialog::getColor(initial, owner);
+std::optional<quint32> QtDialogs::chooseColor(QObject* owner, quint32 initialArgb) {
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgba(initialArgb), ownerWidget(owner));
     if (!chosen.isValid())
         return std::nullopt;
-    return chosen;
+    return chosen.rgba();
 }
 
-std::optional<QFont> QtDialogs::chooseFont(QWidget* owner, const QFont& initial) {
+std::optional<QString> QtDialogs::chooseFont(QObject* owner, const QString& initialFont) {
+    QFont initial;
+    initial.fromString(initialFont);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, owner);
+    const QFont chosen = QFontDialog::getFont(&ok, initial, ownerWidget(owner));
     if (!ok)
         return std::nullopt;
-    return chosen;
+    return chosen.toString();
 }
 
-std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& title,
+std::optional<QString> QtDialogs::inputText(QObject* owner, const QString& title,
                                             const QString& prompt, const QString& initial) {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &ok);
+        QInputDialog::getText(ownerWidget(owner), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

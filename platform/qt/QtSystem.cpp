@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
+#include <utility>
 
 namespace rw::platform {
 
@@ -82,15 +83,25 @@ QString QtSystem::systemVersionText() const {
 #endif
 }
 
-bool QtSystem::registerPresetFileType(const QString& programPath, QString* error) {
+QtSystem::QtSystem(ProgramFacts facts)
+    : m_facts(std::move(facts)) {
+}
+
+bool QtSystem::registerDocumentType(const QString& programPath, QString* error) {
+    const DocumentType& document = m_facts.document;
+    if (document.suffix.isEmpty() || document.mimeType.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The program opens no type of file.");
+        return false;
+    }
 #ifdef Q_OS_WIN
     // The per-user branch of the classes root: writable without elevation.
-    const QString className = QStringLiteral("Runwright_Preset_FileRef");
+    const QString& className = document.className;
     const QString program = QDir::toNativeSeparators(programPath);
     QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
                       QSettings::NativeFormat);
-    classes.setValue(QStringLiteral(".rwp/."), className);
-    classes.setValue(className + QStringLiteral("/."), QStringLiteral("Runwright Preset File"));
+    classes.setValue(u'.' + document.suffix + QStringLiteral("/."), className);
+    classes.setValue(className + QStringLiteral("/."), document.description);
     classes.setValue(className + QStringLiteral("/DefaultIcon/."), program);
     classes.setValue(className + QStringLiteral("/Shell/Open/Command/."),
                      u'"' + program + QStringLiteral("\", \"%1\""));
@@ -115,22 +126,23 @@ bool QtSystem::registerPresetFileType(const QString& programPath, QString* error
     // The program's own picture, where icon themes look for it.
     QString icon;
     QString iconName;
-    QFile iconResource(QStringLiteral(":/runwright/runwright.svg"));
-    if (iconResource.open(QIODevice::ReadOnly)) {
+    QFile iconResource(m_facts.iconResource);
+    if (!m_facts.iconResource.isEmpty() && !m_facts.iconName.isEmpty() &&
+        iconResource.open(QIODevice::ReadOnly)) {
         const QString icons = data + QStringLiteral("/icons/hicolor/scalable/apps");
-        icon = icons + QStringLiteral("/runwright.svg");
-        iconName = QStringLiteral("runwright");
+        icon = icons + u'/' + m_facts.iconName + QStringLiteral(".svg");
+        iconName = m_facts.iconName;
         if (!ensureFolder(icons, error) || !saveFile(icon, iconResource.readAll(), error))
             return false;
     }
 
     if (!ensureFolder(mime + QStringLiteral("/packages"), error) ||
-        !saveFile(mime + QStringLiteral("/packages/runwright-preset.xml"),
-                  presetMimePackage(iconName).toUtf8(), error))
+        !saveFile(mime + QStringLiteral("/packages/") + mimePackageName(document.mimeType),
+                  mimePackage(document, iconName).toUtf8(), error))
         return false;
     if (!ensureFolder(applications, error) ||
-        !saveFile(applications + u'/' + PresetDesktopId.toString(),
-                  presetDesktopEntry(programPath, icon).toUtf8(), error))
+        !saveFile(applications + u'/' + m_facts.desktopId,
+                  desktopEntry(m_facts, programPath, icon).toUtf8(), error))
         return false;
 
     // The tools read these folders from the environment; hand them the ones written above.
@@ -142,10 +154,9 @@ bool QtSystem::registerPresetFileType(const QString& programPath, QString* error
         return false;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
-        return runTool(
-            QStringLiteral("xdg-mime"),
-            {QStringLiteral("default"), PresetDesktopId.toString(), PresetMimeType.toString()},
-            environment, error);
+        return runTool(QStringLiteral("xdg-mime"),
+                       {QStringLiteral("default"), m_facts.desktopId, document.mimeType},
+                       environment, error);
     const QString list = config + QStringLiteral("/mimeapps.list");
     QString text;
     QFile existing(list);
@@ -158,11 +169,9 @@ bool QtSystem::registerPresetFileType(const QString& programPath, QString* error
         text = QString::fromUtf8(existing.readAll());
     }
     return ensureFolder(config, error) &&
-           saveFile(
-               list,
-               withDefaultApplication(text, PresetMimeType.toString(), PresetDesktopId.toString())
-                   .toUtf8(),
-               error);
+           saveFile(list,
+                    withDefaultApplication(text, document.mimeType, m_facts.desktopId).toUtf8(),
+                    error);
 #endif
 }
 
@@ -200,31 +209,41 @@ QString desktopEntryExec(const QString& programPath) {
     return value;
 }
 
-QString presetDesktopEntry(const QString& programPath, const QString& icon) {
+QString desktopEntry(const ProgramFacts& facts, const QString& programPath, const QString& icon) {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
-                                  "Name=Runwright\n"
-                                  "Exec=") +
-                   desktopEntryExec(programPath) + u'\n';
+                                  "Name=") +
+                   facts.name + QStringLiteral("\nExec=") + desktopEntryExec(programPath) + u'\n';
     if (!icon.isEmpty()) {
         QString value = icon;
         value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
         text += QStringLiteral("Icon=") + value + u'\n';
     }
-    text += QStringLiteral("MimeType=") + PresetMimeType.toString() + QStringLiteral(";\n");
+    if (!facts.document.mimeType.isEmpty())
+        text += QStringLiteral("MimeType=") + facts.document.mimeType + QStringLiteral(";\n");
     return text;
 }
 
-QString presetMimePackage(const QString& iconName) {
-    QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"application/x-runwright-preset\">\n"
-        "    <comment>Runwright Preset File</comment>\n");
+QString mimePackageName(const QString& mimeType) {
+    QString name = mimeType.section(u'/', -1);
+    if (name.startsWith(QStringLiteral("x-")))
+        name.remove(0, 2);
+    return name + QStringLiteral(".xml");
+}
+
+QString mimePackage(const DocumentType& document, const QString& iconName) {
+    QString text =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+            "  <mime-type type=\"") +
+        document.mimeType.toHtmlEscaped() + QStringLiteral("\">\n    <comment>") +
+        document.description.toHtmlEscaped() + QStringLiteral("</comment>\n");
     if (!iconName.isEmpty())
         text += QStringLiteral("    <icon name=\"") + iconName.toHtmlEscaped() +
                 QStringLiteral("\"/>\n");
-    text += QStringLiteral("    <glob pattern=\"*.rwp\"/>\n"
+    text += QStringLiteral("    <glob pattern=\"*.") + document.suffix.toHtmlEscaped() +
+            QStringLiteral("\"/>\n"
                            "  </mime-type>\n"
                            "</mime-info>\n");
     return text;

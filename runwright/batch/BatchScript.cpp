@@ -1,7 +1,8 @@
 #include "runwright/batch/BatchScript.h"
 
+#include "common/Executable.h"
 #include "common/SafeSave.h"
-#include "platform/qt/QtShell.h"
+#include "runwright/batch/ScriptFormat.h"
 #include "runwright/batch/ScriptText.h"
 #include "runwright/fields/Group.h"
 #include "runwright/window/Main.h"
@@ -18,7 +19,7 @@ namespace rw {
 namespace {
 
 bool writeScriptFile(TfrmMain& main, const QString& path, const QStringList& lines) {
-    const platform::ScriptFormat& format = platform::scriptFormat();
+    const ScriptFormat& format = scriptFormat();
     QString error;
     if (!saveFile(path, ScriptBytes(lines, format.lineEnd), &error, format.permissions)) {
         main.platform().dialogs.error(error);
@@ -40,8 +41,8 @@ BatchContext MakeBatchContext(TfrmMain& main) {
     context.paths = {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest};
     context.Version = ws.Version;
     context.ViewLogAfterCompile = main.ui.cmdViewLogAfterCompile->isChecked();
-    context.RWLVPath = main.platform().system.programFolder() + u'/' +
-                       platform::executableFileName(QStringLiteral("RWLV"));
+    context.RWLVPath =
+        executablePath(main.platform().system.programFolder(), QStringLiteral("RWLV"));
     context.now = QDateTime::currentDateTime();
     for (const auto& group : ws.Groups)
         context.groups.append(
@@ -60,7 +61,7 @@ void AssembleClassParam(Workspace& ws, std::size_t index) {
 }
 
 QString ScriptPath(TfrmMain& main) {
-    return main.platform().system.programFolder() + u'/' + platform::scriptFormat().fileName;
+    return main.platform().system.programFolder() + u'/' + scriptFormat().fileName;
 }
 
 bool WriteBatchScript(TfrmMain& main, const QString& path) {
@@ -110,7 +111,7 @@ void cmdCompileClick(TfrmMain& main) {
 }
 
 void cmdSaveBatchAsClick(TfrmMain& main) {
-    const platform::ScriptFormat& format = platform::scriptFormat();
+    const ScriptFormat& format = scriptFormat();
     platform::FileDialogOptions options;
     options.title = QStringLiteral("Save Batch File As");
     options.filter = format.saveFilter;

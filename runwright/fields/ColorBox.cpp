@@ -38,10 +38,10 @@ void TRWColorBox::LoadPresetValue(const QString& value) {
 
 void TRWColorBox::ButtonClick() {
     GroupHost& host = Host();
-    const std::optional<QColor> chosen =
-        host.dialogs().chooseColor(host.dialogOwner(), colorFromValue(m_colorValue));
+    const std::optional<quint32> chosen =
+        host.dialogs().chooseColor(host.dialogOwner(), colorFromValue(m_colorValue).rgba());
     if (chosen)
-        SetColorValue(colorValueOf(*chosen));
+        SetColorValue(colorValueOf(QColor::fromRgba(*chosen)));
 }
 
 void TRWColorBox::EnableValue(bool enabled) {

@@ -367,8 +367,8 @@ void TfrmOptions::cmdRemovePresetClick() {
 
 void TfrmOptions::cmdRWPFilesClick() {
     QString error;
-    if (!m_main.platform().system.registerPresetFileType(QCoreApplication::applicationFilePath(),
-                                                         &error)) {
+    if (!m_main.platform().system.registerDocumentType(QCoreApplication::applicationFilePath(),
+                                                       &error)) {
         m_main.dialogs().error(error);
         return;
     }

@@ -112,7 +112,7 @@ public:
     }
 
     void MissingEquals(const QString& text) override {
-        m_main.platform().dialogs.specificationError(text);
+        m_main.platform().dialogs.programError(text);
     }
 
 private:

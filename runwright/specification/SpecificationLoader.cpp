@@ -156,7 +156,7 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     const Specification spec = ParseSpecification(lines);
     Apply(main, spec);
     if (spec.Error) {
-        main.platform().dialogs.specificationError(spec.Error->text());
+        main.platform().dialogs.programError(spec.Error->text());
         return;
     }
     ws.BasePath.clear();

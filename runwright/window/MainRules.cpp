@@ -1,6 +1,6 @@
 #include "runwright/window/MainRules.h"
 
-#include "platform/qt/QtShell.h"
+#include "common/Executable.h"
 #include "runwright/specification/Catalogue.h"
 
 #include <QDir>
@@ -63,7 +63,7 @@ QString LogFileFor(const QString& inputFile) {
 }
 
 QString ViewerProgram(const QString& programFolder) {
-    return programFolder + u'/' + platform::executableFileName(QStringLiteral("RWLV"));
+    return executablePath(programFolder, QStringLiteral("RWLV"));
 }
 
 QString DefaultOnlineHelp(const QString& programFolder) {

@@ -647,10 +647,12 @@ void TfrmMain::cmdWordWrapClick() {
 
 void TfrmMain::cmdFontClick() {
     const bool modified = Modified;
-    if (const auto chosen = m_platform.dialogs.chooseFont(this, txtLog->font())) {
+    if (const auto description = m_platform.dialogs.chooseFont(this, txtLog->font().toString())) {
+        QFont chosen;
+        chosen.fromString(*description);
         // The font's face, size and style only: no underline or strike-out in a log.
         txtLog->setFont(
-            editorFont(chosen->family(), chosen->pointSize(), chosen->bold(), chosen->italic()));
+            editorFont(chosen.family(), chosen.pointSize(), chosen.bold(), chosen.italic()));
     }
     Modified = modified;
 }

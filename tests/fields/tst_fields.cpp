@@ -760,7 +760,7 @@ private Q_SLOTS:
 
     void resetRestoresStartingState() {
         Fixture f;
-        f.host.fakeDialogs.colors.push_back(QColor(0, 255, 0));
+        f.host.fakeDialogs.colors.push_back(QColor(0, 255, 0).rgba());
         declare(*f.group, {"edit|-e||7", "combo|-m||High", "browse|-i||/tmp/x", "color|-c|"});
         TRWColorBox& color = *f.group->ColorBoxes().front();
         color.Button()->click();
@@ -1071,7 +1071,7 @@ private Q_SLOTS:
         QCOMPARE(box.GetParam(), QStringLiteral("-color 1 0 0"));
         f.host.modifiedCount = 0;
 
-        f.host.fakeDialogs.colors.push_back(QColor(128, 64, 0));
+        f.host.fakeDialogs.colors.push_back(QColor(128, 64, 0).rgba());
         box.Button()->click();
         QCOMPARE(box.ColorValue(), 128 | 64 << 8);
         QCOMPARE(captionColor(), QColor(128, 64, 0));

@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/ProgramFacts.h"
 #include "runwright/fields/Group.h"
 #include "runwright/persistence/Options.h"
 #include "runwright/window/About.h"
@@ -928,9 +929,9 @@ void TestOptions::mimeappsList() {
 void TestOptions::association() {
     UserFolders user;
     const QString program = user.recordingProgram();
-    platform::QtSystem system;
+    platform::QtSystem system(runwrightFacts());
     QString error;
-    QVERIFY2(system.registerPresetFileType(program, &error), qPrintable(error));
+    QVERIFY2(system.registerDocumentType(program, &error), qPrintable(error));
 
     const QString data = UserFolders::data();
     QVERIFY2(data.startsWith(user.home.path()), qPrintable(data));
@@ -980,9 +981,9 @@ void TestOptions::associationOpensPreset() {
               "a file the way the desktop does");
     UserFolders user;
     const QString program = user.recordingProgram();
-    platform::QtSystem system;
+    platform::QtSystem system(runwrightFacts());
     QString error;
-    QVERIFY2(system.registerPresetFileType(program, &error), qPrintable(error));
+    QVERIFY2(system.registerDocumentType(program, &error), qPrintable(error));
 
     const QString preset = user.home.filePath(QStringLiteral("my presets/Fast $build.rwp"));
     QVERIFY(writeAll(preset, "RWP200\r\n"));
@@ -1007,9 +1008,9 @@ void TestOptions::associationWithoutTools() {
     // None of the desktop's tools can be found: the default goes into mimeapps.list directly.
     const QTemporaryDir emptyBin;
     qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    platform::QtSystem system;
+    platform::QtSystem system(runwrightFacts());
     QString error;
-    const bool registered = system.registerPresetFileType(program, &error);
+    const bool registered = system.registerDocumentType(program, &error);
     qputenv("PATH", user.oldPath);
     QVERIFY2(registered, qPrintable(error));
 
@@ -1058,7 +1059,7 @@ void TestOptions::associationFailure() {
     // The real system behind the dialog: the error box tells why, and nothing is complete.
     FakeDialogs dialogs;
     platform::FakeShell shell;
-    platform::QtSystem system;
+    platform::QtSystem system(runwrightFacts());
     TfrmMain main(platform::Platform{dialogs, shell, system}, QStringList{});
     main.frmOptions->Fill();
     main.frmOptions->cmdRWPFiles->click();

@@ -266,7 +266,7 @@ private slots:
 
         // The one line without "=" gets the reader's box with its line number.
         QCOMPARE(h.dialogs.messages.size(), 1);
-        QCOMPARE(h.dialogs.messages[0].kind, Kind::SpecificationError);
+        QCOMPARE(h.dialogs.messages[0].kind, Kind::ProgramError);
         QCOMPARE(h.dialogs.messages[0].text,
                  QStringLiteral("Expected: \"=\", got: no equals sign here\r\nLine: 19"));
         QCOMPARE(h.main->ws.LineNumber, 39);

@@ -360,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(v->txtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QFont chosen(QStringLiteral("DejaVu Sans Mono"), 12);
         chosen.setUnderline(true);
-        v.dialogs.fonts.push_back(chosen);
+        v.dialogs.fonts.push_back(chosen.toString());
         v->cmdFont->trigger();
         QCOMPARE(v->txtLog->font().family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(v->txtLog->font().pointSize(), 12);

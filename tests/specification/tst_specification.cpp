@@ -902,7 +902,7 @@ private Q_SLOTS:
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("err_after_groups.rws")));
         const Workspace& ws = w.main->ws;
 
-        QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::SpecificationError),
+        QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError),
                  QStringList{QStringLiteral(
                      "Unexpected start of new object. (Did you miss a \"{\"?)\r\nLine: 28")});
         QCOMPARE(w.dialogs.messages.size(), 1);
@@ -964,7 +964,7 @@ private Q_SLOTS:
         const QStringList errors = w.dialogs.texts(platform::FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QDir::toNativeSeparators(path)));
-        QVERIFY(w.dialogs.texts(platform::FakeDialogs::Kind::SpecificationError).isEmpty());
+        QVERIFY(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).isEmpty());
         // The previous specification is gone; nothing of the unread one was built.
         QVERIFY(w.main->ws.Groups.empty());
         QCOMPARE(w.main->ui.tabMain->count(), 0);
@@ -985,7 +985,7 @@ private Q_SLOTS:
         QFETCH(int, specificationErrors);
         Window w;
         w.main->LoadSpecification(w.copyFixture(file));
-        QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::SpecificationError).size(),
+        QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).size(),
                  specificationErrors);
         QVERIFY(w.main->ws.Groups.empty());
         QCOMPARE(w.main->ui.tabMain->count(), 0);

@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/ProgramFacts.h"
 #include "runwright/persistence/Options.h"
 #include "runwright/window/About.h"
 #include "runwright/window/Main.h"
@@ -38,9 +39,9 @@ int main(int argc, char* argv[]) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
 
-    rw::platform::QtDialogs dialogs;
+    rw::platform::QtDialogs dialogs(rw::runwrightFacts());
     rw::platform::QtShell shell;
-    rw::platform::QtSystem system;
+    rw::platform::QtSystem system(rw::runwrightFacts());
     rw::TfrmMain main({dialogs, shell, system}, {});
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))

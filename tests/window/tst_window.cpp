@@ -824,7 +824,7 @@ private slots:
         TfrmMain& main = *h.main;
         main.ws.PresetFile = QStringLiteral("/p.rwp");
         QVERIFY(h.select(QStringLiteral("broken")));
-        QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::SpecificationError).size(), 1);
+        QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).size(), 1);
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("broken")});
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
         QVERIFY(main.ws.PresetFile.isEmpty());
