@@ -321,7 +321,7 @@ private slots:
         const QString preset = h.path(QStringLiteral("broken.rwp"));
         QVERIFY(writeAll(preset, bytes));
         QVERIFY(h.main->OpenPreset(preset, false));
-        QCOMPARE(h.dialogs.texts(Kind::SpecificationError), boxes);
+        QCOMPARE(h.dialogs.texts(Kind::ProgramError), boxes);
         QCOMPARE(h.dialogs.messages.size(), boxes.size());
         // Reading went on past every one of them.
         QVERIFY(h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
