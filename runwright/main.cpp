@@ -1,5 +1,6 @@
 #include "runwright/window/Main.h"
 
+#include "common/Version.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Runwright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Runwright"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.3.1"));
+    QApplication::setApplicationVersion(rw::runwrightVersion());
 
     const rw::platform::ProgramFacts facts = rw::runwrightFacts();
     rw::platform::QtDialogs dialogs(facts);

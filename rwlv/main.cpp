@@ -1,5 +1,6 @@
 #include "rwlv/gui/Main.h"
 
+#include "common/Version.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
@@ -10,7 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RWLV"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1.1.0"));
+    QApplication::setApplicationVersion(rw::rwlvVersion());
     // Outside a full desktop the icon theme may be bare; Adwaita has the usual pictures.
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

@@ -1,5 +1,6 @@
 #include "runwright/specification/Startup.h"
 
+#include "common/Version.h"
 #include "runwright/persistence/PresetCommands.h"
 #include "runwright/persistence/SettingsFile.h"
 #include "runwright/specification/Catalogue.h"
@@ -16,7 +17,7 @@ void FormCreate(TfrmMain& main) {
     // Numbers in specifications, presets and command lines use "." on every locale.
     QLocale::setDefault(QLocale::c());
     Workspace& ws = main.ws;
-    ws.Version = QStringLiteral("2.0.3.1");
+    ws.Version = runwrightVersion();
     ws.RecentCount = 4;
     ws.FirstShowDone = false;
     FindSpecifications(main, SpecificationFolder(main));

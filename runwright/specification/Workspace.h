@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Version.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,7 +28,7 @@ struct Workspace {
     QString FileName;
     QString FileExt;
     QString FileDest;
-    QString Version = QStringLiteral("2.0.3.1");
+    QString Version = runwrightVersion();
     std::vector<std::unique_ptr<TRWGroup>> Groups;
     int LineNumber = 0;
     QString PresetFile;

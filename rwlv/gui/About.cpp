@@ -1,5 +1,6 @@
 #include "rwlv/gui/About.h"
 
+#include "common/Version.h"
 #include "platform/OsName.h"
 
 #include <QGroupBox>
@@ -48,8 +49,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     bold.setBold(true);
     bold.setPixelSize(12);
     lblProgram->setFont(bold);
-    lblVersion =
-        centredLabel(grpAbout, "lblVersion", {40, 48, 185, 13}, QStringLiteral("Version: 2.1.1"));
+    lblVersion = centredLabel(grpAbout, "lblVersion", {40, 48, 185, 13},
+                              // The box names three parts of the version.
+                              QStringLiteral("Version: ") + rw::rwlvVersion().section(u'.', 0, 2));
     lblPlatform = centredLabel(grpAbout, "lblPlatform", {40, 64, 185, 13},
                                QStringLiteral("For ") + rw::platform::osName());
     lblLanguage = centredLabel(grpAbout, "lblLanguage", {40, 80, 185, 13},
