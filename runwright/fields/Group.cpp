@@ -78,7 +78,9 @@ TRWGroup::TRWGroup(GroupHost& host, QTabWidget* tabs, QMenu* tabMenu, const QStr
     auto* page = new QWidget; // owned by tabs once added
     m_tabSheet = page;
     tabs->addTab(page, name);
-    const QSize client = pageSize(*tabs);
+    // Every page has the size of the first. Asking the style again would lay the whole tab bar
+    // out once per page, which makes loading many groups take time that grows with their square.
+    const QSize client = tabs->count() > 1 ? tabs->widget(0)->size() : pageSize(*tabs);
     page->resize(client);
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     if (tabMenu) {

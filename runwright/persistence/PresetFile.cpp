@@ -12,6 +12,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -21,13 +22,17 @@ namespace rw {
 
 namespace {
 
-// The index of the group whose header line this is, compared in lower case; -1 for none.
-int groupOfHeader(const QString& lowerLine, const QStringList& groupNames) {
+// The header line of each group in lower case, to the index of the first group with that line:
+// one look-up per line of the preset, however many groups there are.
+QHash<QString, int> groupHeaders(const QStringList& groupNames) {
+    QHash<QString, int> headers;
+    headers.reserve(groupNames.size());
     for (qsizetype i = 0; i < groupNames.size(); ++i) {
-        if (lowerLine == QStringLiteral("[class = ") + lowerAscii(groupNames[i]) + u']')
-            return static_cast<int>(i);
+        const QString header = QStringLiteral("[class = ") + lowerAscii(groupNames[i]) + u']';
+        if (!headers.contains(header))
+            headers.insert(header, static_cast<int>(i));
     }
-    return -1;
+    return headers;
 }
 
 // A preset names its specification by file name only. A folder part would let a preset load a
@@ -208,7 +213,7 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
         pending.reset();
     };
     int current = -1; // the group whose block is being read; -1 for none
-    QStringList groupNames = target.GroupNames();
+    QHash<QString, int> headers = groupHeaders(target.GroupNames());
 
     bool firstMissingEqualsShown = false;
     QList<int> moreMissingEquals;
@@ -222,10 +227,12 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
             current = -1;
             continue;
         }
-        if (const int index = groupOfHeader(lowerAscii(line), groupNames); index >= 0) {
-            applyPending();
-            current = index;
-            continue;
+        if (line.startsWith(u'[')) {
+            if (const auto header = headers.constFind(lowerAscii(line)); header != headers.cend()) {
+                applyPending();
+                current = *header;
+                continue;
+            }
         }
         const std::optional<KeyValue> kv = splitKeyValue(line);
         if (!kv) {
@@ -252,7 +259,7 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
                 // An entry read under groups that are gone now has nowhere to go.
                 if (target.SpecFile(kv->value))
                     pending.reset();
-                groupNames = target.GroupNames();
+                headers = groupHeaders(target.GroupNames());
             } else if (kv->key == u"file") {
                 if (QFileInfo(kv->value).isFile())
                     target.InputFile(kv->value);

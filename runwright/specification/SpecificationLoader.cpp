@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace rw {
 
@@ -121,6 +122,21 @@ void AddStageMenuItems(MainUi& ui, const QString& name, int index) {
     ui.cmdTrayRun->addAction(name)->setData(index);
 }
 
+void DestroyGroups(TfrmMain& main) {
+    // The last page goes first: removing the shown page makes the tab widget show the next one,
+    // which touches every control on every page left, and the tab bar lays itself out again at
+    // each removal while it is visible.
+    QTabWidget* tabs = main.ui.tabMain;
+    const bool shown = tabs && tabs->isVisible();
+    if (shown)
+        tabs->hide();
+    auto& groups = main.ws.Groups;
+    while (!groups.empty())
+        groups.pop_back();
+    if (shown)
+        tabs->show();
+}
+
 void LoadSpecification(TfrmMain& main, const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -128,10 +144,7 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     Workspace& ws = main.ws;
     MainUi& ui = main.ui;
 
-    // Groups go in file order; each takes its page and controls with it.
-    for (auto& group : ws.Groups)
-        group.reset();
-    ws.Groups.clear();
+    DestroyGroups(main);
 
     ui.lstStages->clear();
     ui.mnuRunStages->clear();

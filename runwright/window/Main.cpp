@@ -87,7 +87,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
 TfrmMain::~TfrmMain() {
     FormDestroy();
     // Groups own widgets parented to this window: let them go while the window still exists.
-    ws.Groups.clear();
+    DestroyGroups(*this);
 }
 
 void TfrmMain::LoadSpecification(const QString& path) {

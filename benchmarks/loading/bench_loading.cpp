@@ -1,0 +1,171 @@
+// Measures how loading grows with its input, on generated files:
+//   groups   a specification of 1,000 / 5,000 / 20,000 groups chosen from the Specifications
+//            menu, until the window has drawn itself again;
+//   preset   a preset of 100,000 and 1,000,000 field entries opened over a loaded specification;
+//   bytes    specifications of 10 MB and 100 MB (1,000 groups with long hints).
+// Each table prints the time per unit and its ratio to the first (smallest) row, which is the
+// floor: linear growth keeps the ratio near 1. It never fails on speed.
+//
+//   bench_loading [--groups 1000,5000,20000] [--entries 100000,1000000] [--mb 10,100]
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeSystem.h"
+#include "runwright/window/Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+using namespace rw;
+
+namespace {
+
+QList<qint64> numbers(const QStringList& arguments, const QString& option, QList<qint64> fallback) {
+    const qsizetype at = arguments.indexOf(option);
+    if (at < 0 || at + 1 >= arguments.size())
+        return fallback;
+    QList<qint64> values;
+    for (const QString& part : arguments[at + 1].split(u','))
+        values.append(part.toLongLong());
+    return values;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A group: a stage with a check box, an edit box and a combo box; hintBytes of hint on the edit.
+QByteArray groupText(qint64 index, qint64 hintBytes) {
+    QByteArray text = "group = g" + QByteArray::number(index) +
+                      "\r\n{\r\nrequireexe = true\r\ncheckbox = Verbose\r\n{\r\nparam = -v\r\n}\r\n"
+                      "editbox = Output\r\n{\r\nparam = -o\r\ndefault = a.out\r\n";
+    if (hintBytes > 0) {
+        text += "hint = Where the result goes.\r\n";
+        const QByteArray line(99, 'h');
+        for (qint64 written = 0; written < hintBytes; written += line.size() + 2)
+            text += line + "\r\n";
+    }
+    text +=
+        "}\r\ncombobox = Mode\r\n{\r\noptions = Fast,-f|Small,-s\r\ndefault = Fast\r\n}\r\n}\r\n";
+    return text;
+}
+
+QByteArray specificationText(qint64 groups, qint64 hintBytes = 0) {
+    QByteArray text = "setup = Bench\r\n{\r\nlayout:\r\necho $ClassParam=g0\r\n}\r\n";
+    for (qint64 i = 0; i < groups; ++i)
+        text += groupText(i, hintBytes);
+    return text;
+}
+
+// A window on fakes whose program folder holds one specification, bench.rws.
+struct Bench {
+    QTemporaryDir dir;
+    platform::FakeDialogs dialogs;
+    platform::FakeShell shell;
+    platform::FakeSystem system;
+    std::unique_ptr<TfrmMain> main;
+
+    explicit Bench(const QByteArray& specification) {
+        system.folder = dir.path();
+        QDir(dir.path()).mkpath(QStringLiteral("SpecFiles"));
+        writeFile(dir.filePath(QStringLiteral("SpecFiles/bench.rws")), specification);
+        main =
+            std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
+        main->show();
+        QApplication::processEvents();
+    }
+
+    // Chooses the specification from the menu as the user does, until the window has drawn.
+    double choose() {
+        QElapsedTimer timer;
+        timer.start();
+        main->ui.grpSpecifications->actions().constFirst()->trigger();
+        QApplication::processEvents();
+        main->repaint();
+        return double(timer.nsecsElapsed()) / 1e9;
+    }
+};
+
+struct Row {
+    qint64 units;
+    double seconds;
+};
+
+void printTable(const char* title, const char* unit, const QList<Row>& rows) {
+    std::printf("\n%s\n%12s %10s %14s %8s\n", title, unit, "seconds", "us per unit", "ratio");
+    const double floor = rows.isEmpty() ? 1 : rows[0].seconds / double(rows[0].units);
+    for (const Row& row : rows) {
+        const double perUnit = row.seconds / double(row.units);
+        std::printf("%12lld %10.3f %14.2f %8.2f\n", row.units, row.seconds, perUnit * 1e6,
+                    perUnit / floor);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+
+    QList<Row> groups;
+    for (const qint64 count : numbers(arguments, QStringLiteral("--groups"), {1000, 5000, 20000})) {
+        Bench bench(specificationText(count));
+        groups.append({count, bench.choose()});
+        if (bench.main->ws.Groups.size() != std::size_t(count))
+            std::fprintf(stderr, "only %zu groups loaded\n", bench.main->ws.Groups.size());
+        std::fprintf(stderr, "%lld groups: %.3f s\n", count, groups.back().seconds);
+    }
+    printTable("Choosing a specification of n groups", "groups", groups);
+
+    QList<Row> entries;
+    constexpr qint64 PresetGroups = 1000;
+    for (const qint64 count : numbers(arguments, QStringLiteral("--entries"), {100000, 1000000})) {
+        Bench bench(specificationText(PresetGroups));
+        bench.choose();
+        QByteArray preset = "RWP200\r\n\r\n[Header]\r\nSpecFile = bench.rws\r\nFile =\r\n\r\n";
+        const qint64 perGroup = count / PresetGroups;
+        for (qint64 g = 0; g < PresetGroups; ++g) {
+            preset += "[Class = g" + QByteArray::number(g) + "]\r\nRun = True\r\n";
+            for (qint64 e = 0; e < perGroup; ++e) {
+                preset += e % 3 == 0   ? "[Field = Verbose]\r\nChecked = True\r\n"
+                          : e % 3 == 1 ? "[Field = Output]\r\nChecked = True\r\nValue = b.out\r\n"
+                                       : "[Field = Mode]\r\nChecked = True\r\nValue = Small\r\n";
+            }
+            preset += "\r\n";
+        }
+        const QString path = bench.dir.filePath(QStringLiteral("bench.rwp"));
+        writeFile(path, preset);
+        QElapsedTimer timer;
+        timer.start();
+        bench.main->OpenPreset(path, false);
+        QApplication::processEvents();
+        entries.append({perGroup * PresetGroups, double(timer.nsecsElapsed()) / 1e9});
+        std::fprintf(stderr, "%lld entries: %.3f s\n", count, entries.back().seconds);
+    }
+    printTable("Opening a preset of n field entries (1,000 groups)", "entries", entries);
+
+    QList<Row> bytes;
+    constexpr qint64 ByteGroups = 1000;
+    for (const qint64 mb : numbers(arguments, QStringLiteral("--mb"), {10, 100})) {
+        const QByteArray text = specificationText(ByteGroups, mb * 1000 * 1000 / ByteGroups);
+        Bench bench(text);
+        const double seconds = bench.choose();
+        bytes.append({mb, seconds});
+        std::fprintf(stderr, "%lld MB: %.3f s\n", mb, seconds);
+    }
+    printTable("Choosing a specification of n MB (1,000 groups, long hints)", "MB", bytes);
+    return 0;
+}
