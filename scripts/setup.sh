@@ -11,6 +11,7 @@ packages=(
     gcc binutils gzip
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
     fontconfig fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs every fuzz target, one after the other, on a copy of its seed corpus and prints runs,
+# executions per second and crashes per target.
+#
+#   fuzz/run-all.sh MINUTES [BUILD_DIR]     each target for MINUTES minutes
+#   fuzz/run-all.sh --runs N [BUILD_DIR]    each target for exactly N runs, fixed seed (CI)
+#
+# BUILD_DIR is a build configured with -DRW_FUZZ=ON (default build-fuzz). Crash inputs are kept
+# in BUILD_DIR/fuzz-out/<target>/; the status is not zero when any target crashed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source=$PWD
+
+if [ "${1:-}" = "--runs" ]; then
+    limit=(-runs="${2:?number of runs}" -seed=1)
+    shift 2
+else
+    limit=(-max_total_time=$((${1:?minutes per target} * 60)))
+    shift
+fi
+build=${1:-build-fuzz}
+
+# Seeds: the tests' fixtures for each reader.
+seeds() {
+    case $1 in
+    specification | template)
+        ls "$source"/tests/*/testdata/*.rws "$source"/SpecFiles/*.rws \
+            "$source"/fuzz/seeds/template/* 2>/dev/null ;;
+    preset) ls "$source"/tests/*/testdata/*.rwp ;;
+    config_ini) ls "$source"/tests/persistence/testdata/*.ini ;;
+    rwlv_ini | rwlv_settings) ls "$source"/tests/rwlv/testdata/*.ini ;;
+    tool_paths) ls "$source"/fuzz/seeds/tool_paths/* ;;
+    log_decoding | log_roundtrip) ls "$source"/tests/rwlv/testdata/*.log ;;
+    fields) ls "$source"/fuzz/seeds/fields/* ;;
+    esac
+}
+
+targets=(specification preset config_ini tool_paths template fields rwlv_ini rwlv_settings
+         log_decoding log_roundtrip)
+out=$build/fuzz-out
+status=0
+rows=()
+for target in "${targets[@]}"; do
+    binary=$build/fuzz/fuzz_$target
+    if [ ! -x "$binary" ]; then
+        echo "missing $binary (configure with -DRW_FUZZ=ON and build fuzz_all)" >&2
+        exit 2
+    fi
+    corpus=$out/$target/corpus
+    mkdir -p "$corpus" "$out/$target/crashes"
+    while read -r seed; do
+        [ -f "$seed" ] && cp -n "$seed" "$corpus/seed-$(basename "$seed")"
+    done < <(seeds "$target")
+    log=$out/$target/log.txt
+    "$binary" "${limit[@]}" -print_final_stats=1 -rss_limit_mb=4096 -timeout=30 \
+        -artifact_prefix="$out/$target/crashes/" "$corpus" >"$log" 2>&1
+    result=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    crashes=$(find "$out/$target/crashes" -type f | wc -l)
+    if [ "$result" -ne 0 ] || [ "$crashes" -ne 0 ]; then
+        status=1
+        tail -n 30 "$log" >&2
+    fi
+    rows+=("$(printf '%-16s %14s %10s %8s' "$target" "${runs:-?}" "${speed:-?}" "$crashes")")
+    echo "${rows[-1]}"
+done
+
+printf '\n%-16s %14s %10s %8s\n' target runs exec/s crashes
+printf '%s\n' "${rows[@]}"
+exit $status
