@@ -2,6 +2,7 @@
 
 #include "common/TextLines.h"
 #include "runwright/batch/InputFile.h"
+#include "runwright/batch/Stages.h"
 #include "runwright/fields/Group.h"
 #include "runwright/persistence/ToolPaths.h"
 #include "runwright/specification/Links.h"
@@ -46,10 +47,9 @@ TRWGroup& AddGroup(TfrmMain& main, const GroupSpec& spec) {
                                                         spec.Name, spec.Caption, spec.ExeFilter,
                                                         spec.RequireExe));
     if (spec.RequireExe) {
-        AddStageMenuItems(main.ui, spec.Name, static_cast<int>(main.ws.Groups.size() - 1));
-        auto* row = new QListWidgetItem(spec.Name, main.ui.lstStages); // owned by the list
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(Qt::Unchecked);
+        const int index = static_cast<int>(main.ws.Groups.size() - 1);
+        AddStageMenuItems(main.ui, spec.Name, index);
+        AddStageRow(main.ui.lstStages, spec.Name, index);
     }
     return *main.ws.Groups.back();
 }

@@ -734,6 +734,15 @@ private Q_SLOTS:
         QVERIFY(h.main->ws.Modified);
         QVERIFY(!h.group(QStringLiteral("cc"))->Run);
 
+        // So does a click below the last row, where no row is.
+        h.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.main.get()));
+        h.main->ws.Modified = false;
+        const QPoint below(5, list->viewport()->height() - 5);
+        QVERIFY(!list->itemAt(below));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(h.main->ws.Modified);
+
         h.main->ws.Modified = false;
         QVERIFY(h.tickStage(QStringLiteral("lnk")));
         QVERIFY(h.group(QStringLiteral("lnk"))->Run);
@@ -747,6 +756,23 @@ private Q_SLOTS:
         QVERIFY(h.main->WriteBatchScript(h.script()));
         QCOMPARE(h.scriptLines(h.script()),
                  (QStringList{QStringLiteral("echo start "), QStringLiteral("echo params only ")}));
+    }
+
+    void sameStageNameTicksItsOwnGroup() {
+        Harness h;
+        h.load(QStringLiteral("tools.rws"));
+        QListWidget* list = h.main->ui.lstStages;
+        TRWGroup* first = h.group(QStringLiteral("Twin"), 0);
+        TRWGroup* second = h.group(QStringLiteral("Twin"), 1);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("Twin"));
+        QCOMPARE(list->item(3)->text(), QStringLiteral("Twin"));
+        list->item(2)->setCheckState(Qt::Checked);
+        QVERIFY(first->Run);
+        QVERIFY(!second->Run);
+        list->item(2)->setCheckState(Qt::Unchecked);
+        list->item(3)->setCheckState(Qt::Checked);
+        QVERIFY(!first->Run);
+        QVERIFY(second->Run);
     }
 
     void sameStageNameRunsItsOwnGroup() {
