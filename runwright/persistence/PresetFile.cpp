@@ -90,6 +90,9 @@ public:
                 m_main.LoadSpecification(path);
                 m_main.ui.tabMain->show();
                 replaced = true;
+            } else {
+                // No message box, yet the user learns why the pages are not this preset's.
+                m_main.showDetails(MissingSpecificationText(specFile, SpecificationFolder(m_main)));
             }
         }
         for (const auto& group : ws.Groups)
@@ -150,6 +153,11 @@ void tickStagesFromGroups(TfrmMain& main) {
 }
 
 } // namespace
+
+QString MissingSpecificationText(const QString& specFile, const QString& folder) {
+    return specFile + QStringLiteral(" was not found in the specifications folder ") + folder +
+           QStringLiteral("; this preset's pages cannot be shown.");
+}
 
 QByteArray PresetFileText(const PresetHeader& header, const QStringList& groupBlocks) {
     QStringList lines{QStringLiteral("RWP200"),

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace rw {
@@ -141,6 +142,8 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     SetLoadedCommandStates(ui);
     ws.SpecFile = file.fileName();
     ui.txtFile->clear();
+    // The details of the previous specification's fields, or why a preset's could not load.
+    ui.txtDetails->clear();
     ws.SpecAuthor = Unknown;
     ws.SpecName = Unknown;
     ws.SpecProgram = Unknown;
@@ -161,7 +164,8 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     }
     ws.BasePath.clear();
     ws.FileDest.clear();
-    ReadToolPaths(ws, main.platform().system.programFolder());
+    if (!ReadToolPaths(ws, main.platform().system.programFolder(), &error))
+        main.platform().dialogs.error(error);
 }
 
 } // namespace rw

@@ -200,6 +200,7 @@ private slots:
     void cancelDropsEverything();
     void okWithoutSpecification();
     void toolPathsFileFailureStopsOk();
+    void unreadableToolPathsFileIsKept();
     void associationThroughDialog();
 
     void desktopExec_data();
@@ -830,6 +831,35 @@ void TestOptions::toolPathsFileFailureStopsOk() {
     QVERIFY(h.main->ws.FileDest.isEmpty());
     QCOMPARE(h.main->ws.RecentCount, 6);
     QCOMPARE(h.main->ws.RecentFiles.size(), 6);
+}
+
+void TestOptions::unreadableToolPathsFileIsKept() {
+    Harness h;
+    // A file that opens but fails every read, whatever the user's rights.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile())
+        QSKIP("no unreadable file on this system");
+    QVERIFY(QDir().mkpath(QFileInfo(h.toolPathsFile()).path()));
+    QVERIFY(QFile::link(unreadable, h.toolPathsFile()));
+    h.load();
+    QStringList errors = h.dialogs.texts(FakeDialogs::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.constFirst().contains(h.toolPathsFile()), qPrintable(errors.constFirst()));
+
+    // OK does not replace the file by the empty paths the dialog shows.
+    TfrmOptions& dialog = h.open();
+    dialog.cmdOK->click();
+    errors = h.dialogs.texts(FakeDialogs::Kind::Error);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.constLast().contains(h.toolPathsFile()), qPrintable(errors.constLast()));
+    QCOMPARE(QFileInfo(h.toolPathsFile()).symLinkTarget(), unreadable);
+
+    // A readable file at the next load is written again.
+    QFile::remove(h.toolPathsFile());
+    h.load({QStringLiteral("BasePath = /b")});
+    h.open().cmdOK->click();
+    QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).size(), 2);
+    QVERIFY(readAll(h.toolPathsFile()).startsWith("BasePath = /b\r\n"));
 }
 
 void TestOptions::associationThroughDialog() {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -477,6 +478,12 @@ private slots:
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         QCOMPARE(h.checkedSpecification(), QString());
+        // The details box says why, until a specification is loaded.
+        QCOMPARE(h.main->ui.txtDetails->toPlainText(),
+                 h.fill(specFile) + QStringLiteral(" was not found in the specifications folder ") +
+                     h.prog() + QStringLiteral("/SpecFiles; this preset's pages cannot be shown."));
+        h.choose(QStringLiteral("every"));
+        QCOMPARE(h.main->ui.txtDetails->toPlainText(), QString());
     }
 
     void presetWithoutInputFileKeepsTheShownOne() {
