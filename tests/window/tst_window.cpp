@@ -688,8 +688,7 @@ private slots:
         h.addSpecification(QStringLiteral("bare.rws"), QStringLiteral("a.b.rws"));
         h.addSpecification(QStringLiteral("bare.rws"), QStringLiteral("R&D.rws"));
         QVERIFY(QDir(h.specFolder()).mkdir(QStringLiteral("x.rws")));
-        h.main = std::make_unique<TfrmMain>(platform::Platform{h.dialogs, h.shell, h.system},
-                                            QStringList{});
+        h.create();
         const QMenu* menu = h.main->ui.cmdSpecificationsMenu;
         QVERIFY(menu->menuAction()->isVisible());
         // A single "&" would be an access key: the caption doubles it, so it shows unchanged.
@@ -720,8 +719,7 @@ private slots:
         QFETCH(QString, fileName);
         Harness h(QStringList{});
         h.addSpecification(QStringLiteral("linked.rws"), fileName);
-        h.main = std::make_unique<TfrmMain>(platform::Platform{h.dialogs, h.shell, h.system},
-                                            QStringList{});
+        h.create();
         QVERIFY(h.select(FileBaseName(fileName)));
         QCOMPARE(h.main->ws.SpecFile, fileName);
         QCOMPARE(h.main->ws.SpecName, QStringLiteral("Linked"));
