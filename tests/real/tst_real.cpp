@@ -3,6 +3,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/ProgramFacts.h"
 #include "runwright/window/Main.h"
 #include "tests/support/TestFiles.h"
 
@@ -32,18 +33,18 @@ public:
     QString programFolder() const override { return m_folder; }
     QRect workArea() const override { return m_real.workArea(); }
     QString systemVersionText() const override { return m_real.systemVersionText(); }
-    bool registerPresetFileType(const QString& programPath, QString* error) override {
-        return m_real.registerPresetFileType(programPath, error);
+    bool registerDocumentType(const QString& programPath, QString* error) override {
+        return m_real.registerDocumentType(programPath, error);
     }
 
 private:
     QString m_folder;
-    platform::QtSystem m_real;
+    platform::QtSystem m_real{runwrightFacts()};
 };
 
 struct RealWindow {
     QTemporaryDir dir;
-    platform::QtDialogs dialogs;
+    platform::QtDialogs dialogs{runwrightFacts()};
     platform::QtShell shell;
     FolderSystem system{dir.filePath(QStringLiteral("prog"))};
     std::unique_ptr<TfrmMain> main;
