@@ -8,6 +8,8 @@
 #   icons/*.svg              the program icons, named by the desktop entries
 #   runwright.desktop        desktop entries for both programs, naming the installed paths
 #   rwlv.desktop
+#   runwright-preset.xml     the MIME package that declares preset files (*.rwp), so that the
+#                            desktop opens them with the entry above
 #
 # Because the programs write Config/ beside themselves, the folder must be one the user may
 # write to: by default ~/runwright rather than a shared system folder.
@@ -32,6 +34,7 @@ install(FILES ${RW_SPEC_FILES} DESTINATION SpecFiles)
 install(FILES ${RW_HELP_PAGES} DESTINATION help)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/runwright.svg ${PROJECT_SOURCE_DIR}/resources/rwlv.svg
         DESTINATION icons)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/runwright-preset.xml DESTINATION .)
 
 # The desktop entries name the folder given at install time (cmake --install --prefix), so
 # they are made then, not when the build is configured.

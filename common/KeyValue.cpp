@@ -1,6 +1,7 @@
 #include "common/KeyValue.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace rw {
@@ -69,9 +70,15 @@ std::optional<double> parseNumber(QStringView text) {
     }
     bool ok = false;
     const double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (ok && std::isfinite(value))
+        return value;
+    // A well-formed number too small for a double ("1e-400") is refused as 0 by the conversion;
+    // it is a number all the same, and 0 is its nearest value.
+    static const QRegularExpression wellFormed(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (value == 0.0 && wellFormed.match(trimmed).hasMatch())
+        return 0.0;
+    return std::nullopt;
 }
 
 } // namespace rw

@@ -28,7 +28,8 @@ bool readBool(QStringView text);
 std::optional<int> parseInteger(QStringView text);
 
 // A decimal number with "." as separator, an optional sign and exponent; blanks around it are
-// accepted. Independent of the user's locale.
+// accepted. Independent of the user's locale. A number too small for a double reads as 0; one too
+// large is no number.
 std::optional<double> parseNumber(QStringView text);
 
 } // namespace rw

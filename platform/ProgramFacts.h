@@ -21,6 +21,10 @@ struct ProgramFacts {
     QString iconResource;  // the program's picture as a Qt resource (SVG); empty: none
     QString iconName;      // the name the icon theme knows that picture by
     DocumentType document; // empty suffix: the program opens no document type of its own
+    // The desktop entry's other fields; empty ones are left out.
+    QString genericName; // e.g. "Text Editor"
+    QString comment;     // the entry's tooltip
+    QString categories;  // the menu categories, each ended by ";"
 };
 
 } // namespace rw::platform

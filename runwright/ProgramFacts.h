@@ -16,6 +16,10 @@ inline platform::ProgramFacts runwrightFacts() {
                      .mimeType = QStringLiteral("application/x-runwright-preset"),
                      .description = QStringLiteral("Runwright Preset File"),
                      .className = QStringLiteral("Runwright_Preset_FileRef")},
+        // As the installed desktop entry has them.
+        .genericName = QStringLiteral("Tool Chain Runner"),
+        .comment = QStringLiteral("Batch File Management Tool"),
+        .categories = QStringLiteral("Development;"),
     };
 }
 

@@ -11,7 +11,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Runwright"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Runwright"));
     QApplication::setApplicationVersion(rw::runwrightVersion());
 
     const rw::platform::ProgramFacts facts = rw::runwrightFacts();

@@ -210,10 +210,17 @@ QString desktopEntryExec(const QString& programPath) {
 }
 
 QString desktopEntry(const ProgramFacts& facts, const QString& programPath, const QString& icon) {
+    // The whole entry, as an install lays it out: it may replace one copied from there, and the
+    // program must stay in the desktop's menu.
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=") +
-                   facts.name + QStringLiteral("\nExec=") + desktopEntryExec(programPath) + u'\n';
+                   facts.name + u'\n';
+    if (!facts.genericName.isEmpty())
+        text += QStringLiteral("GenericName=") + facts.genericName + u'\n';
+    if (!facts.comment.isEmpty())
+        text += QStringLiteral("Comment=") + facts.comment + u'\n';
+    text += QStringLiteral("Exec=") + desktopEntryExec(programPath) + u'\n';
     if (!icon.isEmpty()) {
         QString value = icon;
         value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
@@ -221,6 +228,9 @@ QString desktopEntry(const ProgramFacts& facts, const QString& programPath, cons
     }
     if (!facts.document.mimeType.isEmpty())
         text += QStringLiteral("MimeType=") + facts.document.mimeType + QStringLiteral(";\n");
+    if (!facts.categories.isEmpty())
+        text += QStringLiteral("Categories=") + facts.categories + u'\n';
+    text += QStringLiteral("Terminal=false\n");
     return text;
 }
 

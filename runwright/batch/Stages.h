@@ -1,13 +1,23 @@
 #pragma once
 
 class QAction;
+class QListWidget;
+class QListWidgetItem;
+class QString;
 
 namespace rw {
 
 class TfrmMain;
+class TRWGroup;
 
-// Sets the Run flag of every group named exactly like a stage row to that row's tick, then marks
-// the preset as modified, also when no tick changed.
+// Appends the unticked row of the stage at groupIndex in Groups to the stage list.
+void AddStageRow(QListWidget* list, const QString& name, int groupIndex);
+
+// The group a stage row stands for, or null.
+TRWGroup* StageGroup(const TfrmMain& main, const QListWidgetItem* row);
+
+// Sets the Run flag of each row's own group to that row's tick, then marks the preset as
+// modified, also when no tick changed.
 void lstStagesClick(TfrmMain& main);
 
 // Unticks every stage; the preset is modified only when a row was ticked.

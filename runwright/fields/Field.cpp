@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QTextDocument>
 
 namespace rw {
 
@@ -24,6 +25,10 @@ QStringList splitFieldGroups(QStringView text) {
     return groups;
 }
 
+QString PlainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
 TRWField::TRWField(GroupHost& host, QWidget* parent, int left, int top, int checkWidth,
                    const QString& name, const QString& param, const QString& groups,
                    const QString& hint, bool bold, const QString& tipSuffix)
@@ -39,7 +44,7 @@ TRWField::TRWField(GroupHost& host, QWidget* parent, int left, int top, int chec
         m_check->setFont(font);
     }
     if (!param.isEmpty())
-        m_check->setToolTip(param + tipSuffix);
+        m_check->setToolTip(PlainToolTip(param + tipSuffix));
     ShowDetailsOnMouseMove(m_check);
     connect(m_check, &QCheckBox::toggled, this, [this] { CheckClick(); });
 }

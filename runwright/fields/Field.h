@@ -17,6 +17,10 @@ class GroupHost;
 // empty piece between two commas gives an empty entry; a trailing comma gives nothing.
 QStringList splitFieldGroups(QStringView text);
 
+// A tooltip that shows text exactly as written: the tooltip would take text that looks like
+// markup ("-q <u>x</u>") for rich text.
+QString PlainToolTip(const QString& text);
+
 // What the group, the window and the workspace expect of every field kind but the label: a
 // check box with the field's caption, the command fragment, the preset entry, reset, tick
 // handling and the details text.

@@ -10,6 +10,8 @@ TRWLabelBox::TRWLabelBox(QWidget* Parent, int Left, int Top, const QString& Text
     QFont font = m_label->font();
     font.setUnderline(true);
     m_label->setFont(font);
+    // A label shows its text as written, markup-like text included.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setText(Text);
     // One line, as wide as its text: a long label overlaps whatever lies to its right.
     m_label->adjustSize();

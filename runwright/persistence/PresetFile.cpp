@@ -3,6 +3,7 @@
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
+#include "runwright/batch/Stages.h"
 #include "runwright/fields/Group.h"
 #include "runwright/specification/Catalogue.h"
 #include "runwright/specification/SpecificationReader.h"
@@ -94,6 +95,9 @@ public:
                 m_main.LoadSpecification(path);
                 m_main.ui.tabMain->show();
                 replaced = true;
+            } else {
+                // No message box, yet the user learns why the pages are not this preset's.
+                m_main.showDetails(MissingSpecificationText(specFile, SpecificationFolder(m_main)));
             }
         }
         for (const auto& group : ws.Groups)
@@ -138,27 +142,27 @@ private:
     bool m_importMode;
 };
 
-// Each stage row takes the Run flag of the first group of its name, ignoring letter case. The
-// program sets the ticks: they are no click of the user's.
+// Each stage row takes the Run flag of its own group. The program sets the ticks: they are no
+// click of the user's.
 void tickStagesFromGroups(TfrmMain& main) {
     QListWidget* list = main.ui.lstStages;
     {
         const QSignalBlocker blocker(list);
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* row = list->item(i);
-            const QString name = lowerAscii(row->text());
-            for (const auto& group : main.ws.Groups) {
-                if (lowerAscii(group->Name) == name) {
-                    row->setCheckState(group->Run ? Qt::Checked : Qt::Unchecked);
-                    break;
-                }
-            }
+            if (const TRWGroup* group = StageGroup(main, row))
+                row->setCheckState(group->Run ? Qt::Checked : Qt::Unchecked);
         }
     }
     list->viewport()->update();
 }
 
 } // namespace
+
+QString MissingSpecificationText(const QString& specFile, const QString& folder) {
+    return specFile + QStringLiteral(" was not found in the specifications folder ") + folder +
+           QStringLiteral("; this preset's pages cannot be shown.");
+}
 
 QByteArray PresetFileText(const PresetHeader& header, const QStringList& groupBlocks) {
     QStringList lines{QStringLiteral("RWP200"),

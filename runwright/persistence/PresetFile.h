@@ -31,6 +31,9 @@ QString MoreLinesWithoutEqualsText(const QList<int>& lineNumbers);
 // The message for a file that is not a preset.
 QString InvalidPresetMessage(const QString& path);
 
+// What the details box says while a preset's specification cannot be loaded from folder.
+QString MissingSpecificationText(const QString& specFile, const QString& folder);
+
 // What the lines of a preset do to the loaded specification. The reader decides, line by line,
 // what a line means; the target carries it out.
 class PresetTarget {

@@ -42,7 +42,67 @@ int correctedPosition(int position, int farEdge, int windowExtent) {
     return position;
 }
 
+// The entries a window used since base, most recent first: a list grows only at its head, so
+// they are the shortest head of list after which the rest is base without them, in order.
+QStringList usedSince(const QStringList& list, const QStringList& base) {
+    for (qsizetype used = 0; used < list.size(); ++used) {
+        const QStringList head = list.mid(0, used);
+        QStringList rest;
+        for (const QString& entry : base) {
+            if (!head.contains(entry))
+                rest.append(entry);
+        }
+        if (list.mid(used) == rest.mid(0, list.size() - used))
+            return head;
+    }
+    return list;
+}
+
+QStringList mergeRecent(const QStringList& ours, const QStringList& base, const QStringList& file,
+                        int count) {
+    QStringList merged;
+    const auto add = [&merged](const QStringList& entries) {
+        for (const QString& entry : entries) {
+            if (!merged.contains(entry))
+                merged.append(entry);
+        }
+    };
+    add(usedSince(ours, base));
+    add(usedSince(file, base));
+    add(ours);
+    TrimRecentList(merged, count);
+    return merged;
+}
+
+QStringList mergeFavourites(const QStringList& ours, const QStringList& base,
+                            const QStringList& file) {
+    QStringList merged = ours;
+    for (const QString& entry : file) {
+        if (!base.contains(entry) && !merged.contains(entry))
+            merged.append(entry);
+    }
+    return merged;
+}
+
+// The shared lists of the settings file at path as a reader sees them; none when there is no
+// readable file.
+SharedLists sharedListsOnDisk(const QString& path) {
+    QStringList lines;
+    if (!QFileInfo(path).isFile() || !readTextLines(path, lines))
+        return {};
+    SettingsValues values;
+    ApplySettingsLines(lines, values, {});
+    return {values.RecentPresets, values.RecentFiles, values.Presets};
+}
+
 } // namespace
+
+SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
+                             const SharedLists& file, int count) {
+    return {mergeRecent(ours.RecentPresets, base.RecentPresets, file.RecentPresets, count),
+            mergeRecent(ours.RecentFiles, base.RecentFiles, file.RecentFiles, count),
+            mergeFavourites(ours.Presets, base.Presets, file.Presets)};
+}
 
 SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& values,
                                  const SettingsPlacement& placement) {
@@ -198,11 +258,36 @@ void ReadSettings(TfrmMain& main, const QString& path) {
     };
     const SettingsShown shown = ApplySettingsLines(lines, values, placement);
     ApplySettings(main, values, shown);
+    main.SharedListsRead = {values.RecentPresets, values.RecentFiles, values.Presets};
     main.RebuildPresetsMenu();
 }
 
 bool WriteSettings(TfrmMain& main, const QString& path, QString* error) {
-    return saveFile(path, SettingsFileText(CurrentSettings(main)), error);
+    SettingsValues values = CurrentSettings(main);
+    // Another window of the program may have written the file since this one read it.
+    const SharedLists merged =
+        MergeSharedLists({values.RecentPresets, values.RecentFiles, values.Presets},
+                         main.SharedListsRead, sharedListsOnDisk(path), values.RecentCount);
+    values.RecentPresets = merged.RecentPresets;
+    values.RecentFiles = merged.RecentFiles;
+    values.Presets = merged.Presets;
+    if (!saveFile(path, SettingsFileText(values), error))
+        return false;
+    Workspace& ws = main.ws;
+    if (ws.RecentPresets != merged.RecentPresets) {
+        ws.RecentPresets = merged.RecentPresets;
+        RebuildRecentMenu(main.ui.cmdRecentPresets, ws.RecentPresets);
+    }
+    if (ws.RecentFiles != merged.RecentFiles) {
+        ws.RecentFiles = merged.RecentFiles;
+        RebuildRecentMenu(main.ui.cmdRecentFiles, ws.RecentFiles);
+    }
+    if (ws.Presets != merged.Presets) {
+        ws.Presets = merged.Presets;
+        main.RebuildPresetsMenu();
+    }
+    main.SharedListsRead = merged;
+    return true;
 }
 
 bool FormClose(TfrmMain& main) {

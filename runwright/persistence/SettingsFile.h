@@ -46,6 +46,20 @@ struct SettingsShown {
 SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& values,
                                  const SettingsPlacement& placement);
 
+// The lists a window shares with other windows of the program through the settings file.
+struct SharedLists {
+    QStringList RecentPresets;
+    QStringList RecentFiles;
+    QStringList Presets;
+};
+
+// What one window writes when the file may have been written by another window since this one
+// last read or wrote it (base). Recent lists: the entries each window used meanwhile (this
+// window's first, then the other's), then the older entries, cut to count. Favourites: this
+// window's, then those the other window added; one this window removed stays removed.
+SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
+                             const SharedLists& file, int count);
+
 // The settings file as written: CR LF line ends, the recent lists oldest first.
 QByteArray SettingsFileText(const SettingsValues& values);
 
@@ -62,7 +76,9 @@ void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown s
 void ReadSettings(TfrmMain& main, const QString& path);
 
 // Writes the window's settings at path through a safe save, making its folder when it is
-// missing. False, with the file and the system's reason in *error, when it cannot be written.
+// missing; the shared lists are merged with what another window wrote there meanwhile, and the
+// window takes the merged lists. False, with the file and the system's reason in *error, when it
+// cannot be written.
 bool WriteSettings(TfrmMain& main, const QString& path, QString* error);
 
 // The close request of the main window: the save-changes question, then the settings file,

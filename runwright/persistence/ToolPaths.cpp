@@ -28,16 +28,19 @@ QString ToolPathsFile(const Workspace& ws, const QString& programFolder) {
     return configFolder(programFolder) + u'/' + name;
 }
 
-void ReadToolPaths(Workspace& ws, const QString& programFolder) {
+bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) {
     ws.BasePath.clear();
     ws.FileDest.clear();
+    ws.ToolPathsUnread = false;
     ensureFolder(configFolder(programFolder));
     const QString path = ToolPathsFile(ws, programFolder);
     if (!QFileInfo(path).isFile())
-        return;
+        return true;
     QStringList lines;
-    if (!readTextLines(path, lines))
-        return;
+    if (!readTextLines(path, lines, error)) {
+        ws.ToolPathsUnread = true;
+        return false;
+    }
     ws.LineNumber = 0;
     for (const QString& raw : lines) {
         ++ws.LineNumber;
@@ -60,11 +63,20 @@ void ReadToolPaths(Workspace& ws, const QString& programFolder) {
         else if (kv->key == u"filedest")
             ws.FileDest = kv->value;
     }
+    return true;
 }
 
 bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QString& BasePath,
                     const QString& FileDest, const QList<QPair<QString, QString>>& Rows,
                     QString* error) {
+    const QString path = ToolPathsFile(ws, programFolder);
+    if (ws.ToolPathsUnread) {
+        if (error)
+            *error = path +
+                     QStringLiteral(" was not written: it could not be read when the specification "
+                                    "was loaded, and writing it would lose what it holds.");
+        return false;
+    }
     if (!ensureFolder(configFolder(programFolder), error))
         return false;
     QStringList lines;
@@ -73,7 +85,7 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
     lines.append(QStringLiteral("FileDest = ") + FileDest);
     for (const QPair<QString, QString>& row : Rows)
         lines.append(row.first + QStringLiteral(" = ") + row.second);
-    return saveFile(ToolPathsFile(ws, programFolder), joinLines(lines), error);
+    return saveFile(path, joinLines(lines), error);
 }
 
 void SetToolPath(Workspace& ws, const QString& Name, const QString& Path) {

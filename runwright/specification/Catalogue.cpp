@@ -1,5 +1,6 @@
 #include "runwright/specification/Catalogue.h"
 
+#include "platform/FileNames.h"
 #include "runwright/window/Main.h"
 #include "runwright/window/MainRules.h"
 
@@ -35,8 +36,12 @@ QString FileBaseName(const QString& path) {
 QStringList ListSpecifications(const QString& folder) {
     const QDir dir(folder);
     QStringList names;
-    const QStringList entries =
-        dir.entryList({u'*' + Extension}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // Where names differ by letter case, "Upper.RWS" is no specification: the item would load
+    // "Upper.rws", which is another file.
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+    if (platform::fileNameCase() == Qt::CaseSensitive)
+        filters |= QDir::CaseSensitive;
+    const QStringList entries = dir.entryList({u'*' + Extension}, filters, QDir::NoSort);
     for (const QString& name : entries) {
         if (!name.isEmpty() && QFileInfo(dir.filePath(name)).isFile())
             names.append(name);

@@ -2,6 +2,7 @@
 
 #include "common/TextLines.h"
 #include "runwright/batch/InputFile.h"
+#include "runwright/batch/Stages.h"
 #include "runwright/fields/Group.h"
 #include "runwright/persistence/ToolPaths.h"
 #include "runwright/specification/Links.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -47,10 +49,9 @@ TRWGroup& AddGroup(TfrmMain& main, const GroupSpec& spec) {
                                                         spec.Name, spec.Caption, spec.ExeFilter,
                                                         spec.RequireExe));
     if (spec.RequireExe) {
-        AddStageMenuItems(main.ui, spec.Name, static_cast<int>(main.ws.Groups.size() - 1));
-        auto* row = new QListWidgetItem(spec.Name, main.ui.lstStages); // owned by the list
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(Qt::Unchecked);
+        const int index = static_cast<int>(main.ws.Groups.size() - 1);
+        AddStageMenuItems(main.ui, spec.Name, index);
+        AddStageRow(main.ui.lstStages, spec.Name, index);
     }
     return *main.ws.Groups.back();
 }
@@ -154,6 +155,8 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     SetLoadedCommandStates(ui);
     ws.SpecFile = file.fileName();
     ui.txtFile->clear();
+    // The details of the previous specification's fields, or why a preset's could not load.
+    ui.txtDetails->clear();
     ws.SpecAuthor = Unknown;
     ws.SpecName = Unknown;
     ws.SpecProgram = Unknown;
@@ -174,7 +177,8 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     }
     ws.BasePath.clear();
     ws.FileDest.clear();
-    ReadToolPaths(ws, main.platform().system.programFolder());
+    if (!ReadToolPaths(ws, main.platform().system.programFolder(), &error))
+        main.platform().dialogs.error(error);
 }
 
 } // namespace rw

@@ -21,7 +21,13 @@ void FormCreate(TfrmMain& main) {
     ws.RecentCount = 4;
     ws.FirstShowDone = false;
     FindSpecifications(main, SpecificationFolder(main));
-    main.ReadSettings(SettingsPath(main.platform().system.programFolder()));
+    const QString programFolder = main.platform().system.programFolder();
+    main.ReadSettings(SettingsPath(programFolder));
+    // A second window started while the first runs would open exactly on top of it.
+    main.Instance = std::make_unique<InstanceSlot>(programFolder);
+    if (const int index = main.Instance->index(); index > 0)
+        main.move(CascadedPosition(main.pos(), main.frameGeometry().size(),
+                                   main.platform().system.workArea(), index));
 }
 
 void FormShow(TfrmMain& main) {

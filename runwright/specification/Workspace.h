@@ -28,6 +28,9 @@ struct Workspace {
     QString FileName;
     QString FileExt;
     QString FileDest;
+    // The tool paths file exists but could not be read: it must not be replaced by what was not
+    // read from it.
+    bool ToolPathsUnread = false;
     QString Version = runwrightVersion();
     std::vector<std::unique_ptr<TRWGroup>> Groups;
     int LineNumber = 0;

@@ -17,9 +17,12 @@
 #include "runwright/window/MainRules.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +30,7 @@
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace rw {
@@ -51,6 +55,49 @@ void startViewer(TfrmMain& main, const QStringList& arguments) {
     main.platform().shell.startProgram(program, arguments);
 }
 
+// Whether the focused text box has selected text to copy: a line edit, an editable combo box's
+// line, or a multi-line box (read-only ones included).
+bool hasSelectedText(const QWidget* widget) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        widget = combo->lineEdit();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->hasSelectedText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return text->textCursor().hasSelection();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return text->textCursor().hasSelection();
+    return false;
+}
+
+// The run shortcut (Ctrl+C) is the window's main command; a text box would take it for Copy
+// even with nothing to copy, and the read-only input-file box has the focus right after a
+// specification is chosen. A box gets the key only while it has selected text.
+class RunKeyOverTextBoxes final : public QObject {
+public:
+    RunKeyOverTextBoxes(QWidget* window, const QAction* run)
+        : QObject(window)
+        , m_window(window)
+        , m_run(run) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget->window() != m_window || m_run->shortcut().isEmpty() ||
+            QKeySequence(key->keyCombination()) != m_run->shortcut())
+            return false;
+        // Accepted, the key goes to the box, which copies (a read-only multi-line box would
+        // not ask for it by itself); left unaccepted, it goes to the window's shortcuts.
+        event->setAccepted(hasSelectedText(widget));
+        return true;
+    }
+
+private:
+    const QWidget* m_window;
+    const QAction* m_run;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* parent)
@@ -64,6 +111,10 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui.build(this);
+    // The program ends with this window's own close (closeEvent), never because its last visible
+    // window went away: in the tray the window is hidden, and closing a message box or a file
+    // dialog there must not end the program behind the user's back.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // The window is exactly the menu bar and the client area; the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(282, 90);
@@ -81,6 +132,8 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     ConnectStageControls(*this);
     connectWindowCommands();
     ConnectPresetControls(*this);
+    QCoreApplication::instance()->installEventFilter(
+        new RunKeyOverTextBoxes(this, ui.cmdRunBatchFile));
     FormCreate();
 }
 
@@ -275,8 +328,9 @@ bool TfrmMain::AskSaveChanges() {
 }
 
 void TfrmMain::SetTitle(const QString& title) {
-    // The task bar shows the window's title. The application's display name stays "Runwright":
-    // Qt appends it to every title that does not already end with it, dialogs included.
+    // The task bar shows the window's title, which names the program itself. The program sets no
+    // application display name: Qt would append it to every other window's title, dialogs
+    // included ("Error — Runwright").
     setWindowTitle(title);
 }
 

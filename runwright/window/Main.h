@@ -2,12 +2,15 @@
 
 #include "platform/Platform.h"
 #include "runwright/fields/GroupHost.h"
+#include "runwright/persistence/Instances.h"
+#include "runwright/persistence/SettingsFile.h"
 #include "runwright/specification/Workspace.h"
 #include "runwright/window/MainUi.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QSystemTrayIcon;
@@ -96,6 +99,10 @@ public:
     void FormDestroy();
     // A settings file that cannot be written is reported at the first close request only.
     bool SettingsWriteFailureShown = false;
+    // The shared lists as this window last read or wrote them in the settings file.
+    SharedLists SharedListsRead;
+    // This window's number among those running from the program folder.
+    std::unique_ptr<InstanceSlot> Instance;
 
     // Where Online Help goes: a web address or a local file; by default the page installed
     // beside the program.

@@ -6,6 +6,7 @@
 #include "runwright/batch/InputFile.h"
 #include "runwright/batch/ScriptText.h"
 #include "runwright/batch/Variables.h"
+#include "runwright/fields/EditBox.h"
 #include "runwright/fields/Group.h"
 #include "runwright/persistence/RecentLists.h"
 #include "runwright/persistence/ToolPaths.h"
@@ -16,12 +17,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -587,6 +591,51 @@ private Q_SLOTS:
         QCOMPARE(h.shell.scripts.size(), 1);
     }
 
+    void runKeyInTextBoxes_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("read-only input file") << "txtFile" << false << true;
+        QTest::newRow("read-only details") << "txtDetails" << false << true;
+        QTest::newRow("field edit") << "Define" << false << true;
+        QTest::newRow("input file, selected: copies") << "txtFile" << true << false;
+        QTest::newRow("details, selected: copies") << "txtDetails" << true << false;
+        QTest::newRow("field edit, selected: copies") << "Define" << true << false;
+    }
+    void runKeyInTextBoxes() {
+        QFETCH(QString, box);
+        QFETCH(bool, selected);
+        QFETCH(bool, runs);
+        Harness h;
+        h.load(QStringLiteral("chain.rws"));
+        h.main->SetInputFile(h.inputFile());
+        h.main->ui.txtDetails->setPlainText(QStringLiteral("details"));
+        QVERIFY(h.setField(QStringLiteral("cc"), QStringLiteral("Define"), QStringLiteral("D")));
+        h.main->show();
+        h.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.main.get()));
+        QWidget* target = h.main->ui.txtFile;
+        if (box == u"txtDetails")
+            target = h.main->ui.txtDetails;
+        else if (box == u"Define")
+            target =
+                qobject_cast<TRWEditBox*>(h.field(QStringLiteral("cc"), QStringLiteral("Define")))
+                    ->Edit();
+        QVERIFY(target);
+        if (selected) {
+            if (auto* line = qobject_cast<QLineEdit*>(target))
+                line->selectAll();
+            else
+                h.main->ui.txtDetails->selectAll();
+        }
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(h.shell.scripts.size(), runs ? 1 : 0);
+        QCOMPARE(!QGuiApplication::clipboard()->text().isEmpty(), selected);
+    }
+
     void runNeedsAnExistingInputFile() {
         Harness h;
         h.writeToolPaths(QStringLiteral("chain.path"), {QStringLiteral("cc = {bin}/A")});
@@ -734,6 +783,15 @@ private Q_SLOTS:
         QVERIFY(h.main->ws.Modified);
         QVERIFY(!h.group(QStringLiteral("cc"))->Run);
 
+        // So does a click below the last row, where no row is.
+        h.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.main.get()));
+        h.main->ws.Modified = false;
+        const QPoint below(5, list->viewport()->height() - 5);
+        QVERIFY(!list->itemAt(below));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(h.main->ws.Modified);
+
         h.main->ws.Modified = false;
         QVERIFY(h.tickStage(QStringLiteral("lnk")));
         QVERIFY(h.group(QStringLiteral("lnk"))->Run);
@@ -747,6 +805,23 @@ private Q_SLOTS:
         QVERIFY(h.main->WriteBatchScript(h.script()));
         QCOMPARE(h.scriptLines(h.script()),
                  (QStringList{QStringLiteral("echo start "), QStringLiteral("echo params only ")}));
+    }
+
+    void sameStageNameTicksItsOwnGroup() {
+        Harness h;
+        h.load(QStringLiteral("tools.rws"));
+        QListWidget* list = h.main->ui.lstStages;
+        TRWGroup* first = h.group(QStringLiteral("Twin"), 0);
+        TRWGroup* second = h.group(QStringLiteral("Twin"), 1);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("Twin"));
+        QCOMPARE(list->item(3)->text(), QStringLiteral("Twin"));
+        list->item(2)->setCheckState(Qt::Checked);
+        QVERIFY(first->Run);
+        QVERIFY(!second->Run);
+        list->item(2)->setCheckState(Qt::Unchecked);
+        list->item(3)->setCheckState(Qt::Checked);
+        QVERIFY(!first->Run);
+        QVERIFY(second->Run);
     }
 
     void sameStageNameRunsItsOwnGroup() {

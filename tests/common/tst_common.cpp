@@ -89,6 +89,10 @@ private Q_SLOTS:
         QCOMPARE(parseNumber(u" 1e3 "), std::optional<double>(1000.0));
         QCOMPARE(parseNumber(u"12,5"), std::nullopt);
         QCOMPARE(parseNumber(u"inf"), std::nullopt);
+        QCOMPARE(parseNumber(u"1e-400"), std::optional<double>(0.0));
+        QCOMPARE(parseNumber(u"-.5e-999"), std::optional<double>(0.0));
+        QCOMPARE(parseNumber(u"1e400"), std::nullopt);
+        QCOMPARE(parseNumber(u"1.2.3e-400"), std::nullopt);
     }
 
     void saveKeepsOldFileOnFailure() {

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <limits>
 
 using namespace rw;
@@ -210,6 +211,8 @@ private Q_SLOTS:
         QTest::newRow("comma is no separator") << "12,5" << d.Min << d.Max << -8 << "dflt";
         QTest::newRow("negative raised to min") << "-5" << d.Min << d.Max << -8 << "0";
         QTest::newRow("zero raised to min") << "0" << d.Min << d.Max << -8 << "0";
+        QTest::newRow("underflow is zero") << "1e-400" << -1.0 << d.Max << -8 << "0";
+        QTest::newRow("underflow raised to min") << "1e-400" << 3.0 << d.Max << -8 << "3";
         QTest::newRow("small into exponent form") << "1e-5" << d.Min << d.Max << -8 << "1E-5";
         QTest::newRow("int half down to even") << "2.5" << d.Min << d.Max << 0 << "2";
         QTest::newRow("int half up to even") << "3.5" << d.Min << d.Max << 0 << "4";
@@ -469,6 +472,28 @@ private Q_SLOTS:
         QVERIFY(label->font().underline());
         QVERIFY(label->width() > 176);
         QCOMPARE(f.group->NextTop(), 66);
+    }
+
+    void markupShowsAsWritten() {
+        // What a label or tooltip shows of its text: Qt reads text that looks like markup as
+        // rich text unless told otherwise.
+        const auto shown = [](const QString& text, Qt::TextFormat format) {
+            if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+                QTextDocument document;
+                document.setHtml(text);
+                return document.toPlainText();
+            }
+            return text;
+        };
+        Fixture f;
+        const QString labelText = QStringLiteral("Sizes in <b>px</b> & <i>pt</i>");
+        f.group->AddLabelBox(labelText);
+        const QLabel* label = f.group->LabelBoxes().front()->Label();
+        QCOMPARE(shown(label->text(), label->textFormat()), labelText);
+        const QString param = QStringLiteral("-q <u>x</u>");
+        TRWField* field =
+            addField(*f.group, QStringLiteral("edit"), QStringLiteral("Field"), param);
+        QCOMPARE(shown(field->Check()->toolTip(), Qt::AutoText), param + QStringLiteral(" #"));
     }
 
     // --- Command text -----------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -200,8 +201,10 @@ private slots:
     void cancelDropsEverything();
     void okWithoutSpecification();
     void toolPathsFileFailureStopsOk();
+    void unreadableToolPathsFileIsKept();
     void associationThroughDialog();
 
+    void desktopEntryAndMimePackageAsInstalled();
     void desktopExec_data();
     void desktopExec();
     void mimeappsList_data();
@@ -832,6 +835,35 @@ void TestOptions::toolPathsFileFailureStopsOk() {
     QCOMPARE(h.main->ws.RecentFiles.size(), 6);
 }
 
+void TestOptions::unreadableToolPathsFileIsKept() {
+    Harness h;
+    // A file that opens but fails every read, whatever the user's rights.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile())
+        QSKIP("no unreadable file on this system");
+    QVERIFY(QDir().mkpath(QFileInfo(h.toolPathsFile()).path()));
+    QVERIFY(QFile::link(unreadable, h.toolPathsFile()));
+    h.load();
+    QStringList errors = h.dialogs.texts(FakeDialogs::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.constFirst().contains(h.toolPathsFile()), qPrintable(errors.constFirst()));
+
+    // OK does not replace the file by the empty paths the dialog shows.
+    TfrmOptions& dialog = h.open();
+    dialog.cmdOK->click();
+    errors = h.dialogs.texts(FakeDialogs::Kind::Error);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.constLast().contains(h.toolPathsFile()), qPrintable(errors.constLast()));
+    QCOMPARE(QFileInfo(h.toolPathsFile()).symLinkTarget(), unreadable);
+
+    // A readable file at the next load is written again.
+    QFile::remove(h.toolPathsFile());
+    h.load({QStringLiteral("BasePath = /b")});
+    h.open().cmdOK->click();
+    QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).size(), 2);
+    QVERIFY(readAll(h.toolPathsFile()).startsWith("BasePath = /b\r\n"));
+}
+
 void TestOptions::associationThroughDialog() {
     Harness h;
     TfrmOptions& dialog = h.open();
@@ -850,6 +882,35 @@ void TestOptions::associationThroughDialog() {
     QVERIFY(h.dialogs.texts(FakeDialogs::Kind::Information).isEmpty());
     // The association is no part of OK or Cancel: the dialog stays open.
     QVERIFY(dialog.isVisible());
+}
+
+void TestOptions::desktopEntryAndMimePackageAsInstalled() {
+    // The association replaces an entry copied from the install: it must keep every field of it.
+    const auto fields = [](const QString& text) {
+        QMap<QString, QString> map;
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0)
+                map.insert(line.left(equals), line.mid(equals + 1));
+        }
+        return map;
+    };
+    const QMap<QString, QString> installed = fields(QString::fromUtf8(
+        readAll(QStringLiteral(RW_SOURCE_DIR "/resources/runwright.desktop.in"))));
+    const QMap<QString, QString> written =
+        fields(platform::desktopEntry(runwrightFacts(), QStringLiteral("/opt/rw/Runwright"),
+                                      QStringLiteral("/opt/rw/icons/runwright.svg")));
+    QCOMPARE(written.value(QStringLiteral("Exec")), QStringLiteral("\"/opt/rw/Runwright\" %f"));
+    QCOMPARE(written.value(QStringLiteral("Icon")), QStringLiteral("/opt/rw/icons/runwright.svg"));
+    QCOMPARE(written.keys(), installed.keys());
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it) {
+        if (it.key() != u"Exec" && it.key() != u"Icon")
+            QCOMPARE(written.value(it.key()), it.value());
+    }
+    // The package the install lays out declares the type as the program does.
+    QCOMPARE(
+        QString::fromUtf8(readAll(QStringLiteral(RW_SOURCE_DIR "/resources/runwright-preset.xml"))),
+        platform::mimePackage(runwrightFacts().document, QString()));
 }
 
 void TestOptions::desktopExec_data() {

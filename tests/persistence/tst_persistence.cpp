@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -477,6 +478,12 @@ private slots:
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         QCOMPARE(h.checkedSpecification(), QString());
+        // The details box says why, until a specification is loaded.
+        QCOMPARE(h.main->ui.txtDetails->toPlainText(),
+                 h.fill(specFile) + QStringLiteral(" was not found in the specifications folder ") +
+                     h.prog() + QStringLiteral("/SpecFiles; this preset's pages cannot be shown."));
+        h.choose(QStringLiteral("every"));
+        QCOMPARE(h.main->ui.txtDetails->toPlainText(), QString());
     }
 
     void presetWithoutInputFileKeepsTheShownOne() {
@@ -1169,6 +1176,77 @@ private slots:
         const QStringList errors = h.dialogs.texts(Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(blocked), qPrintable(errors[0]));
+    }
+
+    void mergeSharedLists_data() {
+        QTest::addColumn<QStringList>("ours");
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("merged");
+        const auto L = [](const char* text) {
+            return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+        };
+        QTest::newRow("alone: this window's list")
+            << L("x a b c") << L("a b c d") << L("a b c d") << L("x a b c");
+        QTest::newRow("each window opened one")
+            << L("y a b c") << L("a b c d") << L("x a b c") << L("y x a b");
+        QTest::newRow("both reopened older ones")
+            << L("c a b d") << L("a b c d") << L("d a b c") << L("c d a b");
+        QTest::newRow("the same one in both")
+            << L("x a b c") << L("a b c d") << L("x a b c") << L("x a b c");
+        QTest::newRow("no file at start") << L("y") << L("") << L("x") << L("y x");
+        QTest::newRow("file gone since") << L("y a") << L("a b") << L("") << L("y a");
+        QTest::newRow("count lowered here") << L("a b") << L("a b c d") << L("a b c d") << L("a b");
+    }
+    void mergeSharedLists() {
+        QFETCH(QStringList, ours);
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, merged);
+        const int count = merged.size() > 2 ? 4 : 2;
+        const SharedLists result =
+            MergeSharedLists({ours, ours, {}}, {base, base, {}}, {file, file, {}}, count);
+        QCOMPARE(result.RecentPresets, merged);
+        QCOMPARE(result.RecentFiles, merged);
+    }
+
+    void mergeFavourites() {
+        const auto L = [](const char* text) {
+            return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+        };
+        // This window removed b and added y; the other one added x.
+        QCOMPARE(
+            MergeSharedLists({{}, {}, L("a y c")}, {{}, {}, L("a b c")}, {{}, {}, L("a b c x")}, 4)
+                .Presets,
+            L("a y c x"));
+    }
+
+    void secondWindowBesideTheFirst() {
+        // Two windows from one program folder, as a preset opened from the desktop while the
+        // program runs starts a second one.
+        Harness first;
+        const QString a = first.writePreset(QStringLiteral("a.rwp"));
+        const QString b = first.writePreset(QStringLiteral("b.rwp"));
+        TfrmMain& one = first.create();
+        one.show();
+        platform::FakeDialogs dialogs;
+        platform::FakeShell shell;
+        TfrmMain two(platform::Platform{dialogs, shell, first.system}, {});
+        two.show();
+        QCOMPARE(two.pos(), one.pos() + QPoint(30, 30));
+
+        QVERIFY(one.OpenPreset(a, false));
+        QVERIFY(two.OpenPreset(b, false));
+        one.ws.Presets = {a};
+        QVERIFY(one.close());
+        QVERIFY(two.close());
+        const QPoint lastPlace = two.pos();
+        // Neither window's preset is lost; the one that closed last comes first.
+        TfrmMain& again = first.create();
+        QCOMPARE(again.ws.RecentPresets, QStringList({b, a}));
+        QCOMPARE(again.ws.Presets, QStringList{a});
+        // The first window has ended: the next one takes its number, and the place last written.
+        QCOMPARE(again.pos(), lastPlace);
     }
 
     void exitFromTheTrayEndsTheProgram() {

@@ -31,7 +31,8 @@ install_into "$prefix"
 
 expected=$(
     cd "$source" || exit 1
-    printf '%s\n' Runwright RWLV icons/runwright.svg icons/rwlv.svg runwright.desktop rwlv.desktop
+    printf '%s\n' Runwright RWLV icons/runwright.svg icons/rwlv.svg runwright.desktop rwlv.desktop \
+        runwright-preset.xml
     for file in SpecFiles/*.rws; do printf '%s\n' "$file"; done
     for file in docs/help/*.html; do printf 'help/%s\n' "${file##*/}"; done
 )
@@ -56,6 +57,20 @@ for entry in runwright:Runwright rwlv:RWLV; do
         desktop-file-validate "$file" || fail "$name.desktop is not a valid desktop entry"
     fi
 done
+
+# The MIME package declares presets as the entry names them, and the desktop's database takes it.
+grep -qF '<glob pattern="*.rwp"/>' "$prefix/runwright-preset.xml" ||
+    fail "runwright-preset.xml declares no *.rwp files"
+mime_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$prefix/runwright.desktop")
+grep -qF "<mime-type type=\"$mime_type\">" "$prefix/runwright-preset.xml" ||
+    fail "runwright-preset.xml does not declare $mime_type, the type runwright.desktop opens"
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$tmp/mime/packages"
+    cp "$prefix/runwright-preset.xml" "$tmp/mime/packages/"
+    update-mime-database "$tmp/mime" >"$tmp/mime.log" 2>&1 ||
+        fail "update-mime-database refused the package: $(cat "$tmp/mime.log")"
+    grep -qF "$mime_type:*.rwp" "$tmp/mime/globs2" || fail "the MIME database has no *.rwp glob"
+fi
 
 # The help pages are opened from the disk: they may link to the web, but draw nothing from it.
 for page in "$prefix"/help/*.html; do

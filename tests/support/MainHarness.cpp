@@ -17,6 +17,8 @@ MainHarness::MainHarness() {
 MainHarness::~MainHarness() = default;
 
 TfrmMain& MainHarness::create(const QStringList& arguments) {
+    // A restart: the window before ends first, as the program before would.
+    main.reset();
     main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
     return *main;
 }

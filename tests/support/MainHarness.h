@@ -31,6 +31,7 @@ struct MainHarness {
     MainHarness(const MainHarness&) = delete;
     MainHarness& operator=(const MainHarness&) = delete;
 
+    // Makes the window, as a start of the program does; a window made before goes first.
     TfrmMain& create(const QStringList& arguments = {});
 
     QString prog() const { return system.folder; }

@@ -664,7 +664,8 @@ private slots:
              {QStringLiteral("Beta.rws"), QStringLiteral("alpha.rws"), QStringLiteral("Alpha.rws"),
               QStringLiteral("a.b.rws"), QStringLiteral("Zeta.rws"), QStringLiteral("Beta.rws.rws"),
               QStringLiteral("\u00e9.rws"), emoji, fullwidth, QStringLiteral(".hidden.rws"),
-              QStringLiteral("notes.txt"), QStringLiteral("rws")})
+              QStringLiteral("notes.txt"), QStringLiteral("rws"), QStringLiteral("Upper.RWS"),
+              QStringLiteral("mixed.Rws")})
             touch(name);
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.rws")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("AAA.rws")));
@@ -673,6 +674,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("Beta.rws")),
                             dir.filePath(QStringLiteral("link.rws"))));
 
+        // Names differ by letter case here: Upper.RWS could never be loaded as Upper.rws.
         QCOMPARE(ListSpecifications(dir.path()),
                  (QStringList{u".hidden.rws"_s, u"Alpha.rws"_s, u"Beta.rws"_s, u"Beta.rws.rws"_s,
                               u"Zeta.rws"_s, u"a.b.rws"_s, u"alpha.rws"_s, u"link.rws"_s,
@@ -686,8 +688,7 @@ private slots:
         h.addSpecification(QStringLiteral("bare.rws"), QStringLiteral("a.b.rws"));
         h.addSpecification(QStringLiteral("bare.rws"), QStringLiteral("R&D.rws"));
         QVERIFY(QDir(h.specFolder()).mkdir(QStringLiteral("x.rws")));
-        h.main = std::make_unique<TfrmMain>(platform::Platform{h.dialogs, h.shell, h.system},
-                                            QStringList{});
+        h.create();
         const QMenu* menu = h.main->ui.cmdSpecificationsMenu;
         QVERIFY(menu->menuAction()->isVisible());
         // A single "&" would be an access key: the caption doubles it, so it shows unchanged.
@@ -718,8 +719,7 @@ private slots:
         QFETCH(QString, fileName);
         Harness h(QStringList{});
         h.addSpecification(QStringLiteral("linked.rws"), fileName);
-        h.main = std::make_unique<TfrmMain>(platform::Platform{h.dialogs, h.shell, h.system},
-                                            QStringList{});
+        h.create();
         QVERIFY(h.select(FileBaseName(fileName)));
         QCOMPARE(h.main->ws.SpecFile, fileName);
         QCOMPARE(h.main->ws.SpecName, QStringLiteral("Linked"));
