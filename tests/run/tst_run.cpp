@@ -1,5 +1,6 @@
 // The run of a script: real shells, real tools, real process groups.
 
+#include "runwright/core/run/ConsoleRun.h"
 #include "runwright/core/run/ScriptMarkers.h"
 #include "runwright/core/run/ScriptRun.h"
 #include "tests/support/TestFiles.h"
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace rw::run;
 
@@ -299,6 +303,46 @@ private slots:
         plan.followedLog = log;
         ScriptRun run;
         QCOMPARE(runToEnd(run, plan), shown);
+    }
+
+    // For a terminal: stage states and the result as lines, the script's status as the program's,
+    // and Ctrl+C stops the run's whole group.
+    void consoleRun_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("interrupt");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("failure")
+            << QByteArray("echo one\nexit 3\n") << false << 3
+            << "first: running\nfirst: done in #\nsecond: running\nsecond: failed (exit status "
+               "3)\nFailed (exit status 3) after #\n";
+        QTest::newRow("Ctrl+C") << QByteArray("echo one\nsleep 30\n") << true << 130
+                                << "first: running\nfirst: done in #\nsecond: running\nsecond: "
+                                   "stopped\nStopped after #\n";
+    }
+
+    void consoleRun() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, interrupt);
+        QFETCH(int, code);
+        QFETCH(QString, report);
+        RunPlan plan;
+        plan.scriptPath = write(QStringLiteral("console.sh"), script);
+        plan.stageNames = rw::test::L({"first", "second"});
+        plan.lineStages = {0, 1};
+        std::FILE* lines = std::tmpfile();
+        QVERIFY(lines);
+        if (interrupt)
+            QTimer::singleShot(1000, this, [] { std::raise(SIGINT); });
+        QCOMPARE(RunOnConsole(plan, lines), code);
+        std::rewind(lines);
+        QByteArray text(4096, '\0');
+        text.resize(static_cast<qsizetype>(std::fread(text.data(), 1, 4096, lines)));
+        std::fclose(lines);
+        // Times vary: "#" stands for one.
+        QString shown = QString::fromLocal8Bit(text);
+        shown.replace(QRegularExpression(QStringLiteral("\\d+\\.\\d s")), QStringLiteral("#"));
+        QCOMPARE(shown, report);
     }
 };
 
