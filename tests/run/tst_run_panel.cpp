@@ -1,5 +1,8 @@
 // The run panel with real runs: what it shows, Stop and Esc.
 
+#include "platform/fake/FakeDialogs.h"
+#include "runwright/core/run/ProcessGroup.h"
+#include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "tests/support/TestFiles.h"
 
@@ -9,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace rw;
@@ -103,6 +107,57 @@ private slots:
         QVERIFY(texts[0].startsWith(QStringLiteral("compile: done in ")));
         QCOMPARE(texts.mid(1), rw::test::L({"strip: stopped", "pack: not run"}));
         QVERIFY(!panel.outputView->toPlainText().contains(QStringLiteral("never")));
+    }
+
+    // One run at a time: a second run and closing the window ask first; No leaves the run
+    // going, Yes ends its whole group. The tool-bar button reads Stop meanwhile.
+    void oneRunAtATime_data() {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("run again") << false;
+        QTest::newRow("close the window") << true;
+    }
+
+    void oneRunAtATime() {
+        QFETCH(bool, closing);
+        QWidget window;
+        auto* details = new QPlainTextEdit(&window);
+        details->setGeometry(8, 408, 689, 113);
+        auto* runButton = new QToolButton(&window);
+        runButton->setToolTip(QStringLiteral("Run"));
+        rw::platform::FakeDialogs dialogs;
+        RunController controller({details, runButton, nullptr, &dialogs, {}});
+        window.show();
+        QVERIFY(controller.start(plan("sleep 60\n")));
+        QVERIFY(controller.panel()->isVisible());
+        QVERIFY(!details->isVisible());
+        QCOMPARE(controller.panel()->geometry(), details->geometry());
+        QCOMPARE(runButton->toolTip(), QStringLiteral("Stop"));
+        const run::ProcessGroup group(controller.panel()->lastRun().processGroup());
+        QTRY_VERIFY(!group.empty());
+
+        const auto ask = [&] {
+            return closing ? controller.readyToClose() : controller.readyForNewRun();
+        };
+        const QString question = closing
+                                     ? QStringLiteral("A run is still going on. Stop it and close?")
+                                     : QStringLiteral("A run is still going on. Stop it and start "
+                                                      "again?");
+        dialogs.answers = {rw::platform::Answer::No};
+        QVERIFY(!ask());
+        QVERIFY(controller.isRunning());
+        dialogs.answers = {rw::platform::Answer::Yes};
+        QVERIFY(ask());
+        QVERIFY(!controller.isRunning());
+        QVERIFY(group.empty());
+        QCOMPARE(dialogs.texts(rw::platform::FakeDialogs::Kind::Confirm),
+                 QStringList({question, question}));
+        QCOMPARE(runButton->toolTip(), QStringLiteral("Run"));
+        // Nothing to ask once no run goes on.
+        QVERIFY(ask());
+        QCOMPARE(dialogs.messages.size(), 2);
+        controller.showDetails();
+        QVERIFY(details->isVisible());
+        QVERIFY(!controller.panel()->isVisible());
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
