@@ -43,24 +43,28 @@ QString MissingStageToolMessage(const QString& name) {
     return QStringLiteral("The path for ") + name + QStringLiteral(" could not be found.");
 }
 
-QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context) {
-    QStringList lines;
+namespace {
+
+// Calls take(command, expanded) for each template line that a full script keeps.
+template <typename Take>
+void forEachFullLine(const QStringList& batchCommands, const BatchContext& context, Take take) {
     ShellScanner scanner; // follows the lines written, so that what one leaves open is known
     for (const QString& command : batchCommands) {
         const QString line = ExpandBatchLine(command, ExpandMode::FullScript, context, scanner);
         if (!line.isEmpty()) {
-            lines.append(line);
+            take(command, line);
             scanner.endLine();
         }
     }
-    return lines;
 }
 
-QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
-                             qsizetype stageIndex) {
-    QStringList lines;
+// Calls take(expanded, own) for each template line that a single-stage script keeps; own: the
+// line names the stage's tool.
+template <typename Take>
+void forEachStageLine(const QStringList& batchCommands, const BatchContext& context,
+                      qsizetype stageIndex, Take take) {
     if (stageIndex < 0 || stageIndex >= context.groups.size())
-        return lines;
+        return;
     const QString name = lowerAscii(context.groups[stageIndex].Name);
     const QString ownTool = QStringLiteral("$classexe=") + name;
     const QString ownQuotedTool = QStringLiteral("$classexe='") + name + u'\'';
@@ -71,10 +75,63 @@ QStringList StageScriptLines(const QStringList& batchCommands, const BatchContex
         if (!own && (lower.contains(QStringLiteral("$classexe=")) ||
                      lower.contains(QStringLiteral("$classparam="))))
             continue; // another stage's tool, or parameters without this stage's tool
-        lines.append(ExpandBatchLine(command, ExpandMode::SingleStage, context, scanner));
+        take(ExpandBatchLine(command, ExpandMode::SingleStage, context, scanner), own);
         scanner.endLine();
     }
+}
+
+// How many script lines one expanded line becomes (see ScriptBytes).
+qsizetype scriptLinesOf(const QString& line) {
+    // CR LF, a lone CR and a lone LF each end one script line.
+    return line.count(u'\r') + line.count(u'\n') - line.count(QStringLiteral("\r\n")) + 1;
+}
+
+} // namespace
+
+QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context) {
+    QStringList lines;
+    forEachFullLine(batchCommands, context,
+                    [&lines](const QString&, const QString& line) { lines.append(line); });
     return lines;
+}
+
+QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
+                             qsizetype stageIndex) {
+    QStringList lines;
+    forEachStageLine(batchCommands, context, stageIndex,
+                     [&lines](const QString& line, bool) { lines.append(line); });
+    return lines;
+}
+
+qsizetype TemplateLineStage(const QString& batchCommand, const QList<ScriptGroup>& groups) {
+    for (qsizetype k = 0; k < groups.size(); ++k) {
+        const ScriptGroup& group = groups[k];
+        if (group.RequireExe &&
+            (batchCommand.contains(QStringLiteral("$ClassEXE=") + group.Name,
+                                   Qt::CaseInsensitive) ||
+             batchCommand.contains(QStringLiteral("$ClassEXE='") + group.Name + u'\'',
+                                   Qt::CaseInsensitive)))
+            return k;
+    }
+    return -1;
+}
+
+QList<int> FullScriptLineStages(const QStringList& batchCommands, const BatchContext& context) {
+    QList<int> stages;
+    forEachFullLine(batchCommands, context, [&](const QString& command, const QString& line) {
+        stages.append(QList<int>(scriptLinesOf(line),
+                                 static_cast<int>(TemplateLineStage(command, context.groups))));
+    });
+    return stages;
+}
+
+QList<int> StageScriptLineStages(const QStringList& batchCommands, const BatchContext& context,
+                                 qsizetype stageIndex) {
+    QList<int> stages;
+    forEachStageLine(batchCommands, context, stageIndex, [&](const QString& line, bool own) {
+        stages.append(QList<int>(scriptLinesOf(line), own ? static_cast<int>(stageIndex) : -1));
+    });
+    return stages;
 }
 
 QByteArray ScriptBytes(const QStringList& lines, QByteArrayView lineEnd) {

@@ -29,6 +29,20 @@ QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext
 QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
                              qsizetype stageIndex);
 
+// The stage whose tool a template line names: the index of the first group with a tool of its own,
+// in group order, whose "$ClassEXE=" form the line holds (the group whose tool expansion puts
+// there); -1 for a line that names no tool.
+qsizetype TemplateLineStage(const QString& batchCommand, const QList<ScriptGroup>& groups);
+
+// For every line of the script FullScriptLines and ScriptBytes make (a line that holds line breaks
+// counts as the script lines it becomes), the group index of the stage its template line names,
+// or -1 when it names none.
+QList<int> FullScriptLineStages(const QStringList& batchCommands, const BatchContext& context);
+
+// The same for the script of the stage at stageIndex alone.
+QList<int> StageScriptLineStages(const QStringList& batchCommands, const BatchContext& context,
+                                 qsizetype stageIndex);
+
 // The bytes of a script: every line, and every line break inside one, ended by lineEnd.
 QByteArray ScriptBytes(const QStringList& lines, QByteArrayView lineEnd);
 

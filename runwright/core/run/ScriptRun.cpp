@@ -1,0 +1,363 @@
+#include "runwright/core/run/ScriptRun.h"
+
+#include "runwright/core/run/ScriptMarkers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rw::run {
+
+namespace {
+
+constexpr int pollInterval = 50;
+constexpr int logInterval = 100;
+// After SIGKILL only a process stuck in the kernel can stay; the run does not wait for it forever.
+constexpr int killGrace = 2000;
+
+QByteArray shellQuoted(const QString& text) {
+    QByteArray quoted = "'";
+    for (const char c : text.toLocal8Bit()) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + '\'';
+}
+
+} // namespace
+
+ScriptRun::ScriptRun(QObject* parent)
+    : QObject(parent) {
+    logTimer.setInterval(logInterval);
+    connect(&logTimer, &QTimer::timeout, this, &ScriptRun::readLog);
+    stopTimer.setInterval(pollInterval);
+    connect(&stopTimer, &QTimer::timeout, this, &ScriptRun::stopTick);
+}
+
+ScriptRun::~ScriptRun() {
+    if (running) {
+        // No event loop to wait in: the same steps as Stop, waited for here.
+        blockSignals(true);
+        group.signal(SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (!group.empty() && waited.elapsed() < killDelay)
+            QThread::msleep(pollInterval);
+        if (!group.empty())
+            group.signal(SIGKILL);
+        process->waitForFinished(killGrace);
+    }
+    closeMarkers();
+}
+
+bool ScriptRun::start(const RunPlan& runPlan) {
+    if (running)
+        return false;
+    plan = runPlan;
+    result = Outcome::None;
+    status = 0;
+    signalNumber = 0;
+    error.clear();
+    startFailed = false;
+    stopping = false;
+    termSent = false;
+    killSent = -1;
+    shellEnded = false;
+    openSegment = -1;
+    endMarked = false;
+    segmentStages.clear();
+    markerBuffer.clear();
+    tracks = QList<Track>(plan.stageNames.size());
+    group = ProcessGroup();
+    clock.start();
+    running = true;
+
+    QFile script(plan.scriptPath);
+    runFolder = std::make_unique<QTemporaryDir>();
+    if (!script.open(QIODevice::ReadOnly) || !runFolder->isValid()) {
+        error = script.isOpen() ? runFolder->errorString() : script.errorString();
+        status = 127;
+        startFailed = true;
+        complete(Outcome::Failed);
+        return false;
+    }
+    const QByteArray text = script.readAll();
+
+    // The marks travel through a named pipe: the script cannot mix them with its output or send
+    // them into a file of its own, and no descriptor of ours is handed to the tools.
+    const QString markerPath = runFolder->filePath(QStringLiteral("marks"));
+    const QByteArray markerFile = QFile::encodeName(markerPath);
+    if (::mkfifo(markerFile.constData(), 0600) == 0) {
+        markerRead = ::open(markerFile.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        markerKeep = ::open(markerFile.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    const QByteArray function =
+        "rw_mark_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const MarkedScript marked = MarkScript(text, function, markerFile, plan.stopAtFirstFailure);
+    const qsizetype lines = ScriptLineCount(text);
+    for (qsizetype k = 0; k < marked.marks.size(); ++k) {
+        const qsizetype from = marked.marks[k];
+        const qsizetype to = k + 1 < marked.marks.size() ? marked.marks[k + 1] : lines;
+        QList<int> stages;
+        for (qsizetype line = from; line < to && line < plan.lineStages.size(); ++line) {
+            const int stage = plan.lineStages[line];
+            if (stage >= 0 && stage < tracks.size() && !stages.contains(stage))
+                stages.append(stage);
+        }
+        segmentStages.append(stages);
+    }
+    endMarked = marked.endMark;
+
+    const QString markedPath = runFolder->filePath(QStringLiteral("script"));
+    QFile markedFile(markedPath);
+    if (!markedFile.open(QIODevice::WriteOnly) || markedFile.write(marked.text) < 0) {
+        error = markedFile.errorString();
+        status = 127;
+        startFailed = true;
+        complete(Outcome::Failed);
+        return false;
+    }
+    markedFile.close();
+
+    if (markerRead >= 0) {
+        markerNotifier = std::make_unique<QSocketNotifier>(markerRead, QSocketNotifier::Read);
+        connect(markerNotifier.get(), &QSocketNotifier::activated, this, &ScriptRun::readMarkers);
+    }
+
+    process = std::make_unique<QProcess>();
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(plan.forwardOutput ? QProcess::ForwardedChannels
+                                                      : QProcess::MergedChannels);
+    if (!plan.workingDirectory.isEmpty())
+        process->setWorkingDirectory(plan.workingDirectory);
+    process->setChildProcessModifier(&BecomeGroupLeader);
+    connect(process.get(), &QProcess::readyReadStandardOutput, this, &ScriptRun::readOutput);
+    connect(process.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus exit) {
+        processEnded(code, exit == QProcess::CrashExit);
+    });
+    connect(process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError what) {
+        if (what == QProcess::FailedToStart && running) {
+            error = process->errorString();
+            status = 127;
+            startFailed = true;
+            complete(Outcome::Failed);
+        }
+    });
+
+    log = plan.followedLog.isEmpty() ? LogFollower() : LogFollower(plan.followedLog);
+    if (!plan.followedLog.isEmpty())
+        logTimer.start();
+
+    // The script itself names $0, as when it is run directly; the marked copy is read into the
+    // same shell.
+    QStringList arguments;
+    if (plan.stopAtFirstFailure)
+        arguments << QStringLiteral("-e");
+    arguments << QStringLiteral("-c") << QString::fromLocal8Bit(". " + shellQuoted(markedPath))
+              << plan.scriptPath;
+    process->start(QStringLiteral("/bin/sh"), arguments);
+    if (!running)
+        return false;
+    group = ProcessGroup(process->processId());
+    return true;
+}
+
+void ScriptRun::stop() {
+    if (!running || stopping)
+        return;
+    stopping = true;
+    stopStarted = clock.elapsed();
+    termSent = group.signal(SIGTERM);
+    stopTimer.start();
+}
+
+void ScriptRun::stopTick() {
+    const qint64 now = clock.elapsed();
+    // The child may not have made its group yet when Stop came at once.
+    if (!termSent && !shellEnded)
+        termSent = group.signal(SIGTERM);
+    const bool alive = !group.empty();
+    if (!alive && shellEnded) {
+        complete(Outcome::Stopped);
+        return;
+    }
+    if (killSent < 0 && now - stopStarted >= killDelay) {
+        group.signal(SIGKILL);
+        killSent = now;
+    } else if (killSent >= 0 && now - killSent >= killGrace && shellEnded) {
+        complete(Outcome::Stopped);
+    }
+}
+
+qint64 ScriptRun::elapsed() const {
+    if (running)
+        return clock.isValid() ? clock.elapsed() : 0;
+    return endTime;
+}
+
+QString ScriptRun::resultText() const {
+    if (result == Outcome::Failed && startFailed)
+        return QStringLiteral("Failed to start: ") + error;
+    return ResultText(result, status, signalNumber, endTime);
+}
+
+QList<StageStatus> ScriptRun::stages() const {
+    QList<StageStatus> list;
+    for (qsizetype k = 0; k < tracks.size(); ++k) {
+        const Track& track = tracks[k];
+        StageStatus stage;
+        stage.name = plan.stageNames.value(k);
+        stage.exitStatus = track.status;
+        stage.milliseconds = track.milliseconds;
+        if (track.running) {
+            stage.state = StageState::Running;
+            stage.milliseconds += clock.elapsed() - track.since;
+        } else if (track.stopped)
+            stage.state = StageState::Stopped;
+        else if (track.failed)
+            stage.state = StageState::Failed;
+        else if (track.ran)
+            stage.state = StageState::Done;
+        else
+            stage.state = running ? StageState::Waiting : StageState::NotRun;
+        list.append(stage);
+    }
+    return list;
+}
+
+void ScriptRun::readOutput() {
+    if (!process)
+        return;
+    const QByteArray bytes = process->readAllStandardOutput();
+    if (!bytes.isEmpty())
+        emit output(bytes);
+}
+
+void ScriptRun::readLog() {
+    const QByteArray bytes = log.readNew();
+    if (!bytes.isEmpty())
+        emit output(bytes);
+}
+
+void ScriptRun::readMarkers() {
+    if (markerRead < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(markerRead, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        markerBuffer.append(buffer, got);
+    }
+    qsizetype end = 0;
+    while ((end = markerBuffer.indexOf('\n')) >= 0) {
+        const QList<QByteArray> fields = markerBuffer.left(end).split(' ');
+        markerBuffer.remove(0, end + 1);
+        bool markOk = false;
+        bool statusOk = false;
+        if (fields.size() != 2)
+            continue;
+        const qsizetype mark = fields[0].toLongLong(&markOk);
+        const int markStatus = fields[1].toInt(&statusOk);
+        if (markOk && statusOk)
+            onMarker(mark, markStatus);
+    }
+}
+
+void ScriptRun::onMarker(qsizetype mark, int markStatus) {
+    if (mark > 0 && openSegment == mark - 1)
+        endSegment(mark - 1, markStatus, false);
+    // Under stop-at-first-failure a failed status ends the shell at this very mark.
+    if (plan.stopAtFirstFailure && markStatus != 0)
+        return;
+    if (mark < segmentStages.size())
+        startSegment(mark);
+}
+
+void ScriptRun::startSegment(qsizetype segment) {
+    openSegment = segment;
+    for (const int stage : segmentStages[segment]) {
+        Track& track = tracks[stage];
+        track.running = true;
+        track.since = clock.elapsed();
+        emit stageChanged(stage);
+    }
+}
+
+void ScriptRun::endSegment(qsizetype segment, int segmentStatus, bool byStop) {
+    openSegment = -1;
+    for (const int stage : segmentStages[segment]) {
+        Track& track = tracks[stage];
+        if (!track.running)
+            continue;
+        track.running = false;
+        track.ran = true;
+        track.milliseconds += clock.elapsed() - track.since;
+        if (byStop)
+            track.stopped = true;
+        else if (segmentStatus != 0 && !track.failed) {
+            track.failed = true;
+            track.status = segmentStatus;
+        }
+        emit stageChanged(stage);
+    }
+}
+
+void ScriptRun::processEnded(int code, bool crashed) {
+    shellEnded = true;
+    readOutput();
+    readMarkers();
+    readLog();
+    if (crashed) {
+        signalNumber = code;
+        status = 128 + code;
+    } else {
+        status = code;
+    }
+    if (stopping) {
+        stopTick();
+        return;
+    }
+    complete(status == 0 && !crashed ? Outcome::Finished : Outcome::Failed);
+}
+
+void ScriptRun::complete(Outcome outcome) {
+    if (!running)
+        return;
+    // A stretch the shell was in when it ended ends with it.
+    if (openSegment >= 0)
+        endSegment(openSegment, status, outcome == Outcome::Stopped);
+    endTime = clock.elapsed();
+    running = false;
+    stopping = false;
+    stopTimer.stop();
+    logTimer.stop();
+    readLog();
+    result = outcome;
+    closeMarkers();
+    for (qsizetype k = 0; k < tracks.size(); ++k) {
+        if (!tracks[k].ran)
+            emit stageChanged(static_cast<int>(k));
+    }
+    emit finished();
+}
+
+void ScriptRun::closeMarkers() {
+    markerNotifier.reset();
+    if (markerRead >= 0)
+        ::close(markerRead);
+    if (markerKeep >= 0)
+        ::close(markerKeep);
+    markerRead = markerKeep = -1;
+}
+
+} // namespace rw::run

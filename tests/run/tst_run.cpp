@@ -1,0 +1,349 @@
+// The run of a script: real shells, real tools, real process groups.
+
+#include "runwright/core/run/ConsoleRun.h"
+#include "runwright/core/run/ScriptMarkers.h"
+#include "runwright/core/run/ScriptRun.h"
+#include "tests/support/TestFiles.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+
+using namespace rw::run;
+
+namespace {
+
+// "1" where a marker may go, "0" where not, one character per line start and one for the end.
+QString placesText(const QList<bool>& places) {
+    QString text;
+    for (const bool place : places)
+        text += place ? u'1' : u'0';
+    return text;
+}
+
+// Output and exit status of a script run by sh.
+struct ShellResult {
+    QByteArray output;
+    int status = -1;
+};
+
+ShellResult runShell(const QStringList& arguments) {
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("/bin/sh"), arguments);
+    shell.waitForFinished(20000);
+    return {shell.readAll(), shell.exitCode()};
+}
+
+} // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString write(const QString& name, const QByteArray& text) {
+        const QString path = dir.filePath(name);
+        rw::test::writeAll(path, text);
+        return path;
+    }
+
+    // Runs the script to its end and returns the run's collected output.
+    QByteArray runToEnd(ScriptRun& run, const RunPlan& plan, int timeout = 20000) {
+        QByteArray out;
+        connect(&run, &ScriptRun::output, this, [&out](const QByteArray& bytes) { out += bytes; });
+        QSignalSpy finished(&run, &ScriptRun::finished);
+        if (run.start(plan))
+            finished.wait(timeout);
+        disconnect(&run, &ScriptRun::output, this, nullptr);
+        return out;
+    }
+
+    static QString states(const QList<StageStatus>& stages) {
+        QStringList words;
+        for (const StageStatus& stage : stages)
+            words << StageStateText(stage.state, stage.exitStatus, 0).section(u' ', 0, 0);
+        return words.join(u',');
+    }
+
+private slots:
+    void places_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("plain lines") << QByteArray("a\nb\nc\n") << "1111";
+        QTest::newRow("no final line end") << QByteArray("a\nb") << "111";
+        QTest::newRow("empty") << QByteArray() << "1";
+        QTest::newRow("continued line") << QByteArray("a \\\nb\nc\n") << "1011";
+        QTest::newRow("trailing &&") << QByteArray("a &&\nb\nc\n") << "1011";
+        QTest::newRow("trailing pipe") << QByteArray("a |\nb\nc\n") << "1011";
+        QTest::newRow("quote over lines") << QByteArray("echo 'x\ny' \"p\nq\"\nz\n") << "10011";
+        QTest::newRow("substitution over lines") << QByteArray("x=$(a\nb)\nz\n") << "1011";
+        QTest::newRow("if over lines") << QByteArray("if a; then\nb\nfi\nc\n") << "10011";
+        QTest::newRow("loop over lines")
+            << QByteArray("for i in a b\ndo\necho $i\ndone\nz\n") << "100011";
+        QTest::newRow("case over lines")
+            << QByteArray("case $x in\na|b) c;;\n(d) e ;;\nesac\nf\n") << "100011";
+        QTest::newRow("function over lines") << QByteArray("f()\n{\necho\n}\ng\n") << "100011";
+        QTest::newRow("one-line function and loop")
+            << QByteArray("im() { n=$#; while [ \"$n\" -gt 0 ]; do case $1 in -a|-b) shift 3;; "
+                          "*) set -- \"$@\" \"$1\" ;; esac; n=$((n - 1)); done; \"$t\" \"$@\"; }\n"
+                          "im x\n")
+            << "111";
+        QTest::newRow("here-document") << QByteArray("cat <<EOF\nx\nEOF\ny\n") << "10011";
+        QTest::newRow("here-document, quoted, tabs")
+            << QByteArray("cat <<-'E' >f\n\tx\n\tE\ny\n") << "10011";
+        QTest::newRow("shift is no here-document") << QByteArray("echo $((1<<2))\nb\n") << "111";
+        QTest::newRow("reserved words as arguments")
+            << QByteArray("echo if done fi }\necho \"compile: done\"\nb\n") << "1111";
+        QTest::newRow("comment with a quote") << QByteArray("# it's\nb # \"\nc\n") << "1111";
+        QTest::newRow("subshell over lines") << QByteArray("(a\nb) && c\nd\n") << "1011";
+        QTest::newRow("stray closer ends the places") << QByteArray("a )\nb\nc\n") << "1000";
+        QTest::newRow("the C example")
+            << QByteArray("echo \"Runwright 2: hello.c\" > \"/w/hello.log\"\n"
+                          "\"/usr/bin/gcc\" -O2 -o \"/w/hello\" \"/w/hello.c\" >> \"/w/hello.log\" "
+                          "2>&1 && echo \"compile: done\" >> \"/w/hello.log\"\n"
+                          "nohup '/p/RWLV' \"/w/hello.log\" > /dev/null 2>&1 &\n")
+            << "1111";
+    }
+
+    void places() {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, places);
+        QCOMPARE(ScriptLineCount(script) + 1, places.size());
+        QCOMPARE(placesText(MarkerPlaces(script)), places);
+    }
+
+    // The marked script does what the script does: same output, same status, also under -e.
+    void markedScriptBehavesAlike_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("errexit");
+        const QByteArray tricky =
+            "echo one\nfalse && echo no\necho status $?\ncat <<EOF\nkeep $HOME\n  lines\nEOF\n"
+            "f()\n{\n  echo in f \"$@\"\n}\nf a b\nfor i in 1 2\ndo\n echo $i\ndone\n"
+            "case x in\n x|y) echo matched;;\nesac\necho 'two\nlines' \\\n  continued\n"
+            "set -e\nfalse || true\nfalse && echo no\necho after $?\n";
+        QTest::newRow("plain") << tricky << false;
+        QTest::newRow("errexit") << tricky << true;
+        QTest::newRow("ends in failure") << QByteArray("echo a\nsh -c 'exit 4'\n") << true;
+        QTest::newRow("dollar zero") << QByteArray("echo \"$0\" $#\n") << false;
+    }
+
+    void markedScriptBehavesAlike() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, errexit);
+        const QString path = write(QStringLiteral("alike.sh"), script);
+        const MarkedScript marked = MarkScript(script, "rw_mark_test", "/dev/null", false);
+        const QString markedPath = write(QStringLiteral("alike.marked"), marked.text);
+        QStringList direct{path};
+        QStringList viaMarks{QStringLiteral("-c"), QStringLiteral(". '%1'").arg(markedPath), path};
+        if (errexit) {
+            direct.prepend(QStringLiteral("-e"));
+            viaMarks.prepend(QStringLiteral("-e"));
+        }
+        const ShellResult expected = runShell(direct);
+        const ShellResult actual = runShell(viaMarks);
+        QCOMPARE(actual.output, expected.output);
+        QCOMPARE(actual.status, expected.status);
+        QVERIFY(marked.marks.size() > 1 || ScriptLineCount(script) == 1);
+    }
+
+    void resultTexts_data() {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("finished") << int(Outcome::Finished) << 0 << 0 << qint64(12400)
+                                  << "Finished in 12.4 s";
+        QTest::newRow("failed") << int(Outcome::Failed) << 1 << 0 << qint64(3240)
+                                << "Failed (exit status 1) after 3.2 s";
+        QTest::newRow("signal") << int(Outcome::Failed) << 137 << 9 << qint64(60)
+                                << "Failed (signal 9) after 0.1 s";
+        QTest::newRow("stopped") << int(Outcome::Stopped) << 143 << 15 << qint64(5000)
+                                 << "Stopped after 5.0 s";
+    }
+
+    void resultTexts() {
+        QFETCH(int, outcome);
+        QFETCH(int, status);
+        QFETCH(int, signal);
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, text);
+        // A locale with a decimal comma must not leak into the texts.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(ResultText(Outcome(outcome), status, signal, milliseconds), text);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void chainSucceeds() {
+        const QString script =
+            write(QStringLiteral("ok.sh"),
+                  "echo start\nsleep 0.2; echo first stage\nprintf 'second stage\\n' >&2\n"
+                  "echo third; sleep 0.1\necho end\n");
+        RunPlan plan;
+        plan.scriptPath = script;
+        plan.stageNames = rw::test::L({"first", "second", "third"});
+        plan.lineStages = {-1, 0, 1, 2, -1};
+        ScriptRun run;
+        QSignalSpy changed(&run, &ScriptRun::stageChanged);
+        const QByteArray out = runToEnd(run, plan);
+        QCOMPARE(out, QByteArray("start\nfirst stage\nsecond stage\nthird\nend\n"));
+        QCOMPARE(run.outcome(), Outcome::Finished);
+        QCOMPARE(run.exitStatus(), 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Finished in \\d+\\.\\d s$"))
+                     .match(run.resultText())
+                     .hasMatch(),
+                 qPrintable(run.resultText()));
+        QCOMPARE(states(run.stages()), QStringLiteral("done,done,done"));
+        QVERIFY(run.stages()[0].milliseconds >= 100);
+        QVERIFY(run.elapsed() >= run.stages()[0].milliseconds);
+        QVERIFY(changed.count() >= 6); // each stage started and ended
+    }
+
+    // The second stage fails inside an && list, which -e alone would not stop at.
+    void secondStageFails_data() {
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::addColumn<QString>("stages");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("status");
+        QTest::newRow("every line runs")
+            << false << "done,failed,done" << QByteArray("one\nthree\n") << 0;
+        QTest::newRow("stop at the first failure")
+            << true << "done,failed,not" << QByteArray("one\n") << 3;
+    }
+
+    void secondStageFails() {
+        QFETCH(bool, stopAtFailure);
+        QFETCH(QString, stages);
+        QFETCH(QByteArray, output);
+        QFETCH(int, status);
+        const QString script =
+            write(QStringLiteral("fails.sh"), "echo one\nsh -c 'exit 3' && echo no\necho three\n");
+        RunPlan plan;
+        plan.scriptPath = script;
+        plan.stageNames = rw::test::L({"compile", "strip", "pack"});
+        plan.lineStages = {0, 1, 2};
+        plan.stopAtFirstFailure = stopAtFailure;
+        ScriptRun run;
+        QCOMPARE(runToEnd(run, plan), output);
+        QCOMPARE(states(run.stages()), stages);
+        QCOMPARE(run.stages()[1].exitStatus, 3);
+        QCOMPARE(StageStateText(run.stages()[1].state, 3, 0),
+                 QStringLiteral("failed (exit status 3)"));
+        QCOMPARE(run.exitStatus(), status);
+        QCOMPARE(run.outcome(), status == 0 ? Outcome::Finished : Outcome::Failed);
+        if (status != 0)
+            QVERIFY(run.resultText().startsWith(QStringLiteral("Failed (exit status 3) after ")));
+    }
+
+    // Stop ends the whole group: a tool that ignores SIGTERM and one with children of its own.
+    void stopEndsTheGroup() {
+        const QString script = write(
+            QStringLiteral("hang.sh"),
+            "echo started\n"
+            "sh -c 'trap \"\" TERM; while :; do sleep 1; done' & sh -c 'sleep 60 & sleep 60 & "
+            "wait'\n"
+            "echo never\n");
+        RunPlan plan;
+        plan.scriptPath = script;
+        plan.stageNames = rw::test::L({"hang", "after"});
+        plan.lineStages = {-1, 0, 1};
+        ScriptRun run;
+        run.setKillDelay(1000);
+        QByteArray out;
+        connect(&run, &ScriptRun::output, this, [&out](const QByteArray& bytes) { out += bytes; });
+        QSignalSpy finished(&run, &ScriptRun::finished);
+        QVERIFY(run.start(plan));
+        const ProcessGroup group(run.processGroup());
+        QTRY_VERIFY_WITH_TIMEOUT(group.liveMembers().size() >= 5, 10000);
+        QTRY_COMPARE(run.stages()[0].state, StageState::Running);
+        run.stop();
+        QVERIFY(finished.wait(15000));
+        QVERIFY2(group.empty(), "a process of the run's group is still alive");
+        QCOMPARE(run.outcome(), Outcome::Stopped);
+        QVERIFY(run.resultText().startsWith(QStringLiteral("Stopped after ")));
+        QCOMPARE(states(run.stages()), QStringLiteral("stopped,not"));
+        QVERIFY(!out.contains("never"));
+    }
+
+    void toolsReadEndOfFile() {
+        const QString script =
+            write(QStringLiteral("stdin.sh"), "cat; echo cat $?\nread line; echo read $?\n");
+        RunPlan plan;
+        plan.scriptPath = script;
+        ScriptRun run;
+        QCOMPARE(runToEnd(run, plan, 10000), QByteArray("cat 0\nread 1\n"));
+        QCOMPARE(run.outcome(), Outcome::Finished);
+    }
+
+    // The log shows what the run adds, from the size it had, or all of it when written anew.
+    void followsTheLog_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("appended") << QByteArray("echo added >> \"$LOG\"\n")
+                                  << QByteArray("added\n");
+        QTest::newRow("written anew")
+            << QByteArray("echo fresh > \"$LOG\"\nsleep 0.3\necho more >> \"$LOG\"\n")
+            << QByteArray("fresh\nmore\n");
+    }
+
+    void followsTheLog() {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, shown);
+        const QString log = write(QStringLiteral("tool.log"), "from an earlier run\n");
+        RunPlan plan;
+        plan.scriptPath = write(QStringLiteral("log.sh"),
+                                "LOG='" + log.toLocal8Bit() + "'\nsleep 0.3\n" + script);
+        plan.followedLog = log;
+        ScriptRun run;
+        QCOMPARE(runToEnd(run, plan), shown);
+    }
+
+    // For a terminal: stage states and the result as lines, the script's status as the program's,
+    // and Ctrl+C stops the run's whole group.
+    void consoleRun_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("interrupt");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("failure")
+            << QByteArray("echo one\nexit 3\n") << false << 3
+            << "first: running\nfirst: done in #\nsecond: running\nsecond: failed (exit status "
+               "3)\nFailed (exit status 3) after #\n";
+        QTest::newRow("Ctrl+C") << QByteArray("echo one\nsleep 30\n") << true << 130
+                                << "first: running\nfirst: done in #\nsecond: running\nsecond: "
+                                   "stopped\nStopped after #\n";
+    }
+
+    void consoleRun() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, interrupt);
+        QFETCH(int, code);
+        QFETCH(QString, report);
+        RunPlan plan;
+        plan.scriptPath = write(QStringLiteral("console.sh"), script);
+        plan.stageNames = rw::test::L({"first", "second"});
+        plan.lineStages = {0, 1};
+        std::FILE* lines = std::tmpfile();
+        QVERIFY(lines);
+        if (interrupt)
+            QTimer::singleShot(1000, this, [] { std::raise(SIGINT); });
+        QCOMPARE(RunOnConsole(plan, lines), code);
+        std::rewind(lines);
+        QByteArray text(4096, '\0');
+        text.resize(static_cast<qsizetype>(std::fread(text.data(), 1, 4096, lines)));
+        std::fclose(lines);
+        // Times vary: "#" stands for one.
+        QString shown = QString::fromLocal8Bit(text);
+        shown.replace(QRegularExpression(QStringLiteral("\\d+\\.\\d s")), QStringLiteral("#"));
+        QCOMPARE(shown, report);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRun)
+#include "tst_run.moc"

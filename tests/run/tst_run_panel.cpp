@@ -1,0 +1,165 @@
+// The run panel with real runs: what it shows, Stop and Esc.
+
+#include "platform/fake/FakeDialogs.h"
+#include "runwright/core/run/ProcessGroup.h"
+#include "runwright/gui/run/RunController.h"
+#include "runwright/gui/run/RunPanel.h"
+#include "tests/support/TestFiles.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace rw;
+
+class TestRunPanel : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    run::RunPlan plan(const QByteArray& script, bool stopAtFailure = false) {
+        const QString path = dir.filePath(QStringLiteral("panel.sh"));
+        rw::test::writeAll(path, script);
+        run::RunPlan p;
+        p.scriptPath = path;
+        p.stageNames = rw::test::L({"compile", "strip", "pack"});
+        p.lineStages = {0, 1, 2};
+        p.stopAtFirstFailure = stopAtFailure;
+        return p;
+    }
+
+    static QStringList rows(const RunPanel& panel) {
+        QStringList texts;
+        for (int k = 0; k < panel.stageList->count(); ++k)
+            texts << panel.stageList->item(k)->text();
+        return texts;
+    }
+
+private slots:
+    void showsAFinishedRun() {
+        RunPanel panel;
+        panel.show();
+        QSignalSpy finished(&panel, &RunPanel::finished);
+        QVERIFY(panel.start(plan("echo compiling\nprintf 'stripping\\r\\n' >&2\necho packed\n")));
+        QVERIFY(panel.stopButton->isEnabled());
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(panel.outputView->toPlainText(), QStringLiteral("compiling\nstripping\npacked\n"));
+        const QStringList texts = rows(panel);
+        QCOMPARE(texts.size(), 3);
+        for (const QString& text : texts)
+            QVERIFY2(text.contains(QStringLiteral(": done in ")), qPrintable(text));
+        QVERIFY(panel.statusLabel->text().startsWith(QStringLiteral("Finished in ")));
+        QVERIFY(!panel.stopButton->isEnabled());
+        QVERIFY(panel.closeButton->isEnabled());
+    }
+
+    void marksTheFailedStage_data() {
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::addColumn<QString>("third");
+        QTest::newRow("every line runs") << false << "pack: done in";
+        QTest::newRow("stop at the first failure") << true << "pack: not run";
+    }
+
+    void marksTheFailedStage() {
+        QFETCH(bool, stopAtFailure);
+        QFETCH(QString, third);
+        RunPanel panel;
+        panel.show();
+        QSignalSpy finished(&panel, &RunPanel::finished);
+        panel.start(plan("echo one\nsh -c 'exit 2' && echo no\nexit 0\n", stopAtFailure));
+        QVERIFY(finished.wait(20000));
+        const QListWidgetItem* strip = panel.stageList->item(1);
+        QCOMPARE(strip->text(), QStringLiteral("strip: failed (exit status 2)"));
+        QCOMPARE(strip->foreground().color(), QColor(0xC0, 0x00, 0x00));
+        QCOMPARE(panel.stageList->item(0)->foreground().style(), Qt::NoBrush);
+        QVERIFY(rows(panel)[2].startsWith(third));
+        QCOMPARE(panel.statusLabel->text().startsWith(QStringLiteral("Failed (exit status 2)")),
+                 stopAtFailure);
+    }
+
+    void stopsByButtonAndEsc_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Stop button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void stopsByButtonAndEsc() {
+        QFETCH(bool, byEsc);
+        RunPanel panel;
+        panel.show();
+        QSignalSpy finished(&panel, &RunPanel::finished);
+        panel.start(plan("echo waiting\nsleep 60\necho never\n"));
+        QTRY_VERIFY(panel.outputView->toPlainText().contains(QStringLiteral("waiting")));
+        QTRY_VERIFY(panel.statusLabel->text().startsWith(QStringLiteral("Running for ")));
+        if (byEsc)
+            QTest::keyClick(&panel, Qt::Key_Escape);
+        else
+            QTest::mouseClick(panel.stopButton, Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(panel.statusLabel->text().startsWith(QStringLiteral("Stopped after ")));
+        const QStringList texts = rows(panel);
+        QVERIFY(texts[0].startsWith(QStringLiteral("compile: done in ")));
+        QCOMPARE(texts.mid(1), rw::test::L({"strip: stopped", "pack: not run"}));
+        QVERIFY(!panel.outputView->toPlainText().contains(QStringLiteral("never")));
+    }
+
+    // One run at a time: a second run and closing the window ask first; No leaves the run
+    // going, Yes ends its whole group. The tool-bar button reads Stop meanwhile.
+    void oneRunAtATime_data() {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("run again") << false;
+        QTest::newRow("close the window") << true;
+    }
+
+    void oneRunAtATime() {
+        QFETCH(bool, closing);
+        QWidget window;
+        auto* details = new QPlainTextEdit(&window);
+        details->setGeometry(8, 408, 689, 113);
+        auto* runButton = new QToolButton(&window);
+        runButton->setToolTip(QStringLiteral("Run"));
+        rw::platform::FakeDialogs dialogs;
+        RunController controller({details, runButton, nullptr, &dialogs, {}});
+        window.show();
+        QVERIFY(controller.start(plan("sleep 60\n")));
+        QVERIFY(controller.panel()->isVisible());
+        QVERIFY(!details->isVisible());
+        QCOMPARE(controller.panel()->geometry(), details->geometry());
+        QCOMPARE(runButton->toolTip(), QStringLiteral("Stop"));
+        const run::ProcessGroup group(controller.panel()->lastRun().processGroup());
+        QTRY_VERIFY(!group.empty());
+
+        const auto ask = [&] {
+            return closing ? controller.readyToClose() : controller.readyForNewRun();
+        };
+        const QString question = closing
+                                     ? QStringLiteral("A run is still going on. Stop it and close?")
+                                     : QStringLiteral("A run is still going on. Stop it and start "
+                                                      "again?");
+        dialogs.answers = {rw::platform::Answer::No};
+        QVERIFY(!ask());
+        QVERIFY(controller.isRunning());
+        dialogs.answers = {rw::platform::Answer::Yes};
+        QVERIFY(ask());
+        QVERIFY(!controller.isRunning());
+        QVERIFY(group.empty());
+        QCOMPARE(dialogs.texts(rw::platform::FakeDialogs::Kind::Confirm),
+                 QStringList({question, question}));
+        QCOMPARE(runButton->toolTip(), QStringLiteral("Run"));
+        // Nothing to ask once no run goes on.
+        QVERIFY(ask());
+        QCOMPARE(dialogs.messages.size(), 2);
+        controller.showDetails();
+        QVERIFY(details->isVisible());
+        QVERIFY(!controller.panel()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRunPanel)
+#include "tst_run_panel.moc"
