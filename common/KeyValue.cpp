@@ -40,6 +40,18 @@ bool readBool(QStringView text) {
     return false;
 }
 
+bool readBoolOr(QStringView text, bool fallback) {
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || parseNumber(text))
+        return readBool(text);
+    return fallback;
+}
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 std::optional<int> parseInteger(QStringView text) {
     if (text.isEmpty())
         return std::nullopt;

@@ -24,6 +24,13 @@ std::optional<KeyValue> splitKeyValue(QStringView line);
 // "True" in any letter case or a non-zero number reads as true; everything else as false.
 bool readBool(QStringView text);
 
+// A setting's Boolean: a number (zero is false) or "True" or "False" in any letter case; any
+// other text gives fallback.
+bool readBoolOr(QStringView text, bool fallback);
+
+// How both programs write a Boolean: "True" or "False".
+QString boolText(bool value);
+
 // A decimal integer with an optional sign and nothing else; no blanks.
 std::optional<int> parseInteger(QStringView text);
 

@@ -405,13 +405,6 @@ QString NotCarriedExactlyMessage(const QString& path) {
     return path + QStringLiteral(": this file name cannot be passed on exactly; rename the file.");
 }
 
-QString FormatDateTime(const QDateTime& now, const QLocale& locale) {
-    QString text = locale.toString(now.date(), QLocale::ShortFormat);
-    if (now.time() != QTime(0, 0))
-        text += u' ' + locale.toString(now.time(), QLocale::LongFormat);
-    return text;
-}
-
 QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context) {
     ShellScanner scanner;
     return ExpandBatchLine(line, mode, context, scanner);
@@ -422,8 +415,7 @@ QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext
     Pieces pieces{{line, false}};
     expandPaths(pieces, context.paths);
     if (contains(pieces, QStringLiteral("$DateTime")))
-        replaceAll(pieces, QStringLiteral("$DateTime"),
-                   FormatDateTime(context.now, context.locale));
+        replaceAll(pieces, QStringLiteral("$DateTime"), dateTimeText(context.now, context.locale));
     replaceAll(pieces, QStringLiteral("$Version"), context.Version);
     // With the option off, the line that opens the log in the viewer leaves the script.
     if (!context.ViewLogAfterCompile && contains(pieces, QStringLiteral("$rwlv")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DateTimeText.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -107,9 +109,6 @@ struct BatchContext {
     QLocale locale = QLocale::system();
     QList<ScriptGroup> groups; // in the order of the workspace's groups
 };
-
-// $DateTime: the locale's short date, a blank and its long time; no time at exactly midnight.
-QString FormatDateTime(const QDateTime& now, const QLocale& locale);
 
 // Expands one line of the batch template. An empty result drops the line from a full script.
 // Every value is quoted for its place in the line, so a tool receives exactly its characters.

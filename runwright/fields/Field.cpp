@@ -65,8 +65,7 @@ QString TRWField::GetParamFor(const QString& name) const {
 
 QString TRWField::GetPresetEntry() const {
     QString entry = QStringLiteral("[Field = ") + m_check->text() +
-                    QStringLiteral("]\r\nChecked = ") +
-                    (Checked() ? QStringLiteral("True") : QStringLiteral("False"));
+                    QStringLiteral("]\r\nChecked = ") + boolText(Checked());
     if (const std::optional<QString> value = PresetValue())
         entry += QStringLiteral("\r\nValue = ") + *value;
     return entry;

@@ -1,5 +1,6 @@
 #include "runwright/fields/Group.h"
 
+#include "common/KeyValue.h"
 #include "runwright/fields/BrowseBox.h"
 #include "runwright/fields/CheckBox.h"
 #include "runwright/fields/ColorBox.h"
@@ -36,10 +37,6 @@ QSize pageSize(const QTabWidget& tabs) {
     QStyleOptionTabWidgetFrame option;
     TabWidgetAccess::initFrame(tabs, option);
     return tabs.style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, &tabs).size();
-}
-
-QString presetBool(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace
@@ -235,7 +232,7 @@ QString TRWGroup::GetParamsFor(const QString& name) const {
 QString TRWGroup::GetPresetText() const {
     QStringList lines{QStringLiteral("[Class = ") + Name + u']'};
     if (RequireExe)
-        lines.append(QStringLiteral("Run = ") + presetBool(Run));
+        lines.append(QStringLiteral("Run = ") + boolText(Run));
     for (const TRWField* field : Fields())
         lines.append(field->GetPresetEntry());
     return lines.join(QStringLiteral("\r\n"));

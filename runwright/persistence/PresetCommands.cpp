@@ -54,13 +54,6 @@ platform::FileDialogOptions SavePresetDialogOptions(const QStringList& recentPre
     return presetDialogOptions(QStringLiteral("Save Preset File As"), recentPresets);
 }
 
-QString NormalizePath(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return QString();
-    return file.canonicalFilePath();
-}
-
 QString FindFavouritePreset(const QStringList& presets, const QString& fileName) {
     const QString wanted = lowerAscii(fileName);
     for (const QString& preset : presets) {

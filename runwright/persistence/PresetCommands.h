@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Paths.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ QString SaveChangesQuestion(const QString& presetFile);
 // The open and save dialogs of presets; both start in the folder of the most recent preset.
 platform::FileDialogOptions OpenPresetDialogOptions(const QStringList& recentPresets);
 platform::FileDialogOptions SavePresetDialogOptions(const QStringList& recentPresets);
-
-// The absolute canonical path of an existing file; empty when there is none at path.
-QString NormalizePath(const QString& path);
 
 // The favourite that a Presets menu item captioned with fileName stands for: the first entry
 // whose file name is the same, ignoring letter case. Empty when none fits.

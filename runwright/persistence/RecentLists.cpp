@@ -1,5 +1,6 @@
 #include "runwright/persistence/RecentLists.h"
 
+#include "common/MenuText.h"
 #include "runwright/window/Main.h"
 
 #include <QAction>
@@ -7,28 +8,11 @@
 
 namespace rw {
 
-void AddRecentEntry(QStringList& list, const QString& path, int count) {
-    const qsizetype at = list.indexOf(path);
-    if (at >= 0)
-        list.move(at, 0);
-    else
-        list.prepend(path);
-    TrimRecentList(list, count);
-}
-
-void TrimRecentList(QStringList& list, int count) {
-    const qsizetype keep = qMax(count, 0);
-    if (list.size() >= keep)
-        list.resize(keep);
-}
-
 void RebuildRecentMenu(QMenu* menu, const QStringList& paths) {
     menu->clear();
     for (const QString& path : paths) {
         // "&" would otherwise mark an accelerator and vanish from the caption.
-        QString caption = path;
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction* item = menu->addAction(caption);
+        QAction* item = menu->addAction(MenuText(path));
         item->setData(path);
     }
 }

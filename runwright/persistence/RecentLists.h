@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RecentList.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,13 +11,6 @@ class QMenu;
 namespace rw {
 
 class TfrmMain;
-
-// Moves path to the head of list (an entry equal to it, letter case counting, moves; otherwise it
-// is inserted), then cuts the list to its first count entries.
-void AddRecentEntry(QStringList& list, const QString& path, int count);
-
-// Cuts list to its first count entries; a negative count empties it.
-void TrimRecentList(QStringList& list, int count);
 
 // Replaces the items of menu by one item per path, in list order. Each item shows its path as is
 // and carries it in data(), so that a path holding "&" opens as stored.

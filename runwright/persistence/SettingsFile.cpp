@@ -21,19 +21,6 @@ namespace {
 constexpr int LowestOpacity = 105;
 constexpr int Opaque = 255;
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// "True" or a non-zero number is true, "False" or zero false; any other text gives fallback.
-bool readBoolOr(QStringView text, bool fallback) {
-    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
-        return false;
-    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || parseNumber(text))
-        return readBool(text);
-    return fallback;
-}
-
 // A position moved back onto the work area when it lies beyond its far edge; a window that only
 // partly leaves the area stays where it is.
 int correctedPosition(int position, int farEdge, int windowExtent) {

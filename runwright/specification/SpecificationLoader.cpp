@@ -1,5 +1,6 @@
 #include "runwright/specification/SpecificationLoader.h"
 
+#include "common/MenuText.h"
 #include "common/TextLines.h"
 #include "runwright/batch/InputFile.h"
 #include "runwright/batch/Stages.h"
@@ -117,9 +118,7 @@ void Apply(TfrmMain& main, const Specification& spec) {
 
 void AddStageMenuItems(MainUi& ui, const QString& name, int index) {
     // The tool-bar drop-down shows captions unchanged: an "&" is not an access key there.
-    QString caption = name;
-    caption.replace(u'&', QStringLiteral("&&"));
-    ui.mnuRunStages->addAction(caption)->setData(index); // owned by the menu
+    ui.mnuRunStages->addAction(MenuText(name))->setData(index); // owned by the menu
     ui.cmdTrayRun->addAction(name)->setData(index);
 }
 

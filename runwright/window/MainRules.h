@@ -1,20 +1,11 @@
 #pragma once
 
+#include "common/MenuText.h"
+
 #include <QString>
 #include <QUrl>
 
 namespace rw {
-
-// Menus and buttons take a single "&" as the access-key mark; this doubles every "&" so that a
-// caption shows the text unchanged.
-QString MenuText(const QString& text);
-
-// The access key a caption sets with "&" (upper case), or a null character when it sets none.
-QChar AccessKeyOf(const QString& caption);
-// Automatic access keys: a caption without one gets its first letter or digit that is not yet in
-// used (upper case); that key joins used. Captions with a key of their own, or with no free
-// character, come back unchanged.
-QString WithAutomaticAccessKey(const QString& caption, QString& used);
 
 // The items that follow the input file: the tray's compile caption and the two View items.
 struct InputFileItems {

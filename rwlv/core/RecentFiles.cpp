@@ -1,5 +1,7 @@
 #include "rwlv/core/RecentFiles.h"
 
+#include "common/RecentList.h"
+
 #include <algorithm>
 
 namespace rwlv {
@@ -9,13 +11,7 @@ void TRecentFiles::setCount(int count) {
 }
 
 void TRecentFiles::add(const QString& path) {
-    const qsizetype at = m_paths.indexOf(path);
-    if (at >= 0)
-        m_paths.move(at, 0);
-    else
-        m_paths.prepend(path);
-    if (m_paths.size() > m_count)
-        m_paths.resize(m_count);
+    rw::AddRecentEntry(m_paths, path, m_count);
     m_used = true;
 }
 

@@ -10,10 +10,6 @@ int readInteger(QStringView text, int fallback) {
     return rw::parseInteger(text).value_or(fallback);
 }
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 // The work area's far edge, as the window's edge coordinates count it.
 int bottomEdge(const QRect& area) {
     return area.y() + area.height();
@@ -24,14 +20,6 @@ int rightEdge(const QRect& area) {
 }
 
 } // namespace
-
-bool readBoolean(QStringView text, bool fallback) {
-    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
-        return false;
-    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || rw::parseNumber(text))
-        return rw::readBool(text);
-    return fallback;
-}
 
 void correctTop(QRect& bounds, const QRect& workArea) {
     const int bottom = bottomEdge(workArea);
@@ -74,11 +62,11 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
         if (key == u"recentfiles") {
             settings.recent.setCount(readInteger(value, 4));
         } else if (key == u"wordwrap") {
-            settings.wordWrap = readBoolean(value, false);
+            settings.wordWrap = rw::readBoolOr(value, false);
         } else if (key == u"toolbar") {
-            settings.toolBar = readBoolean(value, true);
+            settings.toolBar = rw::readBoolOr(value, true);
         } else if (key == u"statusbar") {
-            settings.statusBar = readBoolean(value, true);
+            settings.statusBar = rw::readBoolOr(value, true);
         } else if (key == u"top") {
             bounds.moveTop(readInteger(value, 50));
             correctTop(bounds, workArea);
@@ -103,10 +91,10 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
             if (size > 0)
                 settings.fontSize = size;
         } else if (key == u"bold") {
-            if (readBoolean(value, false))
+            if (rw::readBoolOr(value, false))
                 settings.bold = true;
         } else if (key == u"italic") {
-            if (readBoolean(value, false))
+            if (rw::readBoolOr(value, false))
                 settings.italic = true;
         } else if (key == u"charset") {
             settings.charset = readInteger(value, 0) & 0xFF;
@@ -124,9 +112,9 @@ QStringList settingsLines(const TViewerSettings& settings) {
     const auto number = [](int n) { return QString::number(n); };
     lines << QStringLiteral("[Runwright Log Viewer]")
           << QStringLiteral("RecentFiles = ") + number(settings.recent.count())
-          << QStringLiteral("WordWrap = ") + boolText(settings.wordWrap)
-          << QStringLiteral("ToolBar = ") + boolText(settings.toolBar)
-          << QStringLiteral("StatusBar = ") + boolText(settings.statusBar);
+          << QStringLiteral("WordWrap = ") + rw::boolText(settings.wordWrap)
+          << QStringLiteral("ToolBar = ") + rw::boolText(settings.toolBar)
+          << QStringLiteral("StatusBar = ") + rw::boolText(settings.statusBar);
     if (!settings.onlineHelp.isEmpty())
         lines << QStringLiteral("OnlineHelp = ") + settings.onlineHelp;
     lines << QString() << QStringLiteral("[Size & Position]")
@@ -137,8 +125,8 @@ QStringList settingsLines(const TViewerSettings& settings) {
           << QStringLiteral("WindowState = ") + number(settings.windowState) << QString()
           << QStringLiteral("[Font]") << QStringLiteral("Font = ") + settings.fontName
           << QStringLiteral("Size = ") + number(settings.fontSize)
-          << QStringLiteral("Bold = ") + boolText(settings.bold)
-          << QStringLiteral("Italic = ") + boolText(settings.italic)
+          << QStringLiteral("Bold = ") + rw::boolText(settings.bold)
+          << QStringLiteral("Italic = ") + rw::boolText(settings.italic)
           << QStringLiteral("Charset = ") + number(settings.charset) << QString()
           << QStringLiteral("[Recent Files]");
     const QStringList& paths = settings.recent.paths();

@@ -45,8 +45,4 @@ QStringList settingsLines(const TViewerSettings& settings);
 void correctTop(QRect& bounds, const QRect& workArea);
 void correctLeft(QRect& bounds, const QRect& workArea);
 
-// A Boolean value: a number (zero is false) or True or False in any letter case; anything else
-// gives fallback.
-bool readBoolean(QStringView text, bool fallback);
-
 } // namespace rwlv

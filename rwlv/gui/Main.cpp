@@ -1,9 +1,12 @@
 #include "rwlv/gui/Main.h"
 
+#include "common/DateTimeText.h"
+#include "common/Executable.h"
 #include "common/KeyValue.h"
+#include "common/MenuText.h"
+#include "common/Paths.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
-#include "rwlv/core/DateTimeText.h"
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/LogEditor.h"
@@ -62,25 +65,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QI
 // Gives a menu caption without an access key one of its own: the first letter or digit not yet
 // taken in the menu. Ampersands in the text are shown as they are.
 QString withAccessKey(const QString& text, QString& taken) {
-    QString caption = text;
-    caption.replace(u'&', QStringLiteral("&&"));
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        const QChar c = caption[i];
-        if (!c.isLetterOrNumber() || taken.contains(c.toUpper()))
-            continue;
-        taken.append(c.toUpper());
-        caption.insert(i, u'&');
-        break;
-    }
-    return caption;
-}
-
-QString programFile(const QString& folder, const QString& baseName) {
-#ifdef Q_OS_WIN
-    return QDir(folder).filePath(baseName + QStringLiteral(".exe"));
-#else
-    return QDir(folder).filePath(baseName);
-#endif
+    return rw::WithAutomaticAccessKey(rw::MenuText(text), taken);
 }
 
 } // namespace
@@ -302,7 +287,7 @@ void TfrmMain::FormCreate() {
         if (m_arguments.size() == 1) {
             const QString& argument = m_arguments.constFirst();
             if (QFileInfo(argument).isFile())
-                OpenLogFile(NormalizePath(argument));
+                OpenLogFile(rw::NormalizePath(argument));
             else
                 m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
         } else if (m_arguments.size() >= 2) {
@@ -310,12 +295,6 @@ void TfrmMain::FormCreate() {
         }
     }
     Modified = false;
-}
-
-QString TfrmMain::NormalizePath(const QString& path) {
-    if (path.isEmpty())
-        return {};
-    return QFileInfo(path).canonicalFilePath();
 }
 
 QString TfrmMain::settingsFile() const {
@@ -508,7 +487,7 @@ void TfrmMain::cmdAboutRWLVClick() {
 
 void TfrmMain::cmdLaunchRWClick() {
     const QString program =
-        programFile(m_platform.system.programFolder(), QStringLiteral("Runwright"));
+        rw::executablePath(m_platform.system.programFolder(), QStringLiteral("Runwright"));
     if (!QFileInfo(program).isFile()) {
         m_platform.dialogs.error(QDir::toNativeSeparators(program) + QStringLiteral(" not found."));
         return;
@@ -721,7 +700,7 @@ void TfrmMain::cmdSelectAllClick() {
 }
 
 void TfrmMain::cmdDateTimeClick() {
-    txtLog->replaceSelectedText(dateTimeText(QDateTime::currentDateTime(), QLocale::system()));
+    txtLog->replaceSelectedText(rw::dateTimeText(QDateTime::currentDateTime(), QLocale::system()));
 }
 
 // --- Find, replace and go to ---------------------------------------------------------------

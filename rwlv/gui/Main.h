@@ -41,8 +41,6 @@ public:
     bool AskSaveChanges();
     bool OpenLogFile(const QString& path);
     bool SaveLogFile(const QString& path);
-    // The absolute canonical path of an existing file; empty when there is none.
-    static QString NormalizePath(const QString& path);
     // False when the file exists but cannot be read.
     bool ReadSettings(const QString& file);
     bool WriteSettings(const QString& file);

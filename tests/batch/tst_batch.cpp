@@ -268,19 +268,16 @@ private Q_SLOTS:
 
     void dateTime() {
         BatchContext context = expansionContext();
-        // The long time may carry the time zone after the seconds.
-        const QString afternoon =
-            ExpandBatchLine(QStringLiteral("echo \"$datetime.\""), ExpandMode::FullScript, context);
-        QVERIFY2(afternoon.startsWith(QStringLiteral("echo \"05.03.24 14:07:09")),
-                 qPrintable(afternoon));
-        QVERIFY(afternoon.endsWith(QStringLiteral(".\"")));
+        // The long time without the time zone, whatever the machine's zone.
+        QCOMPARE(
+            ExpandBatchLine(QStringLiteral("echo \"$datetime.\""), ExpandMode::FullScript, context),
+            QStringLiteral("echo \"05.03.24 14:07:09.\""));
         context.now = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
         QCOMPARE(
             ExpandBatchLine(QStringLiteral("echo $DateTime."), ExpandMode::FullScript, context),
             QStringLiteral("echo 05.03.24."));
         context.now = QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1));
-        QVERIFY(FormatDateTime(context.now, context.locale)
-                    .startsWith(QStringLiteral("05.03.24 00:00:01")));
+        QCOMPARE(dateTimeText(context.now, context.locale), QStringLiteral("05.03.24 00:00:01"));
     }
 
     void joinClassParam_data() {

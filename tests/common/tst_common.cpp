@@ -1,8 +1,12 @@
 #include "common/KeyValue.h"
+#include "common/MenuText.h"
+#include "common/Paths.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -93,6 +97,69 @@ private Q_SLOTS:
         QCOMPARE(parseNumber(u"-.5e-999"), std::optional<double>(0.0));
         QCOMPARE(parseNumber(u"1e400"), std::nullopt);
         QCOMPARE(parseNumber(u"1.2.3e-400"), std::nullopt);
+    }
+
+    // Settings files of both programs: a number or True/False in any case; other text falls back.
+    void settingBooleans_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("True") << QStringLiteral("True") << false << true;
+        QTest::newRow("false in lower case") << QStringLiteral("false") << true << false;
+        QTest::newRow("zero") << QStringLiteral("0") << true << false;
+        QTest::newRow("non-zero number") << QStringLiteral("-2.5") << false << true;
+        QTest::newRow("other text keeps the fallback") << QStringLiteral("yes") << true << true;
+        QTest::newRow("empty keeps the fallback") << QString() << false << false;
+    }
+    void settingBooleans() {
+        QFETCH(QString, text);
+        QFETCH(bool, fallback);
+        QFETCH(bool, expected);
+        QCOMPARE(readBoolOr(text, fallback), expected);
+        // What is written reads back as itself.
+        QCOMPARE(readBoolOr(boolText(expected), !expected), expected);
+    }
+
+    // A file name in a menu keeps its "&" and still gets a free access key.
+    void menuCaptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QChar>("key");
+        QTest::newRow("plain") << QStringLiteral("log.txt") << QString()
+                               << QStringLiteral("&log.txt") << QChar(u'L');
+        QTest::newRow("ampersand first") << QStringLiteral("&b.log") << QStringLiteral("X")
+                                         << QStringLiteral("&&&b.log") << QChar(u'B');
+        QTest::newRow("taken letters skipped") << QStringLiteral("a&b") << QStringLiteral("A")
+                                               << QStringLiteral("a&&&b") << QChar(u'B');
+        QTest::newRow("nothing free")
+            << QStringLiteral("&") << QString() << QStringLiteral("&&") << QChar();
+    }
+    void menuCaptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, used);
+        QFETCH(QString, caption);
+        QFETCH(QChar, key);
+        QCOMPARE(WithAutomaticAccessKey(MenuText(text), used), caption);
+        QCOMPARE(AccessKeyOf(caption), key);
+    }
+
+    void normalizePath() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.log"));
+        QFile created(file);
+        QVERIFY(created.open(QIODevice::WriteOnly));
+        created.close();
+        const QString link = dir.filePath(QStringLiteral("link.log"));
+        QVERIFY(QFile::link(file, link));
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        QCOMPARE(NormalizePath(dir.filePath(QStringLiteral("sub/../a.log"))), QString());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QCOMPARE(NormalizePath(dir.filePath(QStringLiteral("sub/../a.log"))), canonical);
+        QCOMPARE(NormalizePath(link), canonical);
+        QCOMPARE(NormalizePath(dir.path()), QString());
+        QCOMPARE(NormalizePath(dir.filePath(QStringLiteral("missing.log"))), QString());
+        QCOMPARE(NormalizePath(QString()), QString());
     }
 
     void saveKeepsOldFileOnFailure() {

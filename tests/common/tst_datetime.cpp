@@ -1,9 +1,9 @@
-#include "rwlv/core/DateTimeText.h"
+#include "common/DateTimeText.h"
 
 #include <QTest>
 #include <QTimeZone>
 
-using namespace rwlv;
+using namespace rw;
 
 namespace {
 

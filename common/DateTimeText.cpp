@@ -1,6 +1,6 @@
-#include "rwlv/core/DateTimeText.h"
+#include "common/DateTimeText.h"
 
-namespace rwlv {
+namespace rw {
 
 namespace {
 
@@ -29,4 +29,4 @@ QString dateTimeText(const QDateTime& moment, const QLocale& locale) {
     return date + u' ' + locale.toString(moment.time(), longTimeFormat(locale));
 }
 
-} // namespace rwlv
+} // namespace rw
