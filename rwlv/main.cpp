@@ -22,7 +22,10 @@ int main(int argc, char* argv[]) {
                                            .errorCaption = {},
                                            .iconResource = QStringLiteral(":/rwlv/rwlv.svg"),
                                            .iconName = QStringLiteral("rwlv"),
-                                           .document = {}};
+                                           .document = {},
+                                           .genericName = {},
+                                           .comment = {},
+                                           .categories = {}};
     rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
