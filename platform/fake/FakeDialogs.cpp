@@ -50,7 +50,8 @@ std::optional<quint32> FakeDialogs::chooseColor(QObject*, quint32) {
     return take(colors, std::optional<quint32>());
 }
 
-std::optional<QString> FakeDialogs::chooseFont(QObject*, const QString&) {
+std::optional<QString> FakeDialogs::chooseFont(QObject*, const QString& initialFont) {
+    fontRequests.append(initialFont);
     return take(fonts, std::optional<QString>());
 }
 

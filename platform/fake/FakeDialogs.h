@@ -24,6 +24,7 @@ public:
     QList<Message> messages;
     QList<FileRequest> fileRequests;
     int folderRequests = 0;
+    QStringList fontRequests; // the font description each font dialog opened on
 
     std::deque<Answer> answers;
     std::deque<QString> files;                 // openFile and saveFile

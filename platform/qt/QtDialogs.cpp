@@ -3,10 +3,12 @@
 #include "platform/FileFilter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -123,11 +125,16 @@ std::optional<quint32> QtDialogs::chooseColor(QObject* owner, quint32 initialArg
 std::optional<QString> QtDialogs::chooseFont(QObject* owner, const QString& initialFont) {
     QFont initial;
     initial.fromString(initialFont);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, ownerWidget(owner));
-    if (!ok)
+    QFontDialog dialog(initial, ownerWidget(owner));
+    // The programs' fonts carry no effects: the group of underline and strike-out is not
+    // offered. (A native dialog has its own controls and no such group.)
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen.toString();
+    return dialog.selectedFont().toString();
 }
 
 std::optional<QString> QtDialogs::inputText(QObject* owner, const QString& title,

@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace rwlv {
 
@@ -456,12 +457,22 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    // The window frame is known only once the window is on screen: give the window the outer
-    // size asked for.
-    QTimer::singleShot(0, this, [this] {
-        if (windowState() == Qt::WindowNoState && frameGeometry().size() != size())
+    // A window manager adds its frame only after the window is mapped, and tells how thick it
+    // is some time later. Until then the window had the outer size as its inner size; once the
+    // frame is known the inner size is made to fit, so that the outer size is the one asked
+    // for. Without a window manager the frame stays empty and nothing changes.
+    auto* poll = new QTimer(this);
+    poll->setInterval(25);
+    connect(poll, &QTimer::timeout, this, [this, poll, rounds = 0]() mutable {
+        const QMargins frame = frameMargins();
+        if (frame.isNull() && ++rounds < 120)
+            return;
+        poll->deleteLater();
+        if (!frame.isNull() && windowState() == Qt::WindowNoState &&
+            size() == m_requestedBounds.size())
             setOuterBounds(m_requestedBounds);
     });
+    poll->start();
 }
 
 void TfrmMain::cmdOnlineHelpClick() {
@@ -508,22 +519,26 @@ QFont TfrmMain::editorFont(const QString& name, int pointSize, bool bold, bool i
     return font;
 }
 
+QMargins TfrmMain::frameMargins() const {
+    // Asked of the window system each time: the widget's own idea of its frame follows only
+    // with later move and resize events.
+    if (const QWindow* handle = windowHandle(); handle && isVisible())
+        return handle->frameMargins();
+    return {};
+}
+
 QRect TfrmMain::outerBounds() const {
-    if (isMinimized()) {
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
+    const QMargins frame = frameMargins();
+    if (isMinimized())
         return normalGeometry().marginsAdded(frame);
-    }
-    return frameGeometry();
+    return geometry().marginsAdded(frame);
 }
 
 void TfrmMain::setOuterBounds(const QRect& bounds) {
     m_requestedBounds = bounds;
-    const QSize frame = frameGeometry().size() - size();
+    // The position of a top-level window is that of its frame; its size is the inner one.
     move(bounds.topLeft());
-    resize(bounds.size() - frame);
+    resize(bounds.size().shrunkBy(frameMargins()));
 }
 
 TViewerSettings TfrmMain::currentSettings() const {
@@ -626,12 +641,25 @@ void TfrmMain::cmdWordWrapClick() {
 
 void TfrmMain::cmdFontClick() {
     const bool modified = Modified;
-    if (const auto description = m_platform.dialogs.chooseFont(this, txtLog->font().toString())) {
+    // The dialog opens on the face the editor really shows: where the named face is missing a
+    // monospaced one stands in, and the dialog would otherwise start on some other face.
+    const QFont current = txtLog->font();
+    const QFontInfo shown(current);
+    QFont initial =
+        editorFont(shown.family(), current.pointSize(), current.bold(), current.italic());
+    // The face's own name of the style on screen ("Book", not "Normal"), or the dialog picks
+    // another style of the face.
+    initial.setStyleName(shown.styleName());
+    if (const auto description = m_platform.dialogs.chooseFont(this, initial.toString())) {
         QFont chosen;
         chosen.fromString(*description);
-        // The font's face, size and style only: no underline or strike-out in a log.
-        txtLog->setFont(
-            editorFont(chosen.family(), chosen.pointSize(), chosen.bold(), chosen.italic()));
+        // The font's face, size and style only: no underline or strike-out in a log. Confirming
+        // what was shown keeps the font as it is, under its own name.
+        const QFont font =
+            editorFont(chosen.family(), chosen.pointSize(), chosen.bold(), chosen.italic());
+        if (font.family() != initial.family() || font.pointSize() != initial.pointSize() ||
+            font.bold() != initial.bold() || font.italic() != initial.italic())
+            txtLog->setFont(font);
     }
     Modified = modified;
 }

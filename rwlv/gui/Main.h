@@ -126,6 +126,7 @@ private:
     TViewerSettings currentSettings() const;
     void applySettings(const TViewerSettings& settings);
     QFont editorFont(const QString& name, int pointSize, bool bold, bool italic) const;
+    QMargins frameMargins() const;
     QRect outerBounds() const;
     void setOuterBounds(const QRect& bounds);
     QString onlineHelpPage() const;

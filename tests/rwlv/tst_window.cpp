@@ -1,6 +1,7 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
+#include "platform/qt/QtDialogs.h"
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/LogEditor.h"
@@ -9,10 +10,13 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -370,6 +374,55 @@ private Q_SLOTS:
         QVERIFY(v.questions().isEmpty());
         v->cmdWordWrap->trigger();
         QCOMPARE(v->txtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    // Where the named face is missing, the dialog opens on the one on screen, and OK without a
+    // change keeps the font under its own name.
+    void fontDialogOpensOnTheFaceShown() {
+        Viewer v({}, "[Font]\r\nFont = No Such Face\r\nSize = 10\r\n");
+        QCOMPARE(v->txtLog->font().family(), QStringLiteral("No Such Face"));
+        const QString shown = QFontInfo(v->txtLog->font()).family();
+        QVERIFY(shown != u"No Such Face");
+        QVERIFY(QFontInfo(v->txtLog->font()).fixedPitch());
+        v.dialogs.fonts.push_back(QFont(shown, 10).toString());
+        v->cmdFont->trigger();
+        QCOMPARE(v.dialogs.fontRequests.size(), 1);
+        QFont opened;
+        QVERIFY(opened.fromString(v.dialogs.fontRequests.constFirst()));
+        QCOMPARE(opened.family(), shown);
+        QCOMPARE(opened.pointSize(), 10);
+        QCOMPARE(v->txtLog->font().family(), QStringLiteral("No Such Face"));
+        QVERIFY(v->close());
+        QVERIFY(readBytes(v.settingsPath()).contains("Font = No Such Face\r\nSize = 10\r\n"));
+    }
+
+    // The real dialog: it shows the face in use and offers no underline or strike-out.
+    void realFontDialog() {
+        rw::platform::ProgramFacts facts;
+        facts.name = QStringLiteral("RWLV");
+        rw::platform::QtDialogs dialogs(facts);
+        Viewer v;
+        TfrmMain window(rw::platform::Platform{dialogs, v.shell, v.system}, {});
+        const QString shown = QFontInfo(window.txtLog->font()).family();
+        QString opened;
+        int visibleChecks = -1;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened = dialog->currentFont().family();
+            visibleChecks = 0;
+            for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                visibleChecks += box->isVisibleTo(dialog) ? 1 : 0;
+            dialog->accept();
+        });
+        window.cmdFont->trigger();
+        QCOMPARE(opened, shown);
+        QCOMPARE(visibleChecks, 0);
+        // OK on what it showed changes nothing: same face, same style.
+        QCOMPARE(window.txtLog->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(!window.txtLog->font().italic());
+        QVERIFY(!window.txtLog->font().bold());
     }
 
     void hiddenStatusBarStillSaves() {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real viewer under a real window manager: the first start opens a window of 650 x 500
+# outer pixels at 190, 134; each close saves the outer bounds and the next start opens exactly
+# there, so the window never grows from start to start.
+#   window_geometry.sh <path of RWLV>
+# Skips (77) where Xvfb, openbox or xdotool are missing.
+set -euo pipefail
+
+program=$1
+for tool in Xvfb xvfb-run openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+if [ "${2:-}" != inside ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" inside
+fi
+
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+openbox_pid=
+trap '[ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# The settings live beside the program: a copy in a folder of its own.
+cp "$program" "$work/RWLV"
+openbox >/dev/null 2>&1 &
+openbox_pid=$!
+sleep 1
+
+failures=0
+# Starts the viewer, gives the window manager time to frame it, prints the frame's
+# "left top width height", then closes the viewer through its File menu.
+run_once() {
+    "$work/RWLV" >/dev/null 2>&1 &
+    local pid=$!
+    local id
+    id=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Runwright Log Viewer" | head -1)
+    sleep 1.5
+    # The client's place and size, and the frame the window manager put around it.
+    local info extents
+    info=$(xwininfo -id "$id")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    local l r t b
+    IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+    local left top width height
+    left=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") - l))
+    top=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") - t))
+    width=$(($(sed -n 's/.*Width: *//p' <<<"$info") + l + r))
+    height=$(($(sed -n 's/.*Height: *//p' <<<"$info") + t + b))
+    echo "$left $top $width $height"
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: the viewer did not close" >&2
+        kill "$pid"
+        return 1
+    fi
+}
+
+expect() {
+    local what=$1 got=$2 want=$3
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: $what: got '$got', expected '$want'" >&2
+        failures=$((failures + 1))
+    else
+        echo "ok: $what: $got"
+    fi
+}
+
+setting() { sed -n "s/^$1 = //p" "$work/Config/rwlv.ini" | tr -d '\r'; }
+
+for start in 1 2 3; do
+    expect "start $start, frame left top width height" "$(run_once)" "190 134 650 500"
+    expect "start $start, saved bounds" \
+        "$(setting Left) $(setting Top) $(setting Width) $(setting Height)" "190 134 650 500"
+done
+
+# Bounds of the user's own are restored as they were saved.
+sed -i -e 's/^Height = .*/Height = 450\r/' -e 's/^Width = .*/Width = 700\r/' \
+    -e 's/^Top = .*/Top = 80\r/' -e 's/^Left = .*/Left = 100\r/' "$work/Config/rwlv.ini"
+expect "saved bounds restored" "$(run_once)" "100 80 700 450"
+expect "saved again unchanged" \
+    "$(setting Left) $(setting Top) $(setting Width) $(setting Height)" "100 80 700 450"
+
+if [ "$failures" -ne 0 ]; then exit 1; fi
+echo "window geometry: all checks passed"
