@@ -1,6 +1,6 @@
 // The main program's settings file: any lines give settings the file can hold again.
 #include "FuzzInput.h"
-#include "runwright/persistence/SettingsFile.h"
+#include "runwright/core/settings/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::SettingsValues values;

@@ -1,10 +1,10 @@
 // The number and colour fields: what leaving a number box makes of any text, and colours read
 // from a specification or a preset.
 #include "FuzzInput.h"
-#include "runwright/fields/ColorValue.h"
-#include "runwright/fields/NumberForm.h"
-#include "runwright/fields/Value.h"
-#include "runwright/specification/SpecificationReader.h"
+#include "runwright/core/fields/ColorValue.h"
+#include "runwright/core/fields/NumberForm.h"
+#include "runwright/core/fields/Value.h"
+#include "runwright/core/specification/SpecificationReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)

@@ -1,6 +1,6 @@
 // The preset reader over a specification of three groups, the first of them twice.
 #include "FuzzInput.h"
-#include "runwright/persistence/PresetFile.h"
+#include "runwright/core/presets/PresetFile.h"
 
 namespace {
 

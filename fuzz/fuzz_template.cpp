@@ -1,7 +1,7 @@
 // Expanding the batch template: every line, in both modes, over two stages and a plain group.
 #include "FuzzInput.h"
-#include "runwright/batch/ScriptText.h"
-#include "runwright/batch/Variables.h"
+#include "runwright/core/script/ScriptText.h"
+#include "runwright/core/script/Variables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const rw::BatchContext context = [] {

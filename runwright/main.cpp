@@ -1,10 +1,10 @@
-#include "runwright/window/Main.h"
+#include "runwright/gui/window/Main.h"
 
 #include "common/Version.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
-#include "runwright/ProgramFacts.h"
+#include "runwright/core/ProgramFacts.h"
 
 #include <QApplication>
 

@@ -13,7 +13,7 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
-#include "runwright/window/Main.h"
+#include "runwright/gui/window/Main.h"
 
 #include <QAction>
 #include <QActionGroup>

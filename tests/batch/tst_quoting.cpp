@@ -1,5 +1,5 @@
-#include "runwright/fields/BrowseBox.h"
-#include "runwright/fields/Group.h"
+#include "runwright/gui/fields/BrowseBox.h"
+#include "runwright/gui/fields/Group.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 

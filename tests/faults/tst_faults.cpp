@@ -1,8 +1,8 @@
 // Saves on a full disk and saves killed half-way, through the programs' own commands.
 #include "common/SafeSave.h"
 #include "platform/fake/FakeDialogs.h"
-#include "runwright/fields/Field.h"
-#include "runwright/persistence/Options.h"
+#include "runwright/gui/fields/Field.h"
+#include "runwright/gui/persistence/Options.h"
 #include "rwlv/gui/LogEditor.h"
 #include "rwlv/gui/Main.h"
 #include "tests/support/MainHarness.h"

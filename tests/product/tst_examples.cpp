@@ -1,8 +1,8 @@
 // The bundled examples, run for real: each specification of SpecFiles/ with its preset from
 // examples/, made ready by examples/prepare.sh exactly as scripts/run.sh makes them ready, and
 // opened the way the program opens a preset named on its command line.
-#include "runwright/fields/BrowseBox.h"
-#include "runwright/fields/Group.h"
+#include "runwright/gui/fields/BrowseBox.h"
+#include "runwright/gui/fields/Group.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 

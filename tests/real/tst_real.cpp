@@ -3,8 +3,8 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
-#include "runwright/ProgramFacts.h"
-#include "runwright/window/Main.h"
+#include "runwright/core/ProgramFacts.h"
+#include "runwright/gui/window/Main.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // Which stage each line of a written script belongs to.
 
-#include "runwright/batch/ScriptText.h"
 #include "runwright/core/run/ScriptMarkers.h"
+#include "runwright/core/script/ScriptText.h"
 #include "tests/support/TestFiles.h"
 
 #include <QtTest>

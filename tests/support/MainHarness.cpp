@@ -1,7 +1,7 @@
 #include "tests/support/MainHarness.h"
 
-#include "runwright/fields/Field.h"
-#include "runwright/fields/Group.h"
+#include "runwright/gui/fields/Field.h"
+#include "runwright/gui/fields/Group.h"
 
 #include <QCheckBox>
 #include <QDir>

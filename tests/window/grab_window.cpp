@@ -4,10 +4,10 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
-#include "runwright/ProgramFacts.h"
-#include "runwright/persistence/Options.h"
-#include "runwright/window/About.h"
-#include "runwright/window/Main.h"
+#include "runwright/core/ProgramFacts.h"
+#include "runwright/gui/persistence/Options.h"
+#include "runwright/gui/window/About.h"
+#include "runwright/gui/window/Main.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,150 @@
+#include "runwright/core/script/ScriptText.h"
+
+#include "common/KeyValue.h"
+#include "common/TextLines.h"
+
+#include <QFileInfo>
+
+namespace rw {
+
+QString JoinClassParam(const QString& own, const QStringList& others) {
+    QString joined;
+    for (const QString& contribution : others) {
+        // Only an empty accumulator takes a contribution without a blank, so an empty one in
+        // the middle still leaves its blank.
+        if (joined.isEmpty())
+            joined = contribution;
+        else
+            joined += u' ' + contribution;
+    }
+    const QString text = !own.isEmpty() && !joined.isEmpty() ? own + u' ' + joined : own + joined;
+    return trimControl(text);
+}
+
+QStringList MissingTools(const QList<ScriptGroup>& groups) {
+    QStringList names;
+    for (const ScriptGroup& group : groups) {
+        if (group.RequireExe && group.Run && !QFileInfo(group.ToolPath).isFile())
+            names.append(group.Name);
+    }
+    return names;
+}
+
+QString MissingToolsMessage(const QStringList& names) {
+    const QString lineBreak = QStringLiteral("\n\r");
+    QString text = QStringLiteral("The path for the following groups could not be found:");
+    for (const QString& name : names)
+        text += lineBreak + QStringLiteral("Group = ") + name;
+    text += lineBreak + QStringLiteral("Please set these paths up.");
+    return text;
+}
+
+QString MissingStageToolMessage(const QString& name) {
+    return QStringLiteral("The path for ") + name + QStringLiteral(" could not be found.");
+}
+
+namespace {
+
+// Calls take(command, expanded) for each template line that a full script keeps.
+template <typename Take>
+void forEachFullLine(const QStringList& batchCommands, const BatchContext& context, Take take) {
+    ShellScanner scanner; // follows the lines written, so that what one leaves open is known
+    for (const QString& command : batchCommands) {
+        const QString line = ExpandBatchLine(command, ExpandMode::FullScript, context, scanner);
+        if (!line.isEmpty()) {
+            take(command, line);
+            scanner.endLine();
+        }
+    }
+}
+
+// Calls take(expanded, own) for each template line that a single-stage script keeps; own: the
+// line names the stage's tool.
+template <typename Take>
+void forEachStageLine(const QStringList& batchCommands, const BatchContext& context,
+                      qsizetype stageIndex, Take take) {
+    if (stageIndex < 0 || stageIndex >= context.groups.size())
+        return;
+    const QString name = lowerAscii(context.groups[stageIndex].Name);
+    const QString ownTool = QStringLiteral("$classexe=") + name;
+    const QString ownQuotedTool = QStringLiteral("$classexe='") + name + u'\'';
+    ShellScanner scanner;
+    for (const QString& command : batchCommands) {
+        const QString lower = lowerAscii(command);
+        const bool own = lower.contains(ownTool) || lower.contains(ownQuotedTool);
+        if (!own && (lower.contains(QStringLiteral("$classexe=")) ||
+                     lower.contains(QStringLiteral("$classparam="))))
+            continue; // another stage's tool, or parameters without this stage's tool
+        take(ExpandBatchLine(command, ExpandMode::SingleStage, context, scanner), own);
+        scanner.endLine();
+    }
+}
+
+// How many script lines one expanded line becomes (see ScriptBytes).
+qsizetype scriptLinesOf(const QString& line) {
+    // CR LF, a lone CR and a lone LF each end one script line.
+    return line.count(u'\r') + line.count(u'\n') - line.count(QStringLiteral("\r\n")) + 1;
+}
+
+} // namespace
+
+QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context) {
+    QStringList lines;
+    forEachFullLine(batchCommands, context,
+                    [&lines](const QString&, const QString& line) { lines.append(line); });
+    return lines;
+}
+
+QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
+                             qsizetype stageIndex) {
+    QStringList lines;
+    forEachStageLine(batchCommands, context, stageIndex,
+                     [&lines](const QString& line, bool) { lines.append(line); });
+    return lines;
+}
+
+qsizetype TemplateLineStage(const QString& batchCommand, const QList<ScriptGroup>& groups) {
+    for (qsizetype k = 0; k < groups.size(); ++k) {
+        const ScriptGroup& group = groups[k];
+        if (group.RequireExe &&
+            (batchCommand.contains(QStringLiteral("$ClassEXE=") + group.Name,
+                                   Qt::CaseInsensitive) ||
+             batchCommand.contains(QStringLiteral("$ClassEXE='") + group.Name + u'\'',
+                                   Qt::CaseInsensitive)))
+            return k;
+    }
+    return -1;
+}
+
+QList<int> FullScriptLineStages(const QStringList& batchCommands, const BatchContext& context) {
+    QList<int> stages;
+    forEachFullLine(batchCommands, context, [&](const QString& command, const QString& line) {
+        stages.append(QList<int>(scriptLinesOf(line),
+                                 static_cast<int>(TemplateLineStage(command, context.groups))));
+    });
+    return stages;
+}
+
+QList<int> StageScriptLineStages(const QStringList& batchCommands, const BatchContext& context,
+                                 qsizetype stageIndex) {
+    QList<int> stages;
+    forEachStageLine(batchCommands, context, stageIndex, [&](const QString& line, bool own) {
+        stages.append(QList<int>(scriptLinesOf(line), own ? static_cast<int>(stageIndex) : -1));
+    });
+    return stages;
+}
+
+QByteArray ScriptBytes(const QStringList& lines, QByteArrayView lineEnd) {
+    QStringList split;
+    for (const QString& line : lines) {
+        // A batch-command check box puts CR LF into ClassParam: one template line, several
+        // script lines, each with the script's own line end.
+        QString text = line;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        split.append(text.split(u'\n'));
+    }
+    return joinLines(split, lineEnd);
+}
+
+} // namespace rw

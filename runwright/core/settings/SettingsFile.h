@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace rw {
+
+// Everything the settings file keeps, as the main window holds it.
+struct SettingsValues {
+    int RecentCount = 4;
+    int Opacity = 255; // the window's alpha value; 255 is opaque
+    bool ViewLogAfterCompile = false;
+    bool CloseProgramOnRun = false;
+    bool ShowDetails = true;
+    int Top = 90;
+    int Left = 282;
+    QStringList RecentPresets; // most recent first
+    QStringList RecentFiles;   // most recent first
+    QStringList Presets;       // the user's order
+    QString OnlineHelp;        // empty: the help page beside the program
+};
+
+// What the position correction needs to know of the desktop and the window.
+struct SettingsPlacement {
+    QRect workArea;
+    int windowWidth = 0;
+    // The window's height with the details box shown or cut off.
+    std::function<int(bool showDetails)> windowHeight;
+};
+
+// Which recent submenus an addition has made visible while reading.
+struct SettingsShown {
+    bool recentPresets = false;
+    bool recentFiles = false;
+};
+
+// Applies the lines of a settings file, in order, to values: each line counts as it comes, so
+// a recent path is cut by the recent count read before it and the position is corrected with
+// the height that the details setting read before it gives. Recent paths and favourites whose
+// files are gone are dropped.
+SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& values,
+                                 const SettingsPlacement& placement);
+
+// The lists a window shares with other windows of the program through the settings file.
+struct SharedLists {
+    QStringList RecentPresets;
+    QStringList RecentFiles;
+    QStringList Presets;
+};
+
+// What one window writes when the file may have been written by another window since this one
+// last read or wrote it (base). Recent lists: the entries each window used meanwhile (this
+// window's first, then the other's), then the older entries, cut to count. Favourites: this
+// window's, then those the other window added; one this window removed stays removed.
+SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
+                             const SharedLists& file, int count);
+
+// The settings file as written: CR LF line ends, the recent lists oldest first.
+QByteArray SettingsFileText(const SettingsValues& values);
+
+// The settings file beside the program: Config/config.ini.
+QString SettingsFolder(const QString& programFolder);
+QString SettingsPath(const QString& programFolder);
+
+// The shared lists of the settings file at path as a reader sees them; none when there is no
+// readable file.
+SharedLists SharedListsOnDisk(const QString& path);
+
+} // namespace rw

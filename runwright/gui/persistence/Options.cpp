@@ -1,0 +1,371 @@
+#include "runwright/gui/persistence/Options.h"
+
+#include "common/KeyValue.h"
+#include "runwright/gui/fields/Group.h"
+#include "runwright/gui/persistence/ToolPaths.h"
+#include "runwright/gui/window/About.h"
+#include "runwright/gui/window/Main.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <memory>
+
+namespace rw {
+
+namespace {
+
+constexpr int ToolColumn = 0;
+constexpr int PathColumn = 1;
+
+QLabel* label(QWidget* parent, const char* name, int left, int top, const QString& text) {
+    auto* label = new QLabel(text, parent); // owned by parent
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// Edits change only through the buttons beside them.
+QLineEdit* edit(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* edit = new QLineEdit(parent); // owned by parent
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QRect& geometry, const QString& text) {
+    auto* button = new QPushButton(text, parent); // owned by parent
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    // Enter must not press whichever button happens to come first, ".RWP Files" included.
+    button->setAutoDefault(false);
+    return button;
+}
+
+void setCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// The folder a file dialog starts in for path: its folder when a file exists there.
+QString folderOfExistingFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {};
+    return info.absolutePath();
+}
+
+} // namespace
+
+OptionsValues OptionsFromWorkspace(const TfrmMain& main) {
+    const Workspace& ws = main.ws;
+    OptionsValues values;
+    values.Transparency = TransparencyFromOpacity(main.windowOpacity());
+    values.RecentFiles = QString::number(ws.RecentCount);
+    for (const std::unique_ptr<TRWGroup>& group : ws.Groups) {
+        if (group->RequireExe)
+            values.ToolRows.append({group->Name, group->ToolPath});
+    }
+    values.BasePath = ws.BasePath;
+    values.FileDest = ws.FileDest;
+    values.Presets = ws.Presets;
+    return values;
+}
+
+bool ApplyOptions(TfrmMain& main, const OptionsValues& values) {
+    // The dialogs copy the main window's setting when they open; set them too so that none of
+    // the three disagrees meanwhile.
+    const double opacity = OpacityFromTransparency(values.Transparency);
+    main.setWindowOpacity(opacity);
+    if (main.frmOptions)
+        main.frmOptions->setWindowOpacity(opacity);
+    if (main.frmAbout)
+        main.frmAbout->setWindowOpacity(opacity);
+
+    Workspace& ws = main.ws;
+    if (main.HasGroups()) {
+        for (const QPair<QString, QString>& row : values.ToolRows)
+            SetToolPath(ws, row.first, row.second);
+        ws.Presets = values.Presets;
+        main.RebuildPresetsMenu();
+        QString error;
+        if (!WriteToolPaths(ws, main.platform().system.programFolder(), values.BasePath,
+                            values.FileDest, values.ToolRows, &error)) {
+            main.dialogs().error(error);
+            return false;
+        }
+        ws.BasePath = values.BasePath;
+        ws.FileDest = values.FileDest;
+    }
+
+    ws.RecentCount = RecentCountFromText(values.RecentFiles);
+    main.TrimRecentLists();
+    return true;
+}
+
+TfrmOptions::TfrmOptions(TfrmMain& main)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_main(main) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Runwright Options"));
+    setModal(true);
+    setFixedSize(304, 350);
+    build();
+}
+
+void TfrmOptions::build() {
+    tabMain = new QTabWidget(this); // owned by the dialog
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->setGeometry(8, 8, 289, 305);
+    tabGeneral = new QWidget; // the tab widget takes it over
+    tabGeneral->setObjectName(QStringLiteral("tabGeneral"));
+    tabPaths = new QWidget;
+    tabPaths->setObjectName(QStringLiteral("tabPaths"));
+    tabPresets = new QWidget;
+    tabPresets->setObjectName(QStringLiteral("tabPresets"));
+    tabMain->addTab(tabGeneral, QStringLiteral("General"));
+    tabMain->addTab(tabPaths, QStringLiteral("Paths"));
+    tabMain->addTab(tabPresets, QStringLiteral("Presets"));
+    tabMain->setCurrentIndex(0);
+
+    // General
+    lblTrancparency = label(tabGeneral, "lblTrancparency", 8, 8, QStringLiteral("Transparency:"));
+    sldTrancparency = new QSlider(Qt::Horizontal, tabGeneral); // owned by the page
+    sldTrancparency->setObjectName(QStringLiteral("sldTrancparency"));
+    sldTrancparency->setGeometry(8, 24, 265, 25);
+    sldTrancparency->setRange(0, MaxTransparency);
+    sldTrancparency->setTickInterval(10);
+    sldTrancparency->setTickPosition(QSlider::TicksBelow);
+    sldTrancparency->setToolTip(AlphaHint(0));
+    lblSolid = label(tabGeneral, "lblSolid", 16, 48, QStringLiteral("Solid"));
+    lblTransparent = label(tabGeneral, "lblTransparent", 208, 48, QStringLiteral("Transparent"));
+    lblRecentFiles = label(tabGeneral, "lblRecentFiles", 8, 72, QStringLiteral("Recent Files:"));
+    txtRecentFiles = edit(tabGeneral, "txtRecentFiles", {16, 88, 57, 21});
+    txtRecentFiles->setText(QStringLiteral("4"));
+    // Only arrows: the count is shown in the edit beside it, which OK reads.
+    numRecentFiles = new QSpinBox(tabGeneral); // owned by the page
+    numRecentFiles->setObjectName(QStringLiteral("numRecentFiles"));
+    numRecentFiles->setGeometry(72, 86, 17, 25);
+    numRecentFiles->setRange(1, 12);
+    numRecentFiles->setValue(4);
+    numRecentFiles->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    numRecentFiles->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
+    lblAssociateWith =
+        label(tabGeneral, "lblAssociateWith", 8, 120, QStringLiteral("Associate With:"));
+    cmdRWPFiles =
+        button(tabGeneral, "cmdRWPFiles", {16, 136, 75, 25}, QStringLiteral(".RWP Files"));
+
+    // Paths
+    lstToolPaths = new QTreeWidget(tabPaths); // owned by the page
+    lstToolPaths->setObjectName(QStringLiteral("lstToolPaths"));
+    lstToolPaths->setGeometry(8, 8, 265, 137);
+    lstToolPaths->setColumnCount(2);
+    lstToolPaths->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Path")});
+    lstToolPaths->setRootIsDecorated(false);
+    lstToolPaths->setItemsExpandable(false);
+    lstToolPaths->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstToolPaths->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstToolPaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstToolPaths->header()->setStretchLastSection(false);
+    lstToolPaths->header()->setSectionsMovable(false);
+    lstToolPaths->header()->setSectionResizeMode(QHeaderView::Fixed);
+    lstToolPaths->setColumnWidth(ToolColumn, 65);
+    lstToolPaths->setColumnWidth(PathColumn, 196);
+    lblBrowseTool = label(tabPaths, "lblBrowseTool", 8, 152, QStringLiteral("Tool Path:"));
+    txtToolPath = edit(tabPaths, "txtToolPath", {8, 168, 241, 21});
+    cmdBrowseTool = button(tabPaths, "cmdBrowseTool", {256, 168, 21, 21}, QStringLiteral("..."));
+    cmdBrowseTool->setEnabled(false);
+    lblBrowseGame = label(tabPaths, "lblBrowseGame", 8, 192, QStringLiteral("Base Path:"));
+    txtBase = edit(tabPaths, "txtBase", {8, 208, 241, 21});
+    cmdBrowseBase = button(tabPaths, "cmdBrowseBase", {256, 208, 21, 21}, QStringLiteral("..."));
+    lblBrowseMap =
+        label(tabPaths, "lblBrowseMap", 8, 232, QStringLiteral("File Destination Path:"));
+    txtFile = edit(tabPaths, "txtFile", {8, 248, 241, 21});
+    cmdBrowseFile = button(tabPaths, "cmdBrowseFile", {256, 248, 21, 21}, QStringLiteral("..."));
+
+    // Presets
+    lstPresets = new QListWidget(tabPresets); // owned by the page
+    lstPresets->setObjectName(QStringLiteral("lstPresets"));
+    lstPresets->setGeometry(8, 8, 265, 225);
+    lstPresets->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPresets->setUniformItemSizes(true);
+    cmdAddPreset = button(tabPresets, "cmdAddPreset", {120, 244, 75, 25}, QStringLiteral("&Add"));
+    cmdRemovePreset =
+        button(tabPresets, "cmdRemovePreset", {200, 244, 75, 25}, QStringLiteral("&Remove"));
+
+    cmdOK = button(this, "cmdOK", {144, 320, 75, 25}, QStringLiteral("&OK"));
+    cmdCancel = button(this, "cmdCancel", {224, 320, 75, 25}, QStringLiteral("&Cancel"));
+
+    connect(sldTrancparency, &QSlider::valueChanged, this, &TfrmOptions::sldTrancparencyChange);
+    connect(numRecentFiles, &QSpinBox::valueChanged, this, &TfrmOptions::numRecentFilesClick);
+    connect(lstToolPaths, &QTreeWidget::itemSelectionChanged, this,
+            &TfrmOptions::lstToolPathsClick);
+    connect(cmdBrowseTool, &QPushButton::clicked, this, &TfrmOptions::cmdBrowseToolClick);
+    connect(cmdBrowseBase, &QPushButton::clicked, this, &TfrmOptions::cmdBrowseBaseClick);
+    connect(cmdBrowseFile, &QPushButton::clicked, this, &TfrmOptions::cmdBrowseFileClick);
+    connect(cmdAddPreset, &QPushButton::clicked, this, &TfrmOptions::cmdAddPresetClick);
+    connect(cmdRemovePreset, &QPushButton::clicked, this, &TfrmOptions::cmdRemovePresetClick);
+    connect(cmdRWPFiles, &QPushButton::clicked, this, &TfrmOptions::cmdRWPFilesClick);
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmOptions::cmdOKClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &TfrmOptions::cmdCancelClick);
+}
+
+void TfrmOptions::Fill() {
+    const OptionsValues values = OptionsFromWorkspace(m_main);
+    setWindowOpacity(m_main.windowOpacity());
+    sldTrancparency->setValue(values.Transparency);
+    sldTrancparencyChange();
+
+    {
+        // The up-down shows what it can of the count; the edit shows the count itself, and it
+        // is what OK reads.
+        const QSignalBlocker blocker(numRecentFiles);
+        numRecentFiles->setValue(m_main.ws.RecentCount);
+    }
+    txtRecentFiles->setText(values.RecentFiles);
+
+    txtBase->setText(values.BasePath);
+    txtFile->setText(values.FileDest);
+    setCaption(lblBrowseGame, m_main.ws.BrowseGameCaption);
+
+    lstToolPaths->clear();
+    setCaption(lblBrowseTool, QStringLiteral("Tool Path:"));
+    txtToolPath->clear();
+    cmdBrowseTool->setEnabled(false);
+    for (const QPair<QString, QString>& row : values.ToolRows) {
+        auto* item = new QTreeWidgetItem(lstToolPaths); // owned by the list
+        item->setText(ToolColumn, row.first);
+        item->setText(PathColumn, row.second);
+    }
+
+    lstPresets->clear();
+    lstPresets->addItems(values.Presets);
+}
+
+OptionsValues TfrmOptions::Values() const {
+    OptionsValues values;
+    values.Transparency = sldTrancparency->value();
+    values.RecentFiles = txtRecentFiles->text();
+    for (int i = 0; i < lstToolPaths->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lstToolPaths->topLevelItem(i);
+        values.ToolRows.append({item->text(ToolColumn), item->text(PathColumn)});
+    }
+    values.BasePath = txtBase->text();
+    values.FileDest = txtFile->text();
+    for (int i = 0; i < lstPresets->count(); ++i)
+        values.Presets.append(lstPresets->item(i)->text());
+    return values;
+}
+
+void TfrmOptions::sldTrancparencyChange() {
+    sldTrancparency->setToolTip(AlphaHint(sldTrancparency->value()));
+}
+
+void TfrmOptions::numRecentFilesClick() {
+    txtRecentFiles->setText(QString::number(numRecentFiles->value()));
+}
+
+void TfrmOptions::lstToolPathsClick() {
+    const QList<QTreeWidgetItem*> selected = lstToolPaths->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QTreeWidgetItem* row = selected.constFirst();
+    setCaption(lblBrowseTool, row->text(ToolColumn) + QStringLiteral(" Path:"));
+    txtToolPath->setText(row->text(PathColumn));
+    cmdBrowseTool->setEnabled(true);
+}
+
+void TfrmOptions::cmdBrowseToolClick() {
+    const QList<QTreeWidgetItem*> selected = lstToolPaths->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem* row = selected.constFirst();
+    platform::FileDialogOptions options;
+    options.filter = GetExeFilter(m_main.ws, row->text(ToolColumn));
+    options.initialFolder = folderOfExistingFile(txtToolPath->text());
+    const QString chosen = m_main.platform().dialogs.openFile(this, options);
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    txtToolPath->setText(path);
+    row->setText(PathColumn, path);
+}
+
+void TfrmOptions::cmdBrowseBaseClick() {
+    const QString folder = m_main.platform().dialogs.browseForFolder(this);
+    if (!folder.isEmpty())
+        txtBase->setText(folder);
+}
+
+void TfrmOptions::cmdBrowseFileClick() {
+    const QString folder = m_main.platform().dialogs.browseForFolder(this);
+    if (!folder.isEmpty())
+        txtFile->setText(folder);
+}
+
+void TfrmOptions::cmdAddPresetClick() {
+    platform::FileDialogOptions options;
+    options.title = QStringLiteral("Open Preset File");
+    options.filter = QStringLiteral("Preset Files (*.rwp)|*.rwp");
+    options.defaultSuffix = QStringLiteral("rwp");
+    if (lstPresets->count() > 0)
+        options.initialFolder = QFileInfo(lstPresets->item(lstPresets->count() - 1)->text()).path();
+    const QString chosen = m_main.platform().dialogs.openFile(this, options);
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (!HasPresetNamed(Values().Presets, path))
+        lstPresets->addItem(path);
+}
+
+void TfrmOptions::cmdRemovePresetClick() {
+    const QList<QListWidgetItem*> selected = lstPresets->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::unique_ptr<QListWidgetItem> removed(
+        lstPresets->takeItem(lstPresets->row(selected.constFirst())));
+}
+
+void TfrmOptions::cmdRWPFilesClick() {
+    QString error;
+    if (!m_main.platform().system.registerDocumentType(QCoreApplication::applicationFilePath(),
+                                                       &error)) {
+        m_main.dialogs().error(error);
+        return;
+    }
+    m_main.dialogs().information(QStringLiteral("Association complete."));
+}
+
+void TfrmOptions::cmdOKClick() {
+    hide();
+    done(ApplyOptions(m_main, Values()) ? Accepted : Rejected);
+}
+
+void TfrmOptions::cmdCancelClick() {
+    reject();
+}
+
+void TfrmOptions::showEvent(QShowEvent* event) {
+    // Centred on the screen the main window is on.
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->geometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace rw
