@@ -1,5 +1,6 @@
 #include "runwright/gui/window/MainUi.h"
 
+#include "platform/qt/ThemeIcon.h"
 #include "runwright/core/MainRules.h"
 
 #include <QAction>
@@ -26,11 +27,12 @@ namespace rw {
 
 namespace {
 
-// The desktop theme's picture of that standard name, else the style's own, if any.
+// The desktop theme's picture of that standard name, else the style's own, if any. The theme is
+// searched when the icon is first drawn, so the window shows without waiting for it.
 QIcon themeIcon(const QWidget* window, const char* name,
                 std::optional<QStyle::StandardPixmap> fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name),
-                            fallback ? window->style()->standardIcon(*fallback) : QIcon());
+    return lazyThemeIcon(QString::fromLatin1(name),
+                         fallback ? window->style()->standardIcon(*fallback) : QIcon());
 }
 
 // Texts in the platform's font may be wider than the places drawn for them; such a control grows
