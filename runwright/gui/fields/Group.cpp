@@ -6,6 +6,7 @@
 #include "runwright/gui/fields/ColorBox.h"
 #include "runwright/gui/fields/ComboBox.h"
 #include "runwright/gui/fields/EditBox.h"
+#include "runwright/gui/fields/FieldFrame.h"
 #include "runwright/gui/fields/GroupHost.h"
 #include "runwright/gui/fields/LabelBox.h"
 
@@ -89,12 +90,7 @@ TRWGroup::TRWGroup(GroupHost& host, QTabWidget* tabs, QMenu* tabMenu, const QStr
                          });
     }
 
-    m_frame = new QGroupBox(caption, page); // owned by the page
-    // The caption sits on the frame's top line, so the first row at top 16 clears it.
-    m_frame->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 7px; padding: 0 2px; }"));
+    m_frame = new FieldFrame(caption, page); // owned by the page
     m_frame->setGeometry(8, 8, client.width() - 16, client.height() - 16);
     m_frameWatcher = std::make_unique<FrameWatcher>(host, m_frame);
 }
