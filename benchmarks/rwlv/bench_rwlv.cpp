@@ -2,8 +2,12 @@
 // screen), searching through the whole file, and Replace All at two numbers of matches. Reports
 // wall time and the process's peak memory; it never fails on speed.
 //
-//   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only]
+//   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only] [--follow-seconds N] [--only-follow]
 //
+// Following a growing log: a writer appends 1 MB a second for --follow-seconds (60 by
+// default; 0 skips it) while the window follows; it reports the window's time per append early
+// and late in the run, whose ratio shows whether the work grows with the document. Opening is
+// measured with problem marking on and off. --only-follow measures just these two.
 // --keep writes the generated log to PATH and leaves it there; with --generate-only nothing
 // else happens (compare_open.py then opens that log in several editors).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -125,11 +129,15 @@ int main(int argc, char* argv[]) {
     QString keep;
     const QStringList args = QApplication::arguments();
     const bool generateOnly = args.contains(QStringLiteral("--generate-only"));
+    const bool onlyFollow = args.contains(QStringLiteral("--only-follow"));
+    int followSeconds = 60;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--size-mb")
             sizeMb = args[i + 1].toLongLong();
         else if (args[i] == u"--keep")
             keep = args[i + 1];
+        else if (args[i] == u"--follow-seconds")
+            followSeconds = args[i + 1].toInt();
     }
 
     QTemporaryDir folder;
@@ -180,6 +188,97 @@ int main(int argc, char* argv[]) {
     // Later opens hold the old text until the new one is complete, so the peak after them
     // counts two documents.
     report("open, best of 3", best(3, open));
+
+    // Problem marking: the window shows the first page at once and counts in the background.
+    {
+        const auto openCounted = [&](bool marking, qint64* counted) {
+            window.txtLog->setProblemMarking(marking);
+            const qint64 shown = open();
+            QElapsedTimer t;
+            t.start();
+            while (marking && !window.txtLog->problemsCounted())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            *counted = t.elapsed();
+            return shown;
+        };
+        qint64 countedOn = 0, countedOff = 0, shownOn = -1, shownOff = -1;
+        for (int i = 0; i < 3; ++i) {
+            qint64 c = 0;
+            const qint64 off = openCounted(false, &c);
+            shownOff = shownOff < 0 ? off : std::min(shownOff, off);
+            countedOff = c;
+            const qint64 on = openCounted(true, &c);
+            if (shownOn < 0 || on < shownOn) {
+                shownOn = on;
+                countedOn = c;
+            }
+        }
+        report("open with problem marking off, best of 3", shownOff);
+        report("open with problem marking on, best of 3", shownOn,
+               QStringLiteral("on/off %1; all counted %2 ms later: %3 errors, %4 warnings")
+                   .arg(double(shownOn) / double(std::max<qint64>(shownOff, 1)), 0, 'f', 2)
+                   .arg(countedOn)
+                   .arg(window.txtLog->errorCount())
+                   .arg(window.txtLog->warningCount()));
+        Q_UNUSED(countedOff);
+    }
+
+    // Following a log that grows by 1 MB a second.
+    if (followSeconds > 0) {
+        const QString growing = folder.filePath(QStringLiteral("growing.log"));
+        QFile writer(growing);
+        if (!writer.open(QIODevice::WriteOnly)) {
+            std::printf("cannot write %s\n", qPrintable(growing));
+            return 1;
+        }
+        writer.write("start\n");
+        writer.flush();
+        window.OpenLogFile(growing);
+        window.txtLog->goToEnd();
+        QFile source(log);
+        source.open(QIODevice::ReadOnly);
+        const int perSecond = 10;  // 100 KiB ten times a second
+        std::vector<qint64> costs; // microseconds of the window's work per append
+        QElapsedTimer run;
+        run.start();
+        for (int tick = 0; tick < followSeconds * perSecond; ++tick) {
+            QByteArray chunk = source.read((qint64(1) << 20) / perSecond);
+            if (chunk.size() < (qint64(1) << 20) / perSecond) {
+                source.seek(0);
+                chunk += source.read((qint64(1) << 20) / perSecond - chunk.size());
+            }
+            writer.write(chunk);
+            writer.flush();
+            QElapsedTimer t;
+            t.start();
+            window.checkDisk();
+            window.txtLog->repaint();
+            costs.push_back(t.nsecsElapsed() / 1000);
+            // The rest of the tenth of a second: the event loop runs as it would.
+            const qint64 due = (tick + 1) * 1000 / perSecond;
+            while (run.elapsed() < due)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - run.elapsed()));
+        }
+        const auto mean = [&](std::size_t from, std::size_t to) {
+            qint64 sum = 0;
+            for (std::size_t i = from; i < to; ++i)
+                sum += costs[i];
+            return double(sum) / double(std::max<std::size_t>(to - from, 1));
+        };
+        const std::size_t tenth = std::max<std::size_t>(costs.size() / 10, 1);
+        const double early = mean(0, tenth);
+        const double late = mean(costs.size() - tenth, costs.size());
+        report("follow a log growing 1 MB/s", run.elapsed(),
+               QStringLiteral("%1 appends of 100 KiB, %2 MB in the end; per append %3 ms in "
+                              "the first tenth, %4 ms in the last (late/early %5)")
+                   .arg(costs.size())
+                   .arg(double(window.txtLog->length()) / 1048576.0, 0, 'f', 1)
+                   .arg(early / 1000.0, 0, 'f', 2)
+                   .arg(late / 1000.0, 0, 'f', 2)
+                   .arg(late / std::max(early, 1.0), 0, 'f', 2));
+    }
+    if (onlyFollow)
+        return 0;
 
     // One search over the whole text that finds nothing, as the find dialog runs it.
     const auto searchAll = [&](const QString& needle, bool matchCase) {

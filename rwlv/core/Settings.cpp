@@ -67,6 +67,8 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
             settings.toolBar = rw::readBoolOr(value, true);
         } else if (key == u"statusbar") {
             settings.statusBar = rw::readBoolOr(value, true);
+        } else if (key == u"followlog") {
+            settings.followLog = rw::readBoolOr(value, true);
         } else if (key == u"top") {
             bounds.moveTop(readInteger(value, 50));
             correctTop(bounds, workArea);
@@ -115,6 +117,8 @@ QStringList settingsLines(const TViewerSettings& settings) {
           << QStringLiteral("WordWrap = ") + rw::boolText(settings.wordWrap)
           << QStringLiteral("ToolBar = ") + rw::boolText(settings.toolBar)
           << QStringLiteral("StatusBar = ") + rw::boolText(settings.statusBar);
+    if (settings.followLog)
+        lines << QStringLiteral("FollowLog = ") + rw::boolText(*settings.followLog);
     if (!settings.onlineHelp.isEmpty())
         lines << QStringLiteral("OnlineHelp = ") + settings.onlineHelp;
     lines << QString() << QStringLiteral("[Size & Position]")

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace rwlv {
 
@@ -18,6 +19,9 @@ struct TViewerSettings {
     bool wordWrap = false;
     bool toolBar = true;
     bool statusBar = true;
+    // Follow Log (on when absent). Written only once it was read or changed, so that an older
+    // file keeps its usual lines.
+    std::optional<bool> followLog;
     QRect bounds{190, 134, 650, 500}; // the window's outer bounds, screen coordinates
     int windowState = wsNormal;
     QString fontName = QStringLiteral("Courier New");

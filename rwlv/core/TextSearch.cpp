@@ -114,11 +114,18 @@ qsizetype characterCount(QByteArrayView text, bool utf8) {
     return count;
 }
 
-std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
-                                   const TSearchOptions& options, bool utf8) {
+namespace {
+
+// A search text prepared for one document.
+struct TNeedle {
+    QByteArray bytes;                  // with match case
+    std::vector<char32_t> folded;      // without
+    std::array<bool, 256> candidate{}; // bytes at which a match may start, without match case
+};
+
+std::optional<TNeedle> prepare(const QString& needle, const TSearchOptions& options, bool utf8) {
     if (needle.isEmpty())
         return std::nullopt;
-    from = std::max<qsizetype>(from, 0);
     const QList<uint> codePoints = needle.toUcs4();
     if (!utf8) {
         for (const uint c : codePoints) {
@@ -126,41 +133,99 @@ std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QS
                 return std::nullopt; // one byte per character cannot hold it
         }
     }
-
+    TNeedle result;
     if (options.matchCase) {
-        const QByteArray bytes = utf8 ? needle.toUtf8() : needle.toLatin1();
+        result.bytes = utf8 ? needle.toUtf8() : needle.toLatin1();
+        return result;
+    }
+    result.folded.reserve(std::size_t(codePoints.size()));
+    for (const uint c : codePoints)
+        result.folded.push_back(fold(char32_t(c)));
+    // Bytes at which a match may start: those whose character folds to the needle's first, and
+    // in UTF-8 every lead byte, since characters beyond ASCII may fold to it.
+    for (int b = 0; b < 256; ++b) {
+        if (utf8 && b >= 0x80)
+            result.candidate[std::size_t(b)] = b >= 0xC2 && b <= 0xF4;
+        else
+            result.candidate[std::size_t(b)] = fold(char32_t(b)) == result.folded.front();
+    }
+    return result;
+}
+
+// The match that starts at i, if one does.
+std::optional<TTextMatch> matchAt(QByteArrayView text, qsizetype i, const TNeedle& needle,
+                                  const TSearchOptions& options, bool utf8) {
+    qsizetype length = 0;
+    if (options.matchCase) {
+        if (!text.sliced(i).startsWith(needle.bytes))
+            return std::nullopt;
+        length = needle.bytes.size();
+    } else {
+        if (!needle.candidate[byteAt(text, i)])
+            return std::nullopt;
+        const auto folded = foldedMatchAt(text, i, needle.folded, utf8);
+        if (!folded)
+            return std::nullopt;
+        length = *folded;
+    }
+    if (options.wholeWord && !isWholeWord(text, i, length, utf8))
+        return std::nullopt;
+    return TTextMatch{i, length};
+}
+
+} // namespace
+
+std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
+                                   const TSearchOptions& options, bool utf8) {
+    const auto prepared = prepare(needle, options, utf8);
+    if (!prepared)
+        return std::nullopt;
+    from = std::max<qsizetype>(from, 0);
+    if (options.matchCase) {
         qsizetype position = from;
         while (position <= text.size()) {
-            const qsizetype found = text.indexOf(bytes, position);
+            const qsizetype found = text.indexOf(prepared->bytes, position);
             if (found < 0)
                 return std::nullopt;
-            if (!options.wholeWord || isWholeWord(text, found, bytes.size(), utf8))
-                return TTextMatch{found, bytes.size()};
+            if (auto match = matchAt(text, found, *prepared, options, utf8))
+                return match;
             position = nextCharacter(text, found, utf8);
         }
         return std::nullopt;
     }
-
-    std::vector<char32_t> folded;
-    folded.reserve(std::size_t(codePoints.size()));
-    for (const uint c : codePoints)
-        folded.push_back(fold(char32_t(c)));
-    // Bytes at which a match may start: those whose character folds to the needle's first, and
-    // in UTF-8 every lead byte, since characters beyond ASCII may fold to it.
-    std::array<bool, 256> candidate{};
-    for (int b = 0; b < 256; ++b) {
-        if (utf8 && b >= 0x80)
-            candidate[std::size_t(b)] = b >= 0xC2 && b <= 0xF4;
-        else
-            candidate[std::size_t(b)] = fold(char32_t(b)) == folded.front();
-    }
     const qsizetype size = text.size();
     for (qsizetype i = from; i < size; ++i) {
-        if (!candidate[byteAt(text, i)])
+        if (auto match = matchAt(text, i, *prepared, options, utf8))
+            return match;
+    }
+    return std::nullopt;
+}
+
+std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,
+                                           const QString& needle, const TSearchOptions& options,
+                                           bool utf8) {
+    const auto prepared = prepare(needle, options, utf8);
+    if (!prepared)
+        return std::nullopt;
+    before = std::min(before, text.size());
+    if (options.matchCase) {
+        qsizetype position = before - 1;
+        while (position >= 0) {
+            const qsizetype found = text.lastIndexOf(prepared->bytes, position);
+            if (found < 0)
+                return std::nullopt;
+            if (auto match = matchAt(text, found, *prepared, options, utf8))
+                return match;
+            position = found - 1;
+        }
+        return std::nullopt;
+    }
+    for (qsizetype i = before - 1; i >= 0; --i) {
+        // Only where a character starts.
+        if (utf8 && (byteAt(text, i) & 0xC0) == 0x80)
             continue;
-        const auto length = foldedMatchAt(text, i, folded, utf8);
-        if (length && (!options.wholeWord || isWholeWord(text, i, *length, utf8)))
-            return TTextMatch{i, *length};
+        if (auto match = matchAt(text, i, *prepared, options, utf8))
+            return match;
     }
     return std::nullopt;
 }

@@ -28,6 +28,11 @@ struct TTextMatch {
 std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
                                    const TSearchOptions& options, bool utf8);
 
+// The same towards the start of the text: the last match that starts before before.
+std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,
+                                           const QString& needle, const TSearchOptions& options,
+                                           bool utf8);
+
 // The position of the character after the one that starts at position.
 qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8);
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -67,6 +69,29 @@ void installPlainAccessibility() {
     QAccessible::installFactory(plainEditorInterface);
     static TAccessibilityWatch watch;
     QAccessible::installActivationObserver(&watch);
+}
+
+// Markers of problem lines: a coloured background over the text and a symbol in the margin.
+enum TMarker { mkErrorLine = 0, mkWarningLine = 1, mkErrorSymbol = 2, mkWarningSymbol = 3 };
+constexpr int kProblemMargin = 1;
+
+// Colours as the editor component takes them: 0xBBGGRR.
+constexpr long bgr(int red, int green, int blue) {
+    return long(red) | (long(green) << 8) | (long(blue) << 16);
+}
+
+// How much of the document one slice of the background count reads.
+constexpr qsizetype kCountSlice = qsizetype(2) << 20;
+
+// The first local file among dropped data, if any.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
 }
 
 long scintillaEolMode(LineEnd lineEnd) {
@@ -140,6 +165,26 @@ TLogEditor::TLogEditor(QWidget* parent)
                 noteModification(type);
             });
 
+    // Problem lines: red for errors, amber for warnings.
+    SendScintilla(SCI_MARKERDEFINE, mkErrorLine, long(SC_MARK_BACKGROUND));
+    SendScintilla(SCI_MARKERSETBACK, mkErrorLine, bgr(255, 221, 221));
+    SendScintilla(SCI_MARKERDEFINE, mkWarningLine, long(SC_MARK_BACKGROUND));
+    SendScintilla(SCI_MARKERSETBACK, mkWarningLine, bgr(255, 239, 196));
+    SendScintilla(SCI_MARKERDEFINE, mkErrorSymbol, long(SC_MARK_CIRCLE));
+    SendScintilla(SCI_MARKERSETFORE, mkErrorSymbol, bgr(176, 0, 0));
+    SendScintilla(SCI_MARKERSETBACK, mkErrorSymbol, bgr(220, 40, 40));
+    SendScintilla(SCI_MARKERDEFINE, mkWarningSymbol, long(SC_MARK_CIRCLE));
+    SendScintilla(SCI_MARKERSETFORE, mkWarningSymbol, bgr(184, 120, 0));
+    SendScintilla(SCI_MARKERSETBACK, mkWarningSymbol, bgr(240, 170, 0));
+    SendScintilla(SCI_SETMARGINTYPEN, kProblemMargin, long(SC_MARGIN_SYMBOL));
+    SendScintilla(SCI_SETMARGINMASKN, kProblemMargin,
+                  long((1u << mkErrorSymbol) | (1u << mkWarningSymbol)));
+    SendScintilla(SCI_SETMARGINWIDTHN, kProblemMargin, 12l);
+    m_scanTimer = new QTimer(this);
+    m_scanTimer->setInterval(0);
+    connect(m_scanTimer, &QTimer::timeout, this, &TLogEditor::countSomeProblems);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { scheduleMarks(); });
+
     for (QsciCommand* command : standardCommands()->commands()) {
         if (isCodeEditorCommand(command->command())) {
             command->setKey(0);
@@ -171,6 +216,9 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0ul);
     m_changePending = false; // a new document is no edit
+    ++m_generation;
+    restartProblemCount(0);
+    scheduleMarks();
 }
 
 void TLogEditor::newDocument() {
@@ -256,6 +304,15 @@ std::optional<TTextMatch> TLogEditor::find(qsizetype from, const QString& needle
     return match;
 }
 
+std::optional<TTextMatch> TLogEditor::findBackward(qsizetype before, const QString& needle,
+                                                   const TSearchOptions& options) const {
+    const qsizetype size = length();
+    // A few bytes after the end tell whether a match there ends a word.
+    const qsizetype end = std::min(size, before + needle.size() * 4 + 4);
+    return findTextBackward(QByteArrayView(rangePointer(0, end), end), before, needle, options,
+                            m_format.utf8);
+}
+
 qsizetype TLogEditor::nextCharacterPosition(qsizetype position) const {
     const qsizetype size = length();
     if (position >= size)
@@ -263,6 +320,10 @@ qsizetype TLogEditor::nextCharacterPosition(qsizetype position) const {
     const qsizetype span = std::min<qsizetype>(4, size - position);
     return position +
            nextCharacter(QByteArrayView(rangePointer(position, span), span), 0, m_format.utf8);
+}
+
+qsizetype TLogEditor::caretPosition() const {
+    return SendScintilla(SCI_GETCURRENTPOS);
 }
 
 qsizetype TLogEditor::selectionStartPosition() const {
@@ -336,6 +397,12 @@ void TLogEditor::setWordWrap(bool wrap) {
 void TLogEditor::noteModification(int type) {
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    ++m_generation;
+    scheduleMarks();
+    if (m_silent)
+        return;
+    // An edit anywhere may change any line's number: count again, once the typing pauses.
+    restartProblemCount(300);
     m_changePending = true;
     if (!m_flushQueued) {
         // Changes made outside an event of this widget are reported by the event loop.
@@ -347,6 +414,186 @@ void TLogEditor::noteModification(int type) {
                 flushChange();
             },
             Qt::QueuedConnection);
+    }
+}
+
+qint64 TLogEditor::fileSize() const {
+    return length() + (m_format.bom ? utf8Bom().size() : 0);
+}
+
+QByteArray TLogEditor::fileHead(qint64 count) const {
+    const qsizetype size = length();
+    QByteArray head = m_format.bom ? utf8Bom().toByteArray() : QByteArray();
+    const qsizetype take = std::min<qsizetype>(size, std::max<qint64>(count - head.size(), 0));
+    head.append(rangePointer(0, take), take);
+    return head.left(count);
+}
+
+QByteArray TLogEditor::fileTail(qint64 count) const {
+    const qsizetype size = length();
+    const qsizetype take = std::min<qsizetype>(size, count);
+    QByteArray tail(rangePointer(size - take, take), take);
+    if (take < count && m_format.bom)
+        tail.prepend(utf8Bom().last(std::min<qsizetype>(count - take, utf8Bom().size())));
+    return tail;
+}
+
+void TLogEditor::appendFileBytes(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    const qsizetype from = length();
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
+    m_silent = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
+    m_silent = false;
+    // The count goes on from where it was: only the new bytes are read.
+    if (m_marking && m_scanDone && m_scanned == from) {
+        m_scanDone = false;
+        m_scanTimer->start();
+    }
+}
+
+void TLogEditor::leaveUtf8() {
+    if (!m_format.utf8)
+        return;
+    m_format.utf8 = false;
+    setUtf8(false);
+    if (m_format.bom) {
+        m_format.bom = false;
+        const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
+        m_silent = true;
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+        SendScintilla(SCI_INSERTTEXT, 0ul, QByteArray(utf8Bom().toByteArray()).constData());
+        SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
+        m_silent = false;
+        restartProblemCount(0);
+    }
+}
+
+void TLogEditor::goToEnd() {
+    SendScintilla(SCI_DOCUMENTEND);
+}
+
+int TLogEditor::firstVisibleLine() const {
+    return int(SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+}
+
+void TLogEditor::setFirstVisibleLine(int line) {
+    SendScintilla(SCI_SETFIRSTVISIBLELINE,
+                  static_cast<unsigned long>(SendScintilla(SCI_VISIBLEFROMDOCLINE, line)));
+}
+
+// --- Problem lines -------------------------------------------------------------------------
+
+void TLogEditor::setProblemMarking(bool on) {
+    m_marking = on;
+    SendScintilla(SCI_SETMARGINWIDTHN, kProblemMargin, on ? 12l : 0l);
+    m_markedGeneration = ~quint64(0);
+    restartProblemCount(0);
+    scheduleMarks();
+}
+
+void TLogEditor::restartProblemCount(int delay) {
+    m_scanner = TProblemScanner();
+    m_scanned = 0;
+    m_scanDone = false;
+    if (!m_scanTimer)
+        return;
+    if (!m_marking) {
+        m_scanTimer->stop();
+        return;
+    }
+    m_scanTimer->start(delay);
+}
+
+void TLogEditor::countSomeProblems() {
+    m_scanTimer->setInterval(0);
+    const qsizetype size = length();
+    const qsizetype take = std::min(kCountSlice, size - m_scanned);
+    if (take > 0) {
+        m_scanner.feed(QByteArrayView(rangePointer(m_scanned, take), take));
+        m_scanned += take;
+    }
+    if (m_scanned < size)
+        return;
+    m_scanTimer->stop();
+    m_scanDone = true;
+    Q_EMIT problemsCountChanged();
+}
+
+int TLogEditor::problemLine(int line, bool forward) {
+    if (!m_marking)
+        return -1;
+    while (!m_scanDone)
+        countSomeProblems();
+    return int(forward ? m_scanner.next(line) : m_scanner.previous(line));
+}
+
+TProblem TLogEditor::lineProblem(int line) const {
+    const qsizetype start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const qsizetype end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    return classifyLine(QByteArrayView(rangePointer(start, end - start), end - start));
+}
+
+TProblem TLogEditor::markedProblem(int line) const {
+    const long markers = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line));
+    if (markers & (1 << mkErrorLine))
+        return TProblem::Error;
+    if (markers & (1 << mkWarningLine))
+        return TProblem::Warning;
+    return TProblem::None;
+}
+
+void TLogEditor::scheduleMarks() {
+    if (m_marksQueued)
+        return;
+    m_marksQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_marksQueued = false;
+            refreshMarks();
+        },
+        Qt::QueuedConnection);
+}
+
+void TLogEditor::refreshMarks() {
+    // Only the lines on screen carry markers: a big log full of problems would otherwise hold
+    // one for each of its lines.
+    const int lines = lineCountTotal();
+    const long firstDisplay = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const int first = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstDisplay));
+    const int last = std::min<int>(
+        lines - 1, int(SendScintilla(SCI_DOCLINEFROMVISIBLE,
+                                     firstDisplay + SendScintilla(SCI_LINESONSCREEN) + 1)));
+    if (first == m_markedFirst && last == m_markedLast && m_generation == m_markedGeneration)
+        return;
+    if (m_generation != m_markedGeneration) {
+        // Lines moved: markers may be anywhere now.
+        if (!m_markedLines.empty())
+            SendScintilla(SCI_MARKERDELETEALL, -1ul);
+    } else {
+        for (const int line : m_markedLines)
+            SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), -1l);
+    }
+    m_markedLines.clear();
+    m_markedFirst = first;
+    m_markedLast = last;
+    m_markedGeneration = m_generation;
+    if (!m_marking)
+        return;
+    for (int line = first; line <= last; ++line) {
+        const TProblem problem = lineProblem(line);
+        if (problem == TProblem::None)
+            continue;
+        const bool error = problem == TProblem::Error;
+        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line),
+                      long(error ? mkErrorLine : mkWarningLine));
+        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line),
+                      long(error ? mkErrorSymbol : mkWarningSymbol));
+        m_markedLines.push_back(line);
     }
 }
 
@@ -438,6 +685,37 @@ void TLogEditor::focusInEvent(QFocusEvent* event) {
 void TLogEditor::focusOutEvent(QFocusEvent* event) {
     QsciScintilla::focusOutEvent(event);
     applySelectionVisibility();
+}
+
+} // namespace rwlv
+
+namespace rwlv {
+
+// A file dropped on the editor is opened, not pasted as its name; dropped text stays text.
+void TLogEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TLogEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TLogEditor::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT fileDropped(path);
 }
 
 } // namespace rwlv

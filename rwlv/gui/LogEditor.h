@@ -1,9 +1,13 @@
 #pragma once
 
 #include "rwlv/core/LogDocument.h"
+#include "rwlv/core/ProblemLines.h"
 #include "rwlv/core/TextSearch.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <vector>
+
+class QTimer;
 
 namespace rwlv {
 
@@ -27,6 +31,34 @@ public:
     bool saveFile(const QString& path, QString* error) const;
 
     const TLogFormat& format() const { return m_format; }
+    // The number of the file's bytes the document holds (its bytes and the byte order mark).
+    qint64 fileSize() const;
+    // The first (last) up to count bytes the document would write to its file.
+    QByteArray fileHead(qint64 count) const;
+    QByteArray fileTail(qint64 count) const;
+
+    // Adds bytes that were appended to the file at the end of the document: no edit, no undo
+    // step. The caret and the view stay where they are.
+    void appendFileBytes(QByteArrayView bytes);
+    // From now on the document is shown one byte per character; a byte order mark it was read
+    // with becomes part of the text again.
+    void leaveUtf8();
+    // Puts the caret at the end of the text and scrolls it into view.
+    void goToEnd();
+    int firstVisibleLine() const;
+    void setFirstVisibleLine(int line);
+
+    // Problem lines: those on screen are marked and coloured; all of them are counted in the
+    // background, a slice at a time. Off, nothing is marked or counted.
+    void setProblemMarking(bool on);
+    bool problemsCounted() const { return m_scanDone; }
+    qsizetype errorCount() const { return m_scanner.errors(); }
+    qsizetype warningCount() const { return m_scanner.warnings(); }
+    // The nearest problem line after (or before) line, counting whatever is still uncounted
+    // first; -1 when there is none.
+    int problemLine(int line, bool forward);
+    // The problem shown on a line (what its marker says).
+    TProblem markedProblem(int line) const;
     // The document's bytes as they are held, without the byte order mark.
     QByteArray documentBytes() const;
     qsizetype length() const;
@@ -35,8 +67,12 @@ public:
 
     std::optional<TTextMatch> find(qsizetype from, const QString& needle,
                                    const TSearchOptions& options) const;
+    // The last match that starts before before.
+    std::optional<TTextMatch> findBackward(qsizetype before, const QString& needle,
+                                           const TSearchOptions& options) const;
     qsizetype nextCharacterPosition(qsizetype position) const;
 
+    qsizetype caretPosition() const;
     qsizetype selectionStartPosition() const;
     qsizetype selectionEndPosition() const;
     // Selects length bytes from position; the caret goes to the end, scrolled into view when
@@ -77,6 +113,10 @@ Q_SIGNALS:
     // The text changed (typing, pasting, deleting, undo, replacing...). Several changes within
     // one event or one command are reported once, right after it.
     void textEdited();
+    // All problem lines are counted (again).
+    void problemsCountChanged();
+    // A local file was dropped on the editor.
+    void fileDropped(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
@@ -84,18 +124,40 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void attachDocument(void* document, const TLogFormat& format);
     const char* rangePointer(qsizetype position, qsizetype length) const;
     void applySelectionVisibility();
     void noteModification(int type);
+    // Counts from the start again after delay ms.
+    void restartProblemCount(int delay);
+    void countSomeProblems();
+    void scheduleMarks();
+    void refreshMarks();
+    TProblem lineProblem(int line) const;
 
     void* m_initialDocument = nullptr;
     TLogFormat m_format;
     bool m_hideSelection = true;
     bool m_changePending = false;
     bool m_flushQueued = false;
+    bool m_silent = false; // changes of the program's own that are no edits
+
+    bool m_marking = true;
+    TProblemScanner m_scanner;
+    qsizetype m_scanned = 0; // bytes of the document counted so far
+    bool m_scanDone = false;
+    QTimer* m_scanTimer = nullptr;
+    quint64 m_generation = 0; // changes with every change of the text
+    quint64 m_markedGeneration = ~quint64(0);
+    int m_markedFirst = -1;
+    int m_markedLast = -1;
+    std::vector<int> m_markedLines;
+    bool m_marksQueued = false;
 };
 
 } // namespace rwlv

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -145,6 +148,12 @@ void TfrmMain::buildForm() {
     cmdDateTime =
         addItem(edit, "cmdDateTime", QStringLiteral("&Date/Time"), {}, QKeySequence(Qt::Key_F5));
 
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    cmdNextProblem = addItem(search, "cmdNextProblem", QStringLiteral("&Next Problem"),
+                             themeIcon("go-down"), QKeySequence(Qt::Key_F8));
+    cmdPreviousProblem = addItem(search, "cmdPreviousProblem", QStringLiteral("&Previous Problem"),
+                                 themeIcon("go-up"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
     QMenu* format = bar->addMenu(QStringLiteral("&Format"));
     cmdWordWrap = addItem(format, "cmdWordWrap", QStringLiteral("&Word Wrap"));
     cmdWordWrap->setCheckable(true);
@@ -158,6 +167,10 @@ void TfrmMain::buildForm() {
     cmdStatusBar = addItem(view, "cmdStatusBar", QStringLiteral("Status &Bar"));
     cmdStatusBar->setCheckable(true);
     cmdStatusBar->setChecked(true);
+    view->addSeparator();
+    cmdFollowLog = addItem(view, "cmdFollowLog", QStringLiteral("&Follow Log"));
+    cmdFollowLog->setCheckable(true);
+    cmdFollowLog->setChecked(true);
 
     QMenu* about = bar->addMenu(QStringLiteral("&About"));
     cmdOnlineHelp = addItem(about, "cmdOnlineHelp", QStringLiteral("&Online Help"),
@@ -238,6 +251,21 @@ void TfrmMain::buildForm() {
     pnlCaret->setFixedWidth(70);
     statMain->addWidget(pnlPath);
     statMain->addWidget(pnlCaret);
+    // The problem count takes what room is left; it is empty until the count is done.
+    pnlProblems = new QLabel(statMain);
+    pnlProblems->setObjectName(QStringLiteral("pnlProblems"));
+    pnlProblems->setTextFormat(Qt::PlainText);
+    pnlProblems->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statMain->addWidget(pnlProblems, 1);
+
+    m_pathMessageTimer = new QTimer(this);
+    m_pathMessageTimer->setSingleShot(true);
+    m_pathMessageTimer->setInterval(5000);
+    connect(m_pathMessageTimer, &QTimer::timeout, this,
+            [this] { pnlPath->setText(m_documentPath); });
+
+    watch = new TLogWatch(this);
+    connect(watch, &TLogWatch::changed, this, &TfrmMain::checkDisk);
 
     dlgFind = new TFindDialog(this);
     dlgReplace = new TReplaceDialog(this);
@@ -268,6 +296,12 @@ void TfrmMain::buildForm() {
     wire({cmdFont}, &TfrmMain::cmdFontClick);
     wire({cmdToolBar}, &TfrmMain::cmdToolBarClick);
     wire({cmdStatusBar}, &TfrmMain::cmdStatusBarClick);
+    wire({cmdFollowLog}, &TfrmMain::cmdFollowLogClick);
+    connect(cmdNextProblem, &QAction::triggered, this, [this] { goToProblem(true); });
+    connect(cmdPreviousProblem, &QAction::triggered, this, [this] { goToProblem(false); });
+    connect(txtLog, &TLogEditor::problemsCountChanged, this, &TfrmMain::showProblemCount);
+    connect(txtLog, &TLogEditor::fileDropped, this, &TfrmMain::openDroppedFile);
+    setAcceptDrops(true);
     wire({cmdOnlineHelp}, &TfrmMain::cmdOnlineHelpClick);
     wire({cmdAboutRWLV}, &TfrmMain::cmdAboutRWLVClick);
     connect(dlgFind, &TFindDialog::find, this, &TfrmMain::dlgFindFind);
@@ -303,7 +337,18 @@ QString TfrmMain::settingsFile() const {
 }
 
 QString TfrmMain::documentPath() const {
-    return pnlPath->text();
+    return m_documentPath;
+}
+
+void TfrmMain::setDocumentPath(const QString& path) {
+    m_documentPath = path;
+    m_pathMessageTimer->stop();
+    pnlPath->setText(path);
+}
+
+void TfrmMain::showPathMessage(const QString& text) {
+    pnlPath->setText(text);
+    m_pathMessageTimer->start();
 }
 
 void TfrmMain::setTitle(const QString& text) {
@@ -345,7 +390,8 @@ void TfrmMain::cmdNewClick() {
     txtLog->newDocument();
     setUndoItems(false);
     FindPos = 0;
-    pnlPath->clear();
+    setDocumentPath({});
+    watch->stop();
     cmdSave->setEnabled(false);
     txtLogSelectionChange();
     Modified = false;
@@ -376,6 +422,8 @@ bool TfrmMain::OpenLogFile(const QString& path) {
     // The file is read before anything of the current document goes: a failed read leaves the
     // text, its path and the title as they were.
     QString error;
+    // Stamped before the read: whatever arrives during it is looked at afterwards.
+    const TDiskStamp stamp = diskStamp(path);
     if (!txtLog->loadFile(path, &error)) {
         m_platform.dialogs.error(error);
         return false;
@@ -384,7 +432,8 @@ bool TfrmMain::OpenLogFile(const QString& path) {
     setUndoItems(false);
     FindPos = 0;
     AddRecentFile(path);
-    pnlPath->setText(path);
+    setDocumentPath(path);
+    watchDocument(path, stamp);
     cmdSave->setEnabled(true);
     txtLogSelectionChange();
     Modified = false;
@@ -419,15 +468,108 @@ bool TfrmMain::saveDocumentAs() {
 }
 
 bool TfrmMain::SaveLogFile(const QString& path) {
+    if (!confirmOverwrite(path))
+        return false;
     setTitle(fileNamePart(path) + kTitleSuffix);
     QString error;
     if (!txtLog->saveFile(path, &error)) {
         m_platform.dialogs.error(error);
         return false;
     }
-    pnlPath->setText(path);
+    setDocumentPath(path);
+    watchDocument(path, diskStamp(path));
     Modified = false;
     return true;
+}
+
+// --- The file on disk ----------------------------------------------------------------------
+
+void TfrmMain::watchDocument(const QString& path, const TDiskStamp& stamp) {
+    watch->watch(path, txtLog->fileSize(), txtLog->fileHead(TLogWatch::kSampleSize),
+                 txtLog->fileTail(TLogWatch::kSampleSize), txtLog->format().utf8, stamp);
+    m_declinedStamp.reset();
+}
+
+bool TfrmMain::confirmOverwrite(const QString& path) {
+    // A save must never write old text over what a tool wrote to the file in the meantime.
+    if (watch->path().isEmpty() ||
+        QFileInfo(path).absoluteFilePath() != QFileInfo(watch->path()).absoluteFilePath() ||
+        !watch->changedOnDisk())
+        return true;
+    return m_platform.dialogs.confirm(fileNamePart(path) +
+                                          QStringLiteral(" has changed on disk. Overwrite it?"),
+                                      rw::platform::Buttons::YesNo) == rw::platform::Answer::Yes;
+}
+
+void TfrmMain::checkDisk() {
+    // Not while a question or dialog is open (the next report or poll comes back), and not
+    // twice at once.
+    if (m_checkingDisk || QApplication::activeModalWidget())
+        return;
+    const QScopedValueRollback busy(m_checkingDisk, true);
+    switch (watch->check()) {
+    case TDiskChange::None:
+    case TDiskChange::Deleted: // kept as it is; a file made anew there is a rewrite
+        return;
+    case TDiskChange::Grown:
+        if (!Modified && cmdFollowLog->isChecked())
+            appendFromDisk();
+        return;
+    case TDiskChange::Rewritten:
+        break;
+    }
+    if (Modified) {
+        const TDiskStamp now = diskStamp(watch->path());
+        if (m_declinedStamp == now)
+            return;
+        const QString question = fileNamePart(watch->path()) +
+                                 QStringLiteral(" has changed on disk. Reload it and lose your "
+                                                "changes?");
+        if (m_platform.dialogs.confirm(question, rw::platform::Buttons::YesNo) !=
+            rw::platform::Answer::Yes) {
+            m_declinedStamp = now;
+            return;
+        }
+    }
+    reloadFromDisk();
+}
+
+void TfrmMain::appendFromDisk() {
+    QString error;
+    const auto appended = watch->readAppended(&error);
+    if (!appended)
+        return; // the next report tries again
+    // With the caret on the last line the view follows the end, as tail -f does; otherwise it
+    // stays where the user is reading.
+    const bool tailing = txtLog->lineAt(txtLog->caretPosition()) >= txtLog->lineCountTotal() - 1;
+    if (appended->leavesUtf8)
+        txtLog->leaveUtf8();
+    txtLog->appendFileBytes(appended->bytes);
+    if (tailing)
+        txtLog->goToEnd();
+}
+
+void TfrmMain::reloadFromDisk() {
+    const QString path = watch->path();
+    const int caretLine = txtLog->lineAt(txtLog->caretPosition());
+    const bool tailing = caretLine >= txtLog->lineCountTotal() - 1;
+    const int top = txtLog->firstVisibleLine();
+    const TDiskStamp stamp = diskStamp(path);
+    QString error;
+    if (!txtLog->loadFile(path, &error))
+        return; // gone again: the next report tries again
+    watchDocument(path, stamp);
+    setUndoItems(false);
+    FindPos = 0;
+    if (tailing) {
+        txtLog->goToEnd();
+    } else {
+        txtLog->placeCaretAtLine(caretLine);
+        txtLog->setFirstVisibleLine(top);
+    }
+    txtLogSelectionChange();
+    Modified = false;
+    showPathMessage(QStringLiteral("Reloaded: the file changed on disk."));
 }
 
 void TfrmMain::cmdExitClick() {
@@ -449,7 +591,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    pnlPath->setFixedWidth(statMain->width() / 4 * 3);
+    layoutStatusPanels();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -547,6 +689,7 @@ TViewerSettings TfrmMain::currentSettings() const {
     settings.wordWrap = cmdWordWrap->isChecked();
     settings.toolBar = cmdToolBar->isChecked();
     settings.statusBar = cmdStatusBar->isChecked();
+    settings.followLog = m_followLogSetting;
     settings.bounds = outerBounds();
     if (isMinimized())
         settings.windowState = wsMinimized;
@@ -576,6 +719,8 @@ void TfrmMain::applySettings(const TViewerSettings& settings) {
     barMain->setVisible(settings.toolBar);
     cmdStatusBar->setChecked(settings.statusBar);
     statMain->setVisible(settings.statusBar);
+    m_followLogSetting = settings.followLog;
+    cmdFollowLog->setChecked(settings.followLog.value_or(true));
     setOuterBounds(settings.bounds);
     setWindowState(settings.windowState == wsMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
     txtLog->setFont(
@@ -672,6 +817,67 @@ void TfrmMain::cmdStatusBarClick() {
     statMain->setVisible(cmdStatusBar->isChecked());
 }
 
+void TfrmMain::goToProblem(bool forward) {
+    const int line = txtLog->problemLine(txtLog->lineAt(txtLog->caretPosition()), forward);
+    if (line < 0) {
+        QApplication::beep();
+        return;
+    }
+    txtLog->placeCaretAtLine(line);
+}
+
+void TfrmMain::showProblemCount() {
+    // An empty document has nothing to count and keeps the status bar as it always was.
+    pnlProblems->setText(txtLog->length() == 0
+                             ? QString()
+                             : problemCountText(txtLog->errorCount(), txtLog->warningCount()));
+    layoutStatusPanels();
+}
+
+void TfrmMain::layoutStatusPanels() {
+    const int width = statMain->width();
+    int path = width / 4 * 3;
+    // The problem count is not cut off: where it does not fit beside three quarters for the
+    // path, the path panel gives it the room.
+    if (!pnlProblems->text().isEmpty()) {
+        const int count = pnlProblems->fontMetrics().horizontalAdvance(pnlProblems->text());
+        const int slack = 40; // the status bar's margins, spacing and size grip
+        path = std::clamp(width - pnlCaret->width() - count - slack, 0, path);
+    }
+    pnlPath->setFixedWidth(path);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            openDroppedFile(url.toLocalFile());
+            return;
+        }
+    }
+}
+
+void TfrmMain::openDroppedFile(const QString& path) {
+    // Only once the drop is over: the question must not run inside the drag and drop.
+    QTimer::singleShot(0, this, [this, path] {
+        if (!QFileInfo(path).isFile() || !AskSaveChanges())
+            return;
+        OpenLogFile(rw::NormalizePath(path));
+    });
+}
+
+void TfrmMain::cmdFollowLogClick() {
+    m_followLogSetting = cmdFollowLog->isChecked();
+    // Turned on again: catch up with what was appended meanwhile.
+    if (cmdFollowLog->isChecked())
+        checkDisk();
+}
+
 // --- Editing -------------------------------------------------------------------------------
 
 void TfrmMain::txtLogChange() {
@@ -764,8 +970,18 @@ bool TfrmMain::SearchText(bool replaceDialog, bool showMessage) {
     TSearchOptions options;
     options.wholeWord = replaceDialog ? dlgReplace->wholeWord() : dlgFind->wholeWord();
     options.matchCase = replaceDialog ? dlgReplace->matchCase() : dlgFind->matchCase();
-    // After a failed search the next one starts again from the beginning of the text.
-    const auto match = txtLog->find(std::max<qsizetype>(FindPos, 0), text, options);
+    std::optional<TTextMatch> match;
+    if (!replaceDialog && dlgFind->optUp->isChecked()) {
+        // Towards the start: matches that begin before the search position, and before the
+        // match selected last; after a failed search from the end of the text.
+        qsizetype before = FindPos < 0 ? txtLog->length() : FindPos;
+        if (FindPos >= 0 && txtLog->hasSelectedText())
+            before = std::min(before, txtLog->selectionStartPosition());
+        match = txtLog->findBackward(before, text, options);
+    } else {
+        // After a failed search the next one starts again from the beginning of the text.
+        match = txtLog->find(std::max<qsizetype>(FindPos, 0), text, options);
+    }
     if (match) {
         txtLog->selectRange(match->position, match->length, !m_replacingAll);
         // The next search starts one character after the start of this match.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "rwlv/core/LogWatch.h"
 #include "rwlv/core/RecentFiles.h"
 #include "rwlv/core/Settings.h"
 
@@ -10,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 namespace rwlv {
@@ -46,6 +48,9 @@ public:
     bool WriteSettings(const QString& file);
     void AddRecentFile(const QString& path);
     void ShowCaretPosition();
+    // Looks at the document's file on disk and follows what happened to it: appends what was
+    // appended, reloads what was rewritten (asking first when there are unsaved changes).
+    void checkDisk();
     // Searches with the find (or replace) dialog's text and options from FindPos; true when a
     // match was found and selected.
     bool SearchText(bool replaceDialog, bool showMessage);
@@ -83,12 +88,15 @@ public:
     QAction* cmdFindNext = nullptr;
     QAction* cmdReplace = nullptr;
     QAction* cmdGoTo = nullptr;
+    QAction* cmdNextProblem = nullptr;
+    QAction* cmdPreviousProblem = nullptr;
     QAction* cmdSelectAll = nullptr;
     QAction* cmdDateTime = nullptr;
     QAction* cmdWordWrap = nullptr;
     QAction* cmdFont = nullptr;
     QAction* cmdToolBar = nullptr;
     QAction* cmdStatusBar = nullptr;
+    QAction* cmdFollowLog = nullptr;
     QAction* cmdOnlineHelp = nullptr;
     QAction* cmdAboutRWLV = nullptr;
 
@@ -104,6 +112,9 @@ public:
     QStatusBar* statMain = nullptr;
     QLabel* pnlPath = nullptr;
     QLabel* pnlCaret = nullptr;
+    QLabel* pnlProblems = nullptr;
+
+    TLogWatch* watch = nullptr;
 
     TFindDialog* dlgFind = nullptr;
     TReplaceDialog* dlgReplace = nullptr;
@@ -111,6 +122,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -118,6 +131,16 @@ private:
     void buildForm();
     void FormCreate();
     void setTitle(const QString& text);
+    void setDocumentPath(const QString& path);
+    // Shows text in the path panel for a few seconds instead of the path.
+    void showPathMessage(const QString& text);
+    // Starts watching the document's file, stamped as stamp when it was read or written.
+    void watchDocument(const QString& path, const TDiskStamp& stamp);
+    // False when the file at path changed on disk since it was read or written and the user
+    // does not want it overwritten.
+    bool confirmOverwrite(const QString& path);
+    void appendFromDisk();
+    void reloadFromDisk();
     void setUndoItems(bool enabled);
     rw::platform::FileDialogOptions logFileOptions(const QString& title) const;
     bool saveDocument();
@@ -155,6 +178,12 @@ private:
     void cmdFontClick();
     void cmdToolBarClick();
     void cmdStatusBarClick();
+    void cmdFollowLogClick();
+    void goToProblem(bool forward);
+    void showProblemCount();
+    // The path panel takes three quarters of the status bar, less what the problem count needs.
+    void layoutStatusPanels();
+    void openDroppedFile(const QString& path);
     void dlgFindFind();
     void dlgFindClose();
     void dlgReplaceFind();
@@ -171,6 +200,11 @@ private:
     QRect m_requestedBounds;
     bool m_firstShowDone = false;
     bool m_replacingAll = false;
+    QString m_documentPath;
+    QTimer* m_pathMessageTimer = nullptr;
+    std::optional<bool> m_followLogSetting;    // kept in the settings file once it was changed
+    std::optional<TDiskStamp> m_declinedStamp; // the disk state whose reload was refused
+    bool m_checkingDisk = false;
 };
 
 } // namespace rwlv

@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 using namespace rwlv;
 using rw::platform::Answer;
@@ -47,6 +50,12 @@ QByteArray readBytes(const QString& path) {
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void appendBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
@@ -889,6 +898,14 @@ private Q_SLOTS:
         QTRY_COMPARE(v->statMain->width(), 642);
         QCOMPARE(v->pnlPath->width(), 480);
         QCOMPARE(v->pnlCaret->width(), 70);
+        // The problem count of an open log is shown whole; the path panel makes room for it.
+        QVERIFY(v->OpenLogFile(
+            v.file(QStringLiteral("tools.log"), fixture(QStringLiteral("tools.log")))));
+        QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("10 errors, 6 warnings"));
+        QTRY_VERIFY(v->pnlProblems->width() >=
+                    v->pnlProblems->fontMetrics().horizontalAdvance(v->pnlProblems->text()));
+        QVERIFY(v->pnlPath->width() <= 480);
+        QCOMPARE(v->pnlCaret->width(), 70);
     }
 
     void aboutBox() {
@@ -900,6 +917,269 @@ private Q_SLOTS:
         QVERIFY(!about.ProgramIcon->pixmap().isNull());
         QTimer::singleShot(0, &about, [&about] { about.cmdOK->click(); });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+
+    // A log that grows while it is open: the new bytes are appended as they are, the view
+    // follows the end when the caret is on the last line, and a Save writes them back unchanged.
+    void followsAGrowingLog_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("caretAtEnd");
+        QTest::addColumn<bool>("utf8After");
+        QTest::newRow("caret on the last line follows")
+            << QByteArray("one\r\ntwo\r\n") << QList<QByteArray>{"three\r\n", "fo", "ur\r\n"}
+            << true << true;
+        QTest::newRow("caret elsewhere stays")
+            << QByteArray("one\r\ntwo\r\n") << QList<QByteArray>{"three\r\n"} << false << true;
+        QTest::newRow("a byte that is not UTF-8 switches the view")
+            << QByteArray("caf\xC3\xA9\n") << QList<QByteArray>{"\xE9t\xE9\n"} << true << false;
+        QTest::newRow("a byte order mark stays in front")
+            << QByteArray("\xEF\xBB\xBFx\n") << QList<QByteArray>{"y\n", "\xFF\n"} << true << false;
+        QTest::newRow("lone CRs of progress output")
+            << QByteArray("0%") << QList<QByteArray>{"\r50%", "\r100%\n"} << true << true;
+    }
+    void followsAGrowingLog() {
+        QFETCH(QByteArray, before);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, caretAtEnd);
+        QFETCH(bool, utf8After);
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), before);
+        QVERIFY(v->OpenLogFile(log));
+        if (caretAtEnd)
+            v->txtLog->goToEnd();
+        QByteArray all = before;
+        for (const QByteArray& piece : pieces) {
+            appendBytes(log, piece);
+            all += piece;
+            v->checkDisk();
+            QVERIFY(!v->Modified);
+            const qsizetype caret = v->txtLog->caretPosition();
+            QCOMPARE(caret, caretAtEnd ? v->txtLog->length() : qsizetype(0));
+        }
+        QCOMPARE(v->txtLog->format().utf8, utf8After);
+        QCOMPARE(v->txtLog->fileHead(all.size() + 1), all);
+        QVERIFY(!v->txtLog->isUndoAvailable());
+        // Nothing to save, and nothing asked: Save writes the same bytes.
+        v->cmdSave->trigger();
+        QVERIFY(v.questions().isEmpty());
+        QVERIFY(readBytes(log) == all);
+    }
+
+    // The watcher and its polling bring appended lines in without being asked.
+    void followsWithoutBeingAsked() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), "start\n");
+        QVERIFY(v->OpenLogFile(log));
+        appendBytes(log, "compiling\n");
+        QTRY_COMPARE(v.text(), QStringLiteral("start\ncompiling\n"));
+    }
+
+    // With unsaved changes nothing is appended, and Save asks before it writes over the file.
+    void saveAsksWhenTheFileChanged_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        QTest::newRow("unsaved changes, no") << true << true << no << false;
+        QTest::newRow("unsaved changes, yes") << true << true << yes << true;
+        QTest::newRow("follow log off, no") << false << false << no << false;
+    }
+    void saveAsksWhenTheFileChanged() {
+        QFETCH(bool, edited);
+        QFETCH(bool, follow);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), "start\n");
+        QVERIFY(v->OpenLogFile(log));
+        if (edited)
+            v.type(QStringLiteral("X"));
+        if (!follow)
+            v->cmdFollowLog->trigger();
+        appendBytes(log, "appended by the tool\n");
+        v->checkDisk();
+        const QString shown = v.text();
+        QCOMPARE(shown, edited ? QStringLiteral("Xstart\n") : QStringLiteral("start\n"));
+        v.dialogs.answers.push_back(Answer(answer));
+        v->cmdSave->trigger();
+        QCOMPARE(v.questions(),
+                 QStringList{QStringLiteral("build.log has changed on disk. Overwrite it?")});
+        QCOMPARE(readBytes(log),
+                 written ? shown.toUtf8() : QByteArray("start\nappended by the tool\n"));
+        QCOMPARE(v->Modified, edited && !written);
+    }
+
+    // A file that is truncated or replaced: reloaded at once when nothing is unsaved, otherwise
+    // only when the user agrees.
+    void rewrittenOnDisk_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("unchanged document") << false << -1 << true;
+        QTest::newRow("unsaved changes, yes") << true << int(Answer::Yes) << true;
+        QTest::newRow("unsaved changes, no") << true << int(Answer::No) << false;
+    }
+    void rewrittenOnDisk() {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, reloaded);
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), "old run, line 1\nline 2\n");
+        QVERIFY(v->OpenLogFile(log));
+        if (edited)
+            v.type(QStringLiteral("X"));
+        if (answer >= 0)
+            v.dialogs.answers.push_back(Answer(answer));
+        writeBytes(log, "new run\n");
+        v->checkDisk();
+        QCOMPARE(v.questions(), answer >= 0 ? QStringList{QStringLiteral(
+                                                  "build.log has changed on disk. Reload it and "
+                                                  "lose your changes?")}
+                                            : QStringList{});
+        QCOMPARE(v.text(), reloaded ? QStringLiteral("new run\n")
+                                    : QStringLiteral("Xold run, line 1\nline 2\n"));
+        QCOMPARE(v->Modified, !reloaded);
+        QCOMPARE(v->documentPath(), log);
+        if (reloaded) {
+            QCOMPARE(v->pnlPath->text(), QStringLiteral("Reloaded: the file changed on disk."));
+            QTRY_COMPARE_WITH_TIMEOUT(v->pnlPath->text(), log, 8000);
+            QVERIFY(!v->txtLog->isUndoAvailable());
+            return;
+        }
+        // Refused once: not asked again for the same file, and Save asks before overwriting.
+        v->checkDisk();
+        QCOMPARE(v.questions().size(), 1);
+        v.dialogs.answers.push_back(Answer::No);
+        v->cmdSave->trigger();
+        QCOMPARE(readBytes(log), QByteArray("new run\n"));
+    }
+
+    // Deleted: the document stays as it is; made anew, it is reloaded.
+    void deletedOnDisk() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), "first run\n");
+        QVERIFY(v->OpenLogFile(log));
+        QVERIFY(QFile::remove(log));
+        v->checkDisk();
+        QCOMPARE(v.text(), QStringLiteral("first run\n"));
+        QVERIFY(v.questions().isEmpty());
+        writeBytes(log, "second run\n");
+        v->checkDisk();
+        QCOMPARE(v.text(), QStringLiteral("second run\n"));
+    }
+
+    // Follow Log is on unless turned off, and kept in the settings file only once changed.
+    void followLogSetting() {
+        Viewer v;
+        QVERIFY(v->cmdFollowLog->isChecked());
+        v->cmdFollowLog->trigger();
+        const QString log = v.file(QStringLiteral("a.log"), "a\n");
+        QVERIFY(v->OpenLogFile(log));
+        appendBytes(log, "b\n");
+        v->checkDisk();
+        QCOMPARE(v.text(), QStringLiteral("a\n"));
+        // Turned on again, it catches up.
+        v->cmdFollowLog->trigger();
+        QCOMPARE(v.text(), QStringLiteral("a\nb\n"));
+        v->cmdFollowLog->trigger();
+        QVERIFY(v->close());
+        QVERIFY(
+            readBytes(v.settingsPath()).contains("\r\nStatusBar = True\r\nFollowLog = False\r\n"));
+        Viewer again({}, readBytes(v.settingsPath()));
+        QVERIFY(!again->cmdFollowLog->isChecked());
+    }
+
+    // Problem lines: those on screen carry a marker; all of them are counted, and F8 and
+    // Shift+F8 go from one to the next.
+    void problemLines() {
+        Viewer v;
+        const QByteArray tools = fixture(QStringLiteral("tools.log"));
+        QVERIFY(v->OpenLogFile(v.file(QStringLiteral("tools.log"), tools)));
+        v->show();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.window.get()));
+        QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("10 errors, 6 warnings"));
+        QTRY_COMPARE(int(v->txtLog->markedProblem(5)), int(TProblem::Error));
+        QCOMPARE(int(v->txtLog->markedProblem(2)), int(TProblem::Warning));
+        QCOMPARE(int(v->txtLog->markedProblem(0)), int(TProblem::None));
+        // The marking never changes the bytes, nor counts as an edit.
+        QVERIFY(!v->Modified);
+        QVERIFY(v->txtLog->documentBytes() == tools);
+        const auto caretLine = [&v] { return v->txtLog->lineAt(v->txtLog->caretPosition()); };
+        for (const int expected : {2, 5, 7, 10}) {
+            QTest::keyClick(v.window.get(), Qt::Key_F8);
+            QCOMPARE(caretLine(), expected);
+        }
+        QTest::keyClick(v.window.get(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(caretLine(), 7);
+        QCOMPARE(v->pnlCaret->text(), QStringLiteral("Ln 8, Col 1"));
+        // Past the last one nothing moves: the fixture ends with a line end, so the end of the
+        // text is the empty line 27, after the last problem on line 26.
+        v->txtLog->goToEnd();
+        QCOMPARE(caretLine(), 27);
+        v->cmdNextProblem->trigger();
+        QCOMPARE(caretLine(), 27);
+        v->cmdPreviousProblem->trigger();
+        QCOMPARE(caretLine(), 26);
+        // Lines that appear further down (an edit, a follow) are counted again.
+        v->txtLog->goToEnd();
+        QTest::keyClick(v->txtLog, Qt::Key_Return);
+        v.type(QStringLiteral("WARN again"));
+        QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("10 errors, 7 warnings"));
+        const QString log = v.file(QStringLiteral("grow.log"), "ok\n");
+        QVERIFY(v->OpenLogFile(log));
+        QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("0 errors, 0 warnings"));
+        appendBytes(log, "error: one\n");
+        v->checkDisk();
+        QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("1 error, 0 warnings"));
+    }
+
+    // Find with the direction Up searches towards the start; F3 follows the dialog's direction.
+    void findUp() {
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("err a err b ERR c"));
+        v.select(17, 17);
+        v->cmdFind->trigger();
+        v->dlgFind->txtFindWhat->setText(QStringLiteral("err"));
+        v->dlgFind->optUp->setChecked(true);
+        for (const qsizetype expected : {12, 6, 0}) {
+            v->dlgFind->cmdFindNext->click();
+            QCOMPARE(v.selStart(), expected);
+            QCOMPARE(v.selEnd(), expected + 3);
+        }
+        v->dlgFind->cmdFindNext->click();
+        QCOMPARE(v.dialogs.texts(Kind::Information),
+                 QStringList{QStringLiteral("\"err\" not found.")});
+        // After the failure F3 starts again from the end; with match case the capitals go.
+        v->dlgFind->chkMatchCase->setChecked(true);
+        v->cmdFindNext->trigger();
+        QCOMPARE(v.selStart(), 6);
+        // Down again: on from the match, not back to it.
+        v->dlgFind->optDown->setChecked(true);
+        v->cmdFindNext->trigger();
+        QCOMPARE(v.dialogs.texts(Kind::Information).size(), 2);
+    }
+
+    // A file dropped on the window opens after the save-changes question.
+    void droppedFileOpens() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("dropped.log"), "dropped\n");
+        v.type(QStringLiteral("unsaved"));
+        v.dialogs.answers.push_back(Answer::No);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(log)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(v->txtLog->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v->txtLog->viewport(), &drop);
+        // The question and the open follow once the drop is over.
+        QTRY_COMPARE(v->documentPath(), log);
+        QCOMPARE(v.questions(), QStringList{QStringLiteral("Save changes to untitled log file?")});
+        QCOMPARE(v.text(), QStringLiteral("dropped\n"));
     }
 
     // Opening and saving again gives the file back byte for byte.
