@@ -5,10 +5,21 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
 #include "runwright/core/ProgramFacts.h"
+#include "runwright/core/cli/CommandLine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
+    // A preset run from a terminal, a cron job or CI needs no display: no window system is
+    // touched on that way.
+    if (rw::IsCommandLineRun(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Runwright"));
+        QCoreApplication::setApplicationVersion(rw::runwrightVersion());
+        return rw::RunCommandLine();
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Runwright"));
     QApplication::setApplicationVersion(rw::runwrightVersion());

@@ -3,7 +3,7 @@
 // opened the way the program opens a preset named on its command line.
 #include "runwright/gui/fields/BrowseBox.h"
 #include "runwright/gui/fields/Group.h"
-#include "tests/support/MainHarness.h"
+#include "tests/product/ExampleFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -22,71 +22,9 @@
 #include <QTest>
 
 using namespace rw;
+using test::Example;
+using test::missingTools;
 using test::readAll;
-
-namespace {
-
-QString missingTools(const QStringList& tools) {
-    QStringList missing;
-    for (const QString& tool : tools) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            missing.append(tool);
-    }
-    return missing.join(u' ');
-}
-
-// The harness's program folder with the bundled specifications and a stand-in viewer that notes
-// its arguments, and beside it a work folder with the prepared examples.
-struct Example : test::MainHarness {
-    QString error;
-
-    QString work(const QString& path) const { return this->path(QStringLiteral("work/") + path); }
-    QString viewerArguments() const { return prog() + QStringLiteral("/RWLV-arguments"); }
-
-    bool prepare() {
-        const QDir bundled(QStringLiteral(RW_SOURCE_DIR "/SpecFiles"));
-        for (const QString& name : bundled.entryList({QStringLiteral("*.rws")}, QDir::Files)) {
-            if (!test::writeAll(prog() + QStringLiteral("/SpecFiles/") + name,
-                                readAll(bundled.filePath(name))))
-                return fail(QStringLiteral("cannot copy ") + name);
-        }
-        const QString viewer = prog() + QStringLiteral("/RWLV");
-        if (!test::writeAll(viewer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && "
-                                    "mv \"$0.tmp\" \"$0-arguments\"\n") ||
-            !QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner))
-            return fail(QStringLiteral("cannot write the stand-in viewer"));
-
-        QProcess prepare;
-        prepare.start(QStringLiteral("bash"), {QStringLiteral(RW_SOURCE_DIR "/examples/prepare.sh"),
-                                               prog(), path(QStringLiteral("work"))});
-        if (!prepare.waitForFinished(60000) || prepare.exitStatus() != QProcess::NormalExit ||
-            prepare.exitCode() != 0)
-            return fail(QStringLiteral("examples/prepare.sh failed: ") +
-                        QString::fromLocal8Bit(prepare.readAllStandardError()));
-        return true;
-    }
-
-    // Starts the main window on a preset as "Runwright PRESET" does.
-    void start(const QString& preset) {
-        create({work(preset)});
-        main->FormShow();
-    }
-
-    QString messages() const {
-        QStringList texts;
-        for (const auto& message : dialogs.messages)
-            texts.append(message.text);
-        return texts.join(u'\n');
-    }
-
-private:
-    bool fail(const QString& text) {
-        error = text;
-        return false;
-    }
-};
-
-} // namespace
 
 class TestExamples : public QObject {
     Q_OBJECT

@@ -134,6 +134,8 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
             } else if (kv->key == u"file") {
                 if (QFileInfo(kv->value).isFile())
                     target.InputFile(kv->value);
+                else if (!kv->value.isEmpty())
+                    target.MissingInputFile(kv->value);
             }
             continue;
         }

@@ -46,6 +46,8 @@ public:
     virtual bool SpecFile(const QString& specFile) = 0;
     // The header's input file; a file exists at path.
     virtual void InputFile(const QString& path) = 0;
+    // The header names an input file that does not exist; a window passes over it.
+    virtual void MissingInputFile(const QString& path) { Q_UNUSED(path) }
     // A "Run" line reading true in the block of the group at index.
     virtual void SetRun(int group) = 0;
     // One field entry of the block of the group at index.

@@ -1,9 +1,9 @@
 #include "runwright/core/specification/SpecificationReader.h"
 
 #include "common/KeyValue.h"
+#include "runwright/core/fields/FieldModel.h"
 
 #include <algorithm>
-#include <array>
 
 namespace rw {
 
@@ -16,9 +16,7 @@ void CleanLine(QString& line, int& lineNumber) {
 }
 
 bool IsFieldKind(QStringView key) {
-    static constexpr std::array<QStringView, 7> kinds{
-        u"labelbox", u"checkbox", u"editbox", u"combobox", u"browsebox", u"colorbox", u"spaces"};
-    return std::find(kinds.begin(), kinds.end(), key) != kinds.end();
+    return key == u"labelbox" || key == u"spaces" || RulesOf(key) != nullptr;
 }
 
 int ParseColor(QStringView text) {
@@ -103,9 +101,6 @@ QString SpecificationError::text() const {
 
 namespace {
 
-constexpr double UnreadableMin = 5.0e-324;
-constexpr double UnreadableMax = 1.7e+38;
-
 // A key of a field block, applied in the order of the lines.
 void ApplyFieldKey(FieldSpec& field, const QString& key, const QString& value) {
     if (key == u"param") {
@@ -120,64 +115,9 @@ void ApplyFieldKey(FieldSpec& field, const QString& key, const QString& value) {
             field.Bold = true;
     } else if (key == u"width") {
         field.Width = std::max(1, ReadInteger(value, 1));
-    } else {
-        switch (field.Kind) {
-        case FieldKind::CheckBox:
-            if (key == u"batchcommand" && ReadBoolean(value))
-                field.BatchCommand = true;
-            break;
-        case FieldKind::EditBox:
-            if (key == u"type") {
-                const QString type = lowerAscii(value);
-                if (type == u"float") {
-                    field.Value.IsString = false;
-                } else if (type == u"int") {
-                    field.Value.IsString = false;
-                    field.Value.RoundTo = 0;
-                }
-            } else if (key == u"default") {
-                field.Value.Default = value;
-            } else if (key == u"roundto") {
-                field.Value.RoundTo = ReadInteger(value, 0);
-            } else if (key == u"min") {
-                field.Value.Min = ReadNumber(value, UnreadableMin);
-            } else if (key == u"max") {
-                field.Value.Max = ReadNumber(value, UnreadableMax);
-            }
-            break;
-        case FieldKind::ComboBox:
-            if (key == u"default")
-                field.Default = value;
-            else if (key == u"options")
-                field.Options = SplitComboOptions(value);
-            break;
-        case FieldKind::BrowseBox:
-            if (key == u"filter")
-                field.Filter = value;
-            else if (key == u"type")
-                field.Type = lowerAscii(value);
-            break;
-        case FieldKind::ColorBox:
-            if (key == u"color")
-                field.Color = ParseColor(value);
-            break;
-        case FieldKind::LabelBox:
-        case FieldKind::Spaces:
-            break;
-        }
+    } else if (const FieldKindRules* rules = RulesOf(field.Kind)) {
+        rules->applyKey(field, key, value);
     }
-}
-
-FieldKind BlockKind(const QString& key) {
-    if (key == u"checkbox")
-        return FieldKind::CheckBox;
-    if (key == u"editbox")
-        return FieldKind::EditBox;
-    if (key == u"combobox")
-        return FieldKind::ComboBox;
-    if (key == u"browsebox")
-        return FieldKind::BrowseBox;
-    return FieldKind::ColorBox;
 }
 
 // A field with every key at its default.
@@ -345,7 +285,7 @@ private:
                 spaces.Count = ReadInteger(kv->value, 0);
                 handOver(std::move(spaces));
             } else if (openBrace()) {
-                m_field = NewField(BlockKind(kv->key), kv->value);
+                m_field = NewField(RulesOf(kv->key)->kind, kv->value);
                 m_state = State::Field;
             }
             return;

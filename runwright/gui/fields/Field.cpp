@@ -9,22 +9,6 @@
 
 namespace rw {
 
-QStringList splitFieldGroups(QStringView text) {
-    QStringList groups;
-    while (!trimControl(text).isEmpty()) {
-        const qsizetype comma = text.indexOf(u',');
-        QStringView piece = text;
-        if (comma >= 0) {
-            piece = text.left(comma);
-            text = text.mid(comma + 1);
-        } else {
-            text = {};
-        }
-        groups.append(trimControl(piece).toLower());
-    }
-    return groups;
-}
-
 QString PlainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
 }

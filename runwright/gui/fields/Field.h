@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runwright/core/fields/FieldModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,6 @@ class QWidget;
 namespace rw {
 
 class GroupHost;
-
-// The "groups" text of a field: comma-separated group names, each trimmed and lower-cased. An
-// empty piece between two commas gives an empty entry; a trailing comma gives nothing.
-QStringList splitFieldGroups(QStringView text);
 
 // A tooltip that shows text exactly as written: the tooltip would take text that looks like
 // markup ("-q <u>x</u>") for rich text.

@@ -3,6 +3,7 @@
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
+#include "runwright/core/settings/ToolPathsFile.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/specification/Workspace.h"
 
@@ -20,12 +21,7 @@ QString configFolder(const QString& programFolder) {
 } // namespace
 
 QString ToolPathsFile(const Workspace& ws, const QString& programFolder) {
-    // Only the first ".rws", matched with case: Tools.rws gives Tools.path.
-    QString name = ws.SpecFile;
-    const qsizetype at = name.indexOf(QStringLiteral(".rws"));
-    if (at >= 0)
-        name.replace(at, 4, QStringLiteral(".path"));
-    return configFolder(programFolder) + u'/' + name;
+    return ToolPathsFileName(ws.SpecFile, programFolder);
 }
 
 bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) {
@@ -41,28 +37,10 @@ bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) 
         ws.ToolPathsUnread = true;
         return false;
     }
-    ws.LineNumber = 0;
-    for (const QString& raw : lines) {
-        ++ws.LineNumber;
-        const QString line = trimControl(raw);
-        if (line.isEmpty() || !line.contains(u'='))
-            continue;
-        const std::optional<KeyValue> kv = splitKeyValue(line);
-        if (!kv)
-            continue;
-        // A group of that name that fails a test is passed over: a later one may take the path.
-        for (const std::unique_ptr<TRWGroup>& group : ws.Groups) {
-            if (lowerAscii(group->Name) == kv->key && group->RequireExe &&
-                QFileInfo(kv->value).isFile()) {
-                group->ToolPath = kv->value;
-                break;
-            }
-        }
-        if (kv->key == u"basepath")
-            ws.BasePath = kv->value;
-        else if (kv->key == u"filedest")
-            ws.FileDest = kv->value;
-    }
+    const ToolPathsFolders folders = ApplyToolPathsLines(lines, ws.Groups);
+    ws.LineNumber = folders.LineNumber;
+    ws.BasePath = folders.BasePath;
+    ws.FileDest = folders.FileDest;
     return true;
 }
 
@@ -79,13 +57,7 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
     }
     if (!ensureFolder(configFolder(programFolder), error))
         return false;
-    QStringList lines;
-    lines.reserve(Rows.size() + 2);
-    lines.append(QStringLiteral("BasePath = ") + BasePath);
-    lines.append(QStringLiteral("FileDest = ") + FileDest);
-    for (const QPair<QString, QString>& row : Rows)
-        lines.append(row.first + QStringLiteral(" = ") + row.second);
-    return saveFile(path, joinLines(lines), error);
+    return saveFile(path, ToolPathsText(BasePath, FileDest, Rows), error);
 }
 
 void SetToolPath(Workspace& ws, const QString& Name, const QString& Path) {

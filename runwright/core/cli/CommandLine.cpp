@@ -1,0 +1,156 @@
+#include "runwright/core/cli/CommandLine.h"
+
+#include "common/SafeSave.h"
+#include "runwright/core/run/ConsoleRun.h"
+#include "runwright/core/script/PresetScript.h"
+#include "runwright/core/script/ScriptFormat.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstring>
+
+namespace rw {
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int PresetError = 1;
+
+// Message texts carry the line breaks of the message boxes (CR LF, and LF CR in one of them); a
+// terminal wants plain line feeds.
+void printError(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    const QByteArray bytes = lines.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int usageError(const QString& text) {
+    printError(QCoreApplication::applicationName() + QStringLiteral(": ") + text);
+    printError(QStringLiteral("Try '") + QCoreApplication::applicationName() +
+               QStringLiteral(" --help' for more information."));
+    return UsageError;
+}
+
+bool writeToStandardOutput(const QByteArray& bytes) {
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) !=
+        static_cast<std::size_t>(bytes.size()))
+        return false;
+    return std::fflush(stdout) == 0;
+}
+
+} // namespace
+
+bool IsCommandLineRun(int argc, const char* const* argv) {
+    static constexpr const char* options[] = {"--script",  "-script",  "--run", "-run",
+                                              "--help",    "-help",    "-h",    "-?",
+                                              "--version", "-version", "-v",    "--help-all"};
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        for (const char* option : options) {
+            const std::size_t length = std::strlen(option);
+            if (std::strncmp(argument, option, length) == 0 &&
+                (argument[length] == '\0' || argument[length] == '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+int RunCommandLine() {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the tool chain of a Runwright preset without the window.\n"
+                       "With a preset file alone and no option, the window opens on it."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption script(
+        QStringLiteral("script"),
+        QStringLiteral("Writes the script that Run writes for the preset, to standard output or "
+                       "to the --output file."),
+        QStringLiteral("preset"));
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("The file --script writes the script to."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption run(
+        QStringLiteral("run"),
+        QStringLiteral("Writes the script beside the program as Run does and runs it with "
+                       "/bin/sh; the exit status is the script's."),
+        QStringLiteral("preset"));
+    const QCommandLineOption stopOnError(
+        QStringLiteral("stop-on-error"),
+        QStringLiteral("With --run: the first command that fails ends the run (sh -e)."));
+    parser.addOptions({script, output, run, stopOnError});
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        const QByteArray text = parser.helpText().toLocal8Bit();
+        return writeToStandardOutput(text) ? 0 : PresetError;
+    }
+    if (parser.isSet(versionOption)) {
+        const QByteArray text = (QCoreApplication::applicationName() + u' ' +
+                                 QCoreApplication::applicationVersion() + u'\n')
+                                    .toLocal8Bit();
+        return writeToStandardOutput(text) ? 0 : PresetError;
+    }
+    if (parser.isSet(script) == parser.isSet(run))
+        return usageError(QStringLiteral("give either --script or --run, with one preset."));
+    if (parser.values(script).size() > 1 || parser.values(run).size() > 1 ||
+        parser.values(output).size() > 1)
+        return usageError(QStringLiteral("give each option once."));
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument: ") +
+                          parser.positionalArguments().constFirst());
+    if (parser.isSet(output) && !parser.isSet(script))
+        return usageError(QStringLiteral("--output goes with --script."));
+    if (parser.isSet(stopOnError) && !parser.isSet(run))
+        return usageError(QStringLiteral("--stop-on-error goes with --run."));
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString preset =
+        QFileInfo(parser.isSet(script) ? parser.value(script) : parser.value(run))
+            .absoluteFilePath();
+    const PresetScript made = MakePresetScript(programFolder, preset);
+    if (!made.ok()) {
+        printError(made.error);
+        return PresetError;
+    }
+    const ScriptFormat& format = scriptFormat();
+
+    if (parser.isSet(script)) {
+        if (!parser.isSet(output)) {
+            if (writeToStandardOutput(made.bytes))
+                return 0;
+            printError(QStringLiteral("The script could not be written to standard output."));
+            return PresetError;
+        }
+        QString error;
+        if (!saveFile(parser.value(output), made.bytes, &error, format.permissions)) {
+            printError(error);
+            return PresetError;
+        }
+        return 0;
+    }
+
+    // The script Run writes, where Run writes it.
+    const QString scriptPath = programFolder + u'/' + format.fileName;
+    QString error;
+    if (!saveFile(scriptPath, made.bytes, &error, format.permissions)) {
+        printError(error);
+        return PresetError;
+    }
+    run::RunPlan plan;
+    plan.scriptPath = scriptPath;
+    plan.stageNames = made.stages;
+    plan.lineStages = made.lineStages;
+    plan.stopAtFirstFailure = parser.isSet(stopOnError);
+    return run::RunOnConsole(plan);
+}
+
+} // namespace rw

@@ -1,0 +1,27 @@
+#include "runwright/core/settings/ToolPathsFile.h"
+
+#include "common/TextLines.h"
+
+namespace rw {
+
+QString ToolPathsFileName(const QString& specFile, const QString& programFolder) {
+    // Only the first ".rws", matched with case: Tools.rws gives Tools.path.
+    QString name = specFile;
+    const qsizetype at = name.indexOf(QStringLiteral(".rws"));
+    if (at >= 0)
+        name.replace(at, 4, QStringLiteral(".path"));
+    return programFolder + QStringLiteral("/Config/") + name;
+}
+
+QByteArray ToolPathsText(const QString& basePath, const QString& fileDest,
+                         const QList<QPair<QString, QString>>& rows) {
+    QStringList lines;
+    lines.reserve(rows.size() + 2);
+    lines.append(QStringLiteral("BasePath = ") + basePath);
+    lines.append(QStringLiteral("FileDest = ") + fileDest);
+    for (const QPair<QString, QString>& row : rows)
+        lines.append(row.first + QStringLiteral(" = ") + row.second);
+    return joinLines(lines);
+}
+
+} // namespace rw

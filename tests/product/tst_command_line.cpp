@@ -1,0 +1,270 @@
+// The program run from a terminal: the bundled examples' presets turned into the script Run
+// writes and run with the real tools, and every error told on standard error. The program is the
+// built one, copied into a program folder of the test's own and started without a display.
+#include "runwright/core/script/ScriptFormat.h"
+#include "tests/product/ExampleFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace rw;
+using test::Example;
+using test::missingTools;
+using test::readAll;
+using test::writeAll;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// An example folder with the program itself in it.
+struct CommandLine : Example {
+    bool install() {
+        if (!prepare())
+            return false;
+        const QString program = prog() + QStringLiteral("/Runwright");
+        return QFile::copy(QStringLiteral(RW_RUNWRIGHT), program) &&
+               QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    }
+
+    // Runs the program in the work folder with no display of any kind.
+    Outcome run(const QStringList& arguments) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(path(QStringLiteral("work")));
+        process.start(prog() + QStringLiteral("/Runwright"), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return outcome;
+        outcome.exitCode = process.exitCode();
+        outcome.out = process.readAllStandardOutput();
+        outcome.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return outcome;
+    }
+};
+
+// The script with the text of $DateTime taken out: two runs a second apart differ there only.
+QByteArray withoutDateTime(QByteArray script) {
+    static const QRegularExpression dateTime(QStringLiteral(" at [^\"\\n]*\""));
+    return QString::fromLocal8Bit(script)
+        .replace(dateTime, QStringLiteral(" at ...\""))
+        .toLocal8Bit();
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scriptIsWhatRunWrites_data() {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<bool>("viewLog");
+        QTest::newRow("hello-c, View Log After Compile")
+            << QStringLiteral("hello-c/hello.rwp") << true;
+        QTest::newRow("image-tools") << QStringLiteral("image-tools/sample.rwp") << false;
+    }
+
+    // The same bytes as Run in the window on the same preset, View Log After Compile taken from
+    // the settings file; to standard output, or to the file --output names.
+    void scriptIsWhatRunWrites() {
+        QFETCH(QString, preset);
+        QFETCH(bool, viewLog);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        if (viewLog)
+            QVERIFY(writeAll(cli.prog() + QStringLiteral("/Config/config.ini"),
+                             "[Runwright]\r\nViewLogAfterCompile = True\r\n"));
+
+        cli.start(preset);
+        QVERIFY2(cli.dialogs.messages.isEmpty(), qPrintable(cli.messages()));
+        const QString byWindow = cli.path(QStringLiteral("window.sh"));
+        QVERIFY(cli.main->WriteBatchScript(byWindow));
+        const QByteArray windowScript = readAll(byWindow);
+        QCOMPARE(windowScript.contains("\"$RWLV\"") || windowScript.contains("/RWLV"), viewLog);
+
+        const QString written = cli.path(QStringLiteral("compile.sh"));
+        const Outcome toFile = cli.run(
+            {QStringLiteral("--script"), cli.work(preset), QStringLiteral("--output"), written});
+        QVERIFY2(toFile.exitCode == 0, qPrintable(toFile.err));
+        QVERIFY(toFile.out.isEmpty());
+        QCOMPARE(withoutDateTime(readAll(written)), withoutDateTime(windowScript));
+        QCOMPARE(QFileInfo(written).permissions() & 0x7777, scriptFormat().permissions & 0x7777);
+
+        const Outcome toOutput = cli.run({QStringLiteral("--script"), preset});
+        QVERIFY2(toOutput.exitCode == 0, qPrintable(toOutput.err));
+        QVERIFY(toOutput.err.isEmpty());
+        QCOMPARE(withoutDateTime(toOutput.out), withoutDateTime(windowScript));
+    }
+
+    // The C example built for real: the script's status is the program's, the stages are told
+    // on standard error, the tools' own output reaches the terminal.
+    void runBuildsTheExample() {
+        QVERIFY2(
+            missingTools({QStringLiteral("gcc"), QStringLiteral("strip"), QStringLiteral("gzip")})
+                .isEmpty(),
+            "gcc, strip and gzip are needed (scripts/setup.sh installs them)");
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        const Outcome outcome =
+            cli.run({QStringLiteral("--run"), QStringLiteral("hello-c/hello.rwp")});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+        for (const char* line :
+             {"compile: done in", "strip: done in", "pack: done in", "Finished in"})
+            QVERIFY2(outcome.err.contains(QString::fromLatin1(line)), qPrintable(outcome.err));
+        const QByteArray log = readAll(cli.work(QStringLiteral("hello-c/hello.log")));
+        QVERIFY2(log.contains("compile: done") && log.contains("pack: done"), log.constData());
+        QVERIFY(QFileInfo(cli.work(QStringLiteral("hello-c/hello.gz"))).size() > 0);
+        // Written where Run writes it.
+        QVERIFY(QFileInfo(cli.prog() + u'/' + scriptFormat().fileName).isFile());
+
+        QProcess built;
+        built.start(cli.work(QStringLiteral("hello-c/hello")), {});
+        QVERIFY(built.waitForFinished(10000));
+        // The preset's Define ticked: the program greets in capitals.
+        QCOMPARE(built.readAllStandardOutput(), QByteArray("HELLO, WORLD!\n"));
+    }
+
+    void stopOnErrorEndsAtTheFirstFailure_data() {
+        QTest::addColumn<bool>("stopOnError");
+        QTest::newRow("sh -e") << true;
+        QTest::newRow("plain sh") << false;
+    }
+
+    // A compile that fails: under --stop-on-error the run ends with the compiler's status and
+    // the later stages never run; without it the script goes on to the end.
+    void stopOnErrorEndsAtTheFirstFailure() {
+        QFETCH(bool, stopOnError);
+        QVERIFY2(missingTools({QStringLiteral("gcc")}).isEmpty(), "gcc is needed");
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        QVERIFY(writeAll(cli.work(QStringLiteral("hello-c/hello.c")), "int main( {\n"));
+        QStringList arguments{QStringLiteral("--run"), QStringLiteral("hello-c/hello.rwp")};
+        if (stopOnError)
+            arguments.append(QStringLiteral("--stop-on-error"));
+        const Outcome outcome = cli.run(arguments);
+        const QByteArray log = readAll(cli.work(QStringLiteral("hello-c/hello.log")));
+        QVERIFY2(log.contains("error"), log.constData());
+        QVERIFY(!log.contains("compile: done"));
+        if (stopOnError) {
+            QCOMPARE(outcome.exitCode, 1); // gcc's own status
+            QVERIFY2(outcome.err.contains(QStringLiteral("compile: failed (exit status 1)")) &&
+                         outcome.err.contains(QStringLiteral("strip: not run")) &&
+                         outcome.err.contains(QStringLiteral("pack: not run")),
+                     qPrintable(outcome.err));
+        } else {
+            QVERIFY(outcome.exitCode != 0); // the last stage had nothing to pack
+            QVERIFY2(!outcome.err.contains(QStringLiteral("strip: not run")),
+                     qPrintable(outcome.err));
+        }
+        QVERIFY(!QFileInfo::exists(cli.work(QStringLiteral("hello-c/hello.gz"))));
+    }
+
+    void errorsAreToldOnStandardError_data() {
+        QTest::addColumn<QStringList>("arguments");
+        // Files laid out before the run: path (below the test folder) = content.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+
+        const QString header = QStringLiteral("RWP200\r\n\r\n[Header]\r\n");
+        const auto preset = [&header](const QString& lines) {
+            return QStringLiteral("work/p.rwp=") + header + lines;
+        };
+        const QString input = QStringLiteral("hello-c/hello.c"); // from the work folder
+        const QStringList script{QStringLiteral("--script"), QStringLiteral("p.rwp")};
+
+        QTest::newRow("no preset")
+            << script << QStringList{} << QStringLiteral("/work/p.rwp not found.") << 1;
+        QTest::newRow("not a preset")
+            << script << QStringList{QStringLiteral("work/p.rwp=hello")}
+            << QStringLiteral("/work/p.rwp is not a valid .rwp v200 file.") << 1;
+        QTest::newRow("line without =")
+            << script << QStringList{preset(QStringLiteral("SpecFile = hello-c.rws\r\nbroken\r\n"))}
+            << QStringLiteral("Expected: \"=\", got: broken\nLine: 5") << 1;
+        QTest::newRow("missing specification")
+            << script << QStringList{preset(QStringLiteral("SpecFile = gone.rws\r\n"))}
+            << QStringLiteral("gone.rws was not found in the specifications folder ") << 1;
+        QTest::newRow("specification error")
+            << script
+            << QStringList{preset(QStringLiteral("SpecFile = broken.rws\r\n")),
+                           QStringLiteral("prog/SpecFiles/broken.rws=setup = Broken\r\n{\r\n"
+                                          "author\r\n}\r\n")}
+            << QStringLiteral("Expected: \"=\", got: author\nLine: 3") << 1;
+        QTest::newRow("tool not set")
+            << script
+            << QStringList{preset(QStringLiteral("SpecFile = hello-c.rws\r\nFile = ") + input +
+                                  QStringLiteral("\r\n[Class = compile]\r\nRun = True\r\n")),
+                           QStringLiteral("prog/Config/hello-c.path=BasePath = \r\ncompile = \r\n")}
+            << QStringLiteral("The path for the following groups could not be found:\n"
+                              "Group = compile\nPlease set these paths up.")
+            << 1;
+        QTest::newRow("input file missing")
+            << script
+            << QStringList{preset(QStringLiteral("SpecFile = hello-c.rws\r\nFile = /gone/x.c\r\n"))}
+            << QStringLiteral("/gone/x.c not found.") << 1;
+        QTest::newRow("no input file")
+            << script << QStringList{preset(QStringLiteral("SpecFile = hello-c.rws\r\nFile =\r\n"))}
+            << QStringLiteral("/work/p.rwp names no input file.") << 1;
+        QTest::newRow("run with no preset") << QStringList{QStringLiteral("--run")} << QStringList{}
+                                            << QStringLiteral("Missing value after '--run'.") << 2;
+        QTest::newRow("both commands")
+            << QStringList{QStringLiteral("--script"), QStringLiteral("a.rwp"),
+                           QStringLiteral("--run"), QStringLiteral("a.rwp")}
+            << QStringList{} << QStringLiteral("give either --script or --run") << 2;
+        QTest::newRow("output with run")
+            << QStringList{QStringLiteral("--run"), QStringLiteral("a.rwp"),
+                           QStringLiteral("--output"), QStringLiteral("x.sh")}
+            << QStringList{} << QStringLiteral("--output goes with --script.") << 2;
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--script"), QStringLiteral("a.rwp"),
+                           QStringLiteral("--bogus")}
+            << QStringList{} << QStringLiteral("Unknown option 'bogus'.") << 2;
+    }
+
+    // Each error in the words of the window's message box, and a status that is not 0; nothing
+    // reaches standard output.
+    void errorsAreToldOnStandardError() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        for (const QString& file : files) {
+            const qsizetype equals = file.indexOf(u'=');
+            QVERIFY(writeAll(cli.path(file.left(equals)), file.mid(equals + 1).toLocal8Bit()));
+        }
+        const Outcome outcome = cli.run(arguments);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+    }
+
+    void helpAndVersion() {
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        const Outcome version = cli.run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QByteArray("Runwright 2.0.3.1\n"));
+        const Outcome help = cli.run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* option :
+             {"--script <preset>", "--output <file>", "--run <preset>", "--stop-on-error"})
+            QVERIFY2(help.out.contains(option), help.out.constData());
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
