@@ -10,9 +10,9 @@ namespace {
 
 class LazyThemeEngine final : public QIconEngine {
 public:
-    LazyThemeEngine(const QString& name, const QIcon& fallback)
+    LazyThemeEngine(const QString& name, IconMaker fallback)
         : m_name(name)
-        , m_fallback(fallback) {}
+        , m_fallback(std::move(fallback)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -36,24 +36,27 @@ public:
     QIconEngine* clone() const override { return new LazyThemeEngine(*this); }
     // Whether there is a picture at all is known without searching while there is a fallback;
     // menus and tool buttons ask this when they lay themselves out.
-    bool isNull() override { return m_fallback.isNull() && resolved().isNull(); }
+    bool isNull() override { return !m_fallback && resolved().isNull(); }
 
 private:
     const QIcon& resolved() {
-        if (!m_icon)
-            m_icon = QIcon::fromTheme(m_name, m_fallback);
+        if (!m_icon) {
+            m_icon = QIcon::fromTheme(m_name);
+            if (m_icon->isNull() && m_fallback)
+                m_icon = m_fallback();
+        }
         return *m_icon;
     }
 
     QString m_name;
-    QIcon m_fallback;
+    IconMaker m_fallback;
     std::optional<QIcon> m_icon;
 };
 
 } // namespace
 
-QIcon lazyThemeIcon(const QString& name, const QIcon& fallback) {
-    return QIcon(new LazyThemeEngine(name, fallback)); // the icon owns its engine
+QIcon lazyThemeIcon(const QString& name, IconMaker fallback) {
+    return QIcon(new LazyThemeEngine(name, std::move(fallback))); // the icon owns its engine
 }
 
 } // namespace rw

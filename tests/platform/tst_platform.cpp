@@ -12,10 +12,15 @@ using namespace rw;
 
 namespace {
 
-QIcon filled(Qt::GlobalColor color) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
+// A fallback that counts how often it was made.
+IconMaker filled(Qt::GlobalColor color, int* made = nullptr) {
+    return [color, made] {
+        if (made)
+            ++*made;
+        QPixmap pixmap(16, 16);
+        pixmap.fill(color);
+        return QIcon(pixmap);
+    };
 }
 
 QColor centre(const QIcon& icon) {
@@ -64,10 +69,16 @@ private slots:
         QFETCH(bool, hasFallback);
         QFETCH(bool, isNull);
         QFETCH(QColor, colour);
-        const QIcon icon = lazyThemeIcon(name, hasFallback ? filled(Qt::blue) : QIcon());
+        int made = 0;
+        const QIcon icon = lazyThemeIcon(name, hasFallback ? filled(Qt::blue, &made) : nullptr);
         QCOMPARE(icon.isNull(), isNull);
-        if (!isNull)
+        QCOMPARE(made, 0);
+        if (!isNull) {
             QCOMPARE(centre(icon), colour);
+            QCOMPARE(centre(icon), colour);
+        }
+        // The fallback is made once, and only where the theme has no picture.
+        QCOMPARE(made, colour == QColor(Qt::blue) ? 1 : 0);
         QCOMPARE(icon.name(), name);
     }
 
@@ -77,7 +88,7 @@ private slots:
     void searchesWhenFirstDrawn() {
         QIcon::setThemeName(QStringLiteral("no-such-theme"));
         const QIcon lazy = lazyThemeIcon(QStringLiteral("document-open"), filled(Qt::blue));
-        const QIcon eager = QIcon::fromTheme(QStringLiteral("document-open"), filled(Qt::blue));
+        const QIcon eager = QIcon::fromTheme(QStringLiteral("document-open"), filled(Qt::blue)());
         QIcon::setThemeName(QStringLiteral("rwtest"));
         QCOMPARE(centre(lazy), QColor(Qt::red));
         QCOMPARE(centre(eager), QColor(Qt::blue));

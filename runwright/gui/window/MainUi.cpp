@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -27,12 +28,18 @@ namespace rw {
 
 namespace {
 
-// The desktop theme's picture of that standard name, else the style's own, if any. The theme is
-// searched when the icon is first drawn, so the window shows without waiting for it.
+// The desktop theme's picture of that standard name, else the style's own, if any. Both are
+// looked for when the icon is first drawn, so the window shows without waiting for them.
 QIcon themeIcon(const QWidget* window, const char* name,
                 std::optional<QStyle::StandardPixmap> fallback) {
-    return lazyThemeIcon(QString::fromLatin1(name),
-                         fallback ? window->style()->standardIcon(*fallback) : QIcon());
+    IconMaker maker;
+    if (fallback) {
+        maker = [style = QPointer<QStyle>(window->style()), pixmap = *fallback] {
+            QStyle* alive = style.data();
+            return alive ? alive->standardIcon(pixmap) : QIcon();
+        };
+    }
+    return lazyThemeIcon(QString::fromLatin1(name), std::move(maker));
 }
 
 // Texts in the platform's font may be wider than the places drawn for them; such a control grows
