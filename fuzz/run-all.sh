@@ -57,7 +57,11 @@ for target in "${targets[@]}"; do
     result=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    crashes=$(find "$out/$target/crashes" -type f | wc -l)
+    # libFuzzer also keeps inputs that merely ran slowly (slow-unit-*): worth a look, not a
+    # failure. Crashes, leaks, timeouts and running out of memory are.
+    crashes=$(find "$out/$target/crashes" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$out/$target/crashes" -type f -name 'slow-unit-*' | wc -l)
+    [ "$slow" -eq 0 ] || echo "$target: $slow slow inputs kept in $out/$target/crashes" >&2
     if [ "$result" -ne 0 ] || [ "$crashes" -ne 0 ]; then
         status=1
         tail -n 30 "$log" >&2
