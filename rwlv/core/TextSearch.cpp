@@ -230,4 +230,80 @@ std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before
     return std::nullopt;
 }
 
+std::vector<TTextMatch> replaceAllMatches(QByteArrayView text, const QString& needle,
+                                          QByteArrayView replacement, const TSearchOptions& options,
+                                          bool utf8) {
+    std::vector<TTextMatch> matches;
+    const auto prepared = prepare(needle, options, utf8);
+    if (!prepared)
+        return matches;
+    // Matches are looked for in the original bytes; only the whole-word test differs where a
+    // match follows the previous one directly, since the character before it is then the last
+    // one put in (or, for an empty replacement, the one before the previous match).
+    TSearchOptions plain = options;
+    plain.wholeWord = false;
+    const bool wordBeforeReplacement =
+        !replacement.isEmpty() &&
+        isWordCharacter(decodeBefore(replacement, replacement.size(), utf8));
+    bool wordBeforeEnd = false; // the character before the end of the previous match, as replaced
+    qsizetype end = 0;          // where the previous match ended
+    const qsizetype size = text.size();
+    qsizetype position = 0;
+    while (position < size) {
+        std::optional<TTextMatch> match;
+        if (options.matchCase) {
+            const qsizetype found = text.indexOf(prepared->bytes, position);
+            if (found < 0)
+                break;
+            match = TTextMatch{found, prepared->bytes.size()};
+        } else {
+            for (qsizetype i = position; i < size && !match; ++i)
+                match = matchAt(text, i, *prepared, plain, utf8);
+            if (!match)
+                break;
+        }
+        const qsizetype at = match->position;
+        bool wordBefore = false;
+        if (!matches.empty() && at == end)
+            wordBefore = wordBeforeEnd;
+        else if (at > 0)
+            wordBefore = isWordCharacter(decodeBefore(text, at, utf8));
+        if (options.wholeWord) {
+            const qsizetype after = at + match->length;
+            const bool wordAfter =
+                after < size && isWordCharacter(decodeAt(text, after, utf8).codePoint);
+            if (wordBefore || wordAfter) {
+                position = nextCharacter(text, at, utf8);
+                continue;
+            }
+        }
+        wordBeforeEnd = replacement.isEmpty() ? wordBefore : wordBeforeReplacement;
+        end = at + match->length;
+        matches.push_back(*match);
+        position = end;
+    }
+    return matches;
+}
+
+qsizetype replacedSize(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                       QByteArrayView replacement) {
+    qsizetype size = text.size();
+    for (const TTextMatch& match : matches)
+        size += replacement.size() - match.length;
+    return size;
+}
+
+bool writeReplaced(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                   QByteArrayView replacement, const std::function<bool(QByteArrayView)>& sink) {
+    qsizetype from = 0;
+    for (const TTextMatch& match : matches) {
+        if (match.position > from && !sink(text.sliced(from, match.position - from)))
+            return false;
+        if (!replacement.isEmpty() && !sink(replacement))
+            return false;
+        from = match.position + match.length;
+    }
+    return from >= text.size() || sink(text.sliced(from));
+}
+
 } // namespace rwlv

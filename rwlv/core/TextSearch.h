@@ -2,7 +2,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace rwlv {
 
@@ -32,6 +34,22 @@ std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QS
 std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,
                                            const QString& needle, const TSearchOptions& options,
                                            bool utf8);
+
+// The matches Replace All replaces: each search starts right after the text put in for the
+// previous match, so a match never overlaps another, and a whole-word match looks at the
+// replacement in front of it, not at the bytes it replaced. replacement holds the bytes put in.
+std::vector<TTextMatch> replaceAllMatches(QByteArrayView text, const QString& needle,
+                                          QByteArrayView replacement, const TSearchOptions& options,
+                                          bool utf8);
+
+// The size of text once every match is replaced.
+qsizetype replacedSize(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                       QByteArrayView replacement);
+
+// Hands text with every match replaced to sink, in order and in pieces; false when the sink
+// refused one.
+bool writeReplaced(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                   QByteArrayView replacement, const std::function<bool(QByteArrayView)>& sink);
 
 // The position of the character after the one that starts at position.
 qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8);

@@ -186,7 +186,8 @@ TLogEditor::TLogEditor(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { scheduleMarks(); });
 
     for (QsciCommand* command : standardCommands()->commands()) {
-        if (isCodeEditorCommand(command->command())) {
+        // Undo goes through the window's command, which also undoes a Replace All.
+        if (isCodeEditorCommand(command->command()) || command->command() == QsciCommand::Undo) {
             command->setKey(0);
             command->setAlternateKey(0);
         }
@@ -195,12 +196,35 @@ TLogEditor::TLogEditor(QWidget* parent)
 }
 
 TLogEditor::~TLogEditor() {
+    releaseUndoDocuments();
     // Hand the wrapper its own document back; the one on show is released with it.
     SendScintilla(SCI_SETDOCPOINTER, 0ul, m_initialDocument);
     SendScintilla(SCI_RELEASEDOCUMENT, 0ul, m_initialDocument);
 }
 
+void TLogEditor::releaseUndoDocuments() {
+    for (void* document : m_undoDocuments)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document);
+    m_undoDocuments.clear();
+}
+
+void TLogEditor::showDocument(void* document) {
+    SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the editor holds it now
+    // Code page and line end mode belong to the document.
+    setUtf8(m_format.utf8);
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(scintillaEolMode(m_format.lineEnd)));
+    SendScintilla(SCI_SETTABWIDTH, 8ul);
+    SendScintilla(SCI_SETUSETABS, 1ul);
+    SendScintilla(SCI_SETTABINDENTS, 0ul);
+    SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
+    ++m_generation;
+    restartProblemCount(0);
+    scheduleMarks();
+}
+
 void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
+    releaseUndoDocuments(); // another document: the old undo goes
     SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the editor holds it now
     m_format = format;
@@ -354,6 +378,65 @@ qsizetype TLogEditor::replaceSelectionWith(const QString& text) {
     selectRange(start, bytes.size(), false);
     flushChange();
     return bytes.size();
+}
+
+qsizetype TLogEditor::replaceAll(const QString& needle, const QString& replacement,
+                                 const TSearchOptions& options) {
+    const QByteArray bytes = encode(replacement);
+    const qsizetype size = length();
+    const QByteArrayView text(rangePointer(0, size), size);
+    const std::vector<TTextMatch> matches =
+        replaceAllMatches(text, needle, bytes, options, m_format.utf8);
+    if (matches.empty())
+        return 0;
+    // The new text goes straight into a new document, in pieces large enough to keep the
+    // number of calls low; the old document stays untouched for the undo.
+    const qsizetype newSize = replacedSize(text, matches, bytes);
+    auto* loader = reinterpret_cast<ILoader*>(
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(newSize + 65536),
+                      long(SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (!loader)
+        return 0;
+    QByteArray buffer;
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    buffer.reserve(kPiece);
+    bool fits = true;
+    const auto flush = [&] {
+        fits = fits && loader->AddData(buffer.constData(), buffer.size()) == kStatusOk;
+        buffer.clear();
+        return fits;
+    };
+    const bool written = writeReplaced(text, matches, bytes, [&](QByteArrayView piece) {
+        if (piece.size() >= kPiece)
+            return flush() && loader->AddData(piece.data(), piece.size()) == kStatusOk;
+        if (buffer.size() + piece.size() > kPiece && !flush())
+            return false;
+        buffer.append(piece);
+        return true;
+    });
+    if (!written || !flush()) {
+        loader->Release();
+        return 0;
+    }
+    void* old = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0ul, old);
+    m_undoDocuments.push_back(old);
+    void* document = loader->ConvertToDocument();
+    showDocument(document);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    // The last text put in is selected, as after the last of the replacements one by one; the
+    // bytes after it are those after the last match.
+    const TTextMatch& last = matches.back();
+    const qsizetype lastStart = newSize - (size - last.position - last.length) - bytes.size();
+    selectRange(lastStart, bytes.size(), true);
+    m_changePending = true;
+    flushChange();
+    return qsizetype(matches.size());
+}
+
+bool TLogEditor::canUndo() const {
+    return SendScintilla(SCI_CANUNDO) != 0 || !m_undoDocuments.empty();
 }
 
 int TLogEditor::lineCountTotal() const {
@@ -657,7 +740,17 @@ void TLogEditor::setText(const QString& text) {
 }
 
 void TLogEditor::undo() {
-    QsciScintilla::undo();
+    if (SendScintilla(SCI_CANUNDO) == 0 && !m_undoDocuments.empty()) {
+        // Back to the text before the last Replace All, with the undo history it had then.
+        void* document = m_undoDocuments.back();
+        m_undoDocuments.pop_back();
+        const qsizetype caret = caretPosition();
+        showDocument(document);
+        SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(std::min(caret, length())));
+        m_changePending = true;
+    } else {
+        QsciScintilla::undo();
+    }
     flushChange();
 }
 

@@ -80,6 +80,14 @@ public:
     void selectRange(qsizetype position, qsizetype length, bool scroll);
     // Replaces the selection with text and selects the inserted text; gives its length in bytes.
     qsizetype replaceSelectionWith(const QString& text);
+    // Replaces every match of needle by replacement as Replace All does (each search starting
+    // after the text put in) in one undo step, and selects the last text put in. Gives the
+    // number of replacements; nothing changes without one. The text is built once, beside the
+    // old one, which stays as it is for the undo.
+    qsizetype replaceAll(const QString& needle, const QString& replacement,
+                         const TSearchOptions& options);
+    // Whether Undo has anything to undo, a Replace All included.
+    bool canUndo() const;
 
     int lineCountTotal() const;
     int lineAt(qsizetype position) const;
@@ -130,6 +138,9 @@ protected:
 
 private:
     void attachDocument(void* document, const TLogFormat& format);
+    // Shows document, keeping its undo history; the editor takes over the reference.
+    void showDocument(void* document);
+    void releaseUndoDocuments();
     const char* rangePointer(qsizetype position, qsizetype length) const;
     void applySelectionVisibility();
     void noteModification(int type);
@@ -141,6 +152,9 @@ private:
     TProblem lineProblem(int line) const;
 
     void* m_initialDocument = nullptr;
+    // The documents as they were before each Replace All, newest last: Undo goes back to them
+    // once the document on show has nothing more to undo.
+    std::vector<void*> m_undoDocuments;
     TLogFormat m_format;
     bool m_hideSelection = true;
     bool m_changePending = false;

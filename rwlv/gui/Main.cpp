@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
+#include "platform/qt/ThemeIcon.h"
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/LogEditor.h"
@@ -49,12 +50,14 @@ QString folderPart(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-// The desktop's icon theme first, Qt's own pictures where the theme has none.
+// The desktop's icon theme first, Qt's own pictures where the theme has none. The theme is
+// searched when the icon is first drawn: menu icons only when their menu opens, tool-bar icons
+// with the first paint, so building the window costs no search of the theme's folders.
 QIcon themeIcon(const char* name, std::optional<QStyle::StandardPixmap> fallback = {}) {
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
-    if (!icon.isNull() || !fallback)
-        return icon;
-    return QApplication::style()->standardIcon(*fallback);
+    rw::IconMaker maker;
+    if (fallback)
+        maker = [pixmap = *fallback] { return QApplication::style()->standardIcon(pixmap); };
+    return rw::lazyThemeIcon(QString::fromLatin1(name), std::move(maker));
 }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QIcon& icon = {},
@@ -195,10 +198,6 @@ void TfrmMain::buildForm() {
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
         action->setEnabled(enabled);
-        if (icon.isNull()) {
-            if (auto* button = qobject_cast<QToolButton*>(barMain->widgetForAction(action)))
-                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        }
         return action;
     };
     cmdToolNew = addTool("cmdToolNew", QStringLiteral("New Log"), QStringLiteral("New File"),
@@ -599,6 +598,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
+    // A tool button whose picture the theme lacks shows its caption instead; asked once the
+    // window is on screen, when the tool bar has searched the theme for its pictures anyway.
+    QTimer::singleShot(0, this, [this] {
+        for (QAction* action : barMain->actions()) {
+            if (action->isSeparator() || !action->icon().isNull())
+                continue;
+            if (auto* button = qobject_cast<QToolButton*>(barMain->widgetForAction(action)))
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+    });
     // A window manager adds its frame only after the window is mapped, and tells how thick it
     // is some time later. Until then the window had the outer size as its inner size; once the
     // frame is known the inner size is made to fit, so that the outer size is the one asked
@@ -881,16 +890,12 @@ void TfrmMain::cmdFollowLogClick() {
 // --- Editing -------------------------------------------------------------------------------
 
 void TfrmMain::txtLogChange() {
-    if (m_replacingAll)
-        return;
-    setUndoItems(txtLog->isUndoAvailable());
+    setUndoItems(txtLog->canUndo());
     Modified = true;
     ShowCaretPosition();
 }
 
 void TfrmMain::txtLogSelectionChange() {
-    if (m_replacingAll)
-        return;
     const bool selected = txtLog->hasSelectedText();
     for (QAction* action :
          {cmdCut, cmdCopy, cmdDelete, cmdToolCut, cmdToolCopy, cmdPopCut, cmdPopCopy, cmdPopDelete})
@@ -907,7 +912,7 @@ void TfrmMain::ShowCaretPosition() {
 
 void TfrmMain::cmdUndoClick() {
     txtLog->undo();
-    setUndoItems(txtLog->isUndoAvailable());
+    setUndoItems(txtLog->canUndo());
 }
 
 void TfrmMain::cmdCutClick() {
@@ -983,7 +988,7 @@ bool TfrmMain::SearchText(bool replaceDialog, bool showMessage) {
         match = txtLog->find(std::max<qsizetype>(FindPos, 0), text, options);
     }
     if (match) {
-        txtLog->selectRange(match->position, match->length, !m_replacingAll);
+        txtLog->selectRange(match->position, match->length, true);
         // The next search starts one character after the start of this match.
         FindPos = txtLog->nextCharacterPosition(match->position);
         return true;
@@ -1023,21 +1028,29 @@ void TfrmMain::dlgReplaceReplace(bool all) {
             ReplaceSelection();
         return;
     }
-    FindPos = 0;
-    // One undo step for the whole run; the window's displays follow once at the end instead of
-    // after each of possibly millions of replacements.
-    bool replaced = false;
-    m_replacingAll = true;
-    txtLog->beginUndoAction();
-    while (SearchText(true, false)) {
-        ReplaceSelection();
-        replaced = true;
-    }
-    txtLog->endUndoAction();
-    m_replacingAll = false;
-    if (replaced) {
+    // The whole text is processed from its start, wherever the caret is, in one undo step. A
+    // big log takes a moment: the wait cursor and the status bar say so meanwhile.
+    const QString shown = pnlProblems->text();
+    pnlProblems->setText(QStringLiteral("Replacing..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pnlProblems->repaint();
+    TSearchOptions options;
+    options.wholeWord = dlgReplace->wholeWord();
+    options.matchCase = dlgReplace->matchCase();
+    const qsizetype replaced =
+        txtLog->replaceAll(dlgReplace->findText(), dlgReplace->replaceText(), options);
+    QApplication::restoreOverrideCursor();
+    pnlProblems->setText(shown);
+    if (replaced > 0) {
+        // The search after the last replacement finds nothing more; it ends the run as every
+        // failed search does.
+        FindPos = txtLog->selectionEndPosition();
+        SearchText(true, false);
         txtLogChange();
         txtLog->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    } else {
+        FindPos = txtLog->length() + 1; // nothing to find: the run ends at once
+        SearchText(true, false);
     }
     txtLogSelectionChange();
 }

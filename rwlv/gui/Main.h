@@ -199,7 +199,6 @@ private:
     QString m_onlineHelp; // empty: the help page installed beside the program
     QRect m_requestedBounds;
     bool m_firstShowDone = false;
-    bool m_replacingAll = false;
     QString m_documentPath;
     QTimer* m_pathMessageTimer = nullptr;
     std::optional<bool> m_followLogSetting;    // kept in the settings file once it was changed

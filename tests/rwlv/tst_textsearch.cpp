@@ -94,6 +94,65 @@ private Q_SLOTS:
         QCOMPARE(match->length, length);
     }
 
+    // Replace All in one pass gives what replacing match by match gives, each search starting
+    // right after the text put in.
+    void replaceAllInOnePass_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QByteArray>("expected");
+        const auto row = [](const char* name, const char* text, const char* needle,
+                            const char* replacement, bool wholeWord, bool matchCase,
+                            const char* expected, bool utf8 = true) {
+            QTest::newRow(name) << QByteArray(text) << QString::fromUtf8(needle)
+                                << QString::fromUtf8(replacement) << wholeWord << matchCase << utf8
+                                << QByteArray(expected);
+        };
+        row("growing", "aXa", "a", "aa", false, false, "aaXaa");
+        row("no overlap", "aaaaa", "aa", "b", false, true, "bba");
+        row("no match", "xyz", "q", "r", false, false, "xyz");
+        row("empty replacement", "abcABC", "b", "", false, false, "acAC");
+        row("match case", "abcABC", "b", "", false, true, "acABC");
+        row("whole word", "log logs log_ log.", "log", "LOG", true, false, "LOG logs log_ LOG.");
+        // The character before a match right after a replacement is the replacement's last.
+        row("replacement ends in a letter", "--", "-", "x", true, true, "x-");
+        row("replacement ends in a sign", "-a-a", "-a", "+", true, true, "++");
+        row("case folded beyond ASCII", "\xC3\x89-\xC3\xA9-e", "\xC3\xA9", "\xE2\x82\xAC", false,
+            false, "\xE2\x82\xAC-\xE2\x82\xAC-e");
+        row("one byte per character", "\xE9x\xC9", "\xC3\xA9", "e", false, false, "exe", false);
+        row("CR LF kept", "a\r\nb\rc\n", "b", "BB", false, true, "a\r\nBB\rc\n");
+    }
+    void replaceAllInOnePass() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, needle);
+        QFETCH(QString, replacement);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, utf8);
+        QFETCH(QByteArray, expected);
+        const TSearchOptions options{wholeWord, matchCase};
+        const QByteArray bytes = utf8 ? replacement.toUtf8() : replacement.toLatin1();
+        const auto matches = replaceAllMatches(text, needle, bytes, options, utf8);
+        QByteArray result;
+        QVERIFY(writeReplaced(text, matches, bytes, [&result](QByteArrayView piece) {
+            result.append(piece);
+            return true;
+        }));
+        QCOMPARE(result, expected);
+        QCOMPARE(replacedSize(text, matches, bytes), expected.size());
+        // The same as one replacement after the other.
+        QByteArray loop = text;
+        qsizetype from = 0;
+        while (const auto match = rwlv::findText(loop, from, needle, options, utf8)) {
+            loop.replace(match->position, match->length, bytes);
+            from = match->position + bytes.size();
+        }
+        QCOMPARE(result, loop);
+    }
+
     void nextCharacterSkipsWholeCharacters() {
         const QByteArray text("\xC3\xA9"
                               "a\xF0\x9F\x98\x80"

@@ -665,6 +665,41 @@ private Q_SLOTS:
         QCOMPARE(v.text(), QStringLiteral("aXa"));
     }
 
+    // Undo takes a whole Replace All back in one step, between the edits made before and after.
+    void replaceAllIsOneUndoStep() {
+        Viewer v;
+        QVERIFY(v->OpenLogFile(
+            v.file(QStringLiteral("r.log"), "ERROR one\nERROR two\r\nok\rERROR three")));
+        const QString before = v.text();
+        v.select(0, 0);
+        v.type(QStringLiteral("1"));
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("ERROR"));
+        v->dlgReplace->txtReplaceWith->setText(QStringLiteral("E"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QCOMPARE(v.text(), QStringLiteral("1E one\nE two\r\nok\rE three"));
+        v.type(QStringLiteral("2"));
+        v->cmdUndo->trigger();
+        QCOMPARE(v.text(), QStringLiteral("1E one\nE two\r\nok\rE three"));
+        v->cmdUndo->trigger();
+        QCOMPARE(v.text(), u'1' + before);
+        QVERIFY(v->cmdUndo->isEnabled());
+        v->cmdUndo->trigger();
+        QCOMPARE(v.text(), before);
+        QVERIFY(!v->cmdUndo->isEnabled());
+        // Ctrl+Z in the editor is the same command.
+        v->show();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.window.get()));
+        v->cmdReplace->trigger();
+        v->dlgReplace->txtFindWhat->setText(QStringLiteral("t"));
+        v->dlgReplace->txtReplaceWith->setText(QStringLiteral("T"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QCOMPARE(v.text(), QStringLiteral("ERROR one\nERROR Two\r\nok\rERROR Three"));
+        QTest::keyClick(v->txtLog, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(v.text(), before);
+    }
+
     void replaceAllWithoutMatch() {
         Viewer v;
         v->txtLog->setText(QStringLiteral("xyz"));
