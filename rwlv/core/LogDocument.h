@@ -76,6 +76,10 @@ public:
     // belong in front of everything handed on so far (a byte order mark of a file that is not
     // UTF-8), usually none.
     TLogFormat finish(const TByteSink& sink, QByteArray* leading, bool* sinkAccepted = nullptr);
+    // What is known before the end: whether the file began with a byte order mark (held back,
+    // not handed on), and whether every byte so far can still be UTF-8.
+    bool bom() const { return m_bom; }
+    bool utf8SoFar() const { return m_utf8.valid(); }
 
 private:
     QByteArray m_head; // the first bytes, until it is known whether they are a byte order mark

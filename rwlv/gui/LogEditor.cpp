@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -180,14 +182,19 @@ TLogEditor::TLogEditor(QWidget* parent)
     SendScintilla(SCI_SETMARGINMASKN, kProblemMargin,
                   long((1u << mkErrorSymbol) | (1u << mkWarningSymbol)));
     SendScintilla(SCI_SETMARGINWIDTHN, kProblemMargin, 12l);
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setInterval(0);
+    connect(m_loadTimer, &QTimer::timeout, this, &TLogEditor::loadSome);
     m_scanTimer = new QTimer(this);
     m_scanTimer->setInterval(0);
     connect(m_scanTimer, &QTimer::timeout, this, &TLogEditor::countSomeProblems);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { scheduleMarks(); });
 
     for (QsciCommand* command : standardCommands()->commands()) {
-        // Undo goes through the window's command, which also undoes a Replace All.
-        if (isCodeEditorCommand(command->command()) || command->command() == QsciCommand::Undo) {
+        // Undo goes through the window's command, which also undoes a Replace All; Esc is the
+        // window's, to stop a load.
+        if (isCodeEditorCommand(command->command()) || command->command() == QsciCommand::Undo ||
+            command->command() == QsciCommand::Cancel) {
             command->setKey(0);
             command->setAlternateKey(0);
         }
@@ -195,7 +202,18 @@ TLogEditor::TLogEditor(QWidget* parent)
     newDocument();
 }
 
+// A file being read into the document in the background.
+struct TLogEditor::TLoad {
+    QString path;
+    QFile file;
+    qint64 total = 0;
+    qint64 read = 0;
+    TLogScanner scanner;
+    QByteArray piece;
+};
+
 TLogEditor::~TLogEditor() {
+    m_load.reset();
     releaseUndoDocuments();
     // Hand the wrapper its own document back; the one on show is released with it.
     SendScintilla(SCI_SETDOCPOINTER, 0ul, m_initialDocument);
@@ -225,6 +243,7 @@ void TLogEditor::showDocument(void* document) {
 
 void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     releaseUndoDocuments(); // another document: the old undo goes
+    m_partial = false;
     SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the editor holds it now
     m_format = format;
@@ -245,7 +264,124 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     scheduleMarks();
 }
 
+bool TLogEditor::beginLoad(const QString& path, QString* error) {
+    auto load = std::make_unique<TLoad>();
+    load->path = path;
+    load->file.setFileName(path);
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = rw::fileErrorText(path, reason);
+        return false;
+    };
+    if (!load->file.open(QIODevice::ReadOnly))
+        return fail(load->file.errorString());
+    load->total = std::max<qint64>(load->file.size(), 0);
+    load->piece.resize(qsizetype(std::max<qint64>(m_loadPiece, 1)));
+    // The first piece is read before anything of the current document goes.
+    const qint64 got = load->file.read(load->piece.data(), load->piece.size());
+    if (got < 0)
+        return fail(load->file.errorString());
+    cancelLoad();
+    m_partial = false;
+    void* document = reinterpret_cast<void*>(
+        SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
+    // UTF-8 until a byte says otherwise; the line end mode once all are counted.
+    attachDocument(document, TLogFormat{});
+    // Room for the whole file and the first edits at once: the text is never copied to grow.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(load->total + load->total / 16 + 65536));
+    m_load = std::move(load);
+    m_load->read = got;
+    m_load->scanner.feed(QByteArrayView(m_load->piece.constData(), got), [this](QByteArrayView b) {
+        appendFileBytes(b);
+        return true;
+    });
+    followLoadFormat();
+    SendScintilla(SCI_SETREADONLY, 1ul);
+    if (got == 0 || m_load->read >= m_load->total) {
+        // Small enough to be whole at once, unless it grew meanwhile.
+        loadSome();
+        if (!m_load)
+            return true;
+    }
+    m_loadTimer->start();
+    return true;
+}
+
+void TLogEditor::setLoadPiece(qint64 bytes, int milliseconds) {
+    m_loadPiece = std::max<qint64>(bytes, 1);
+    m_loadMilliseconds = milliseconds;
+}
+
+qint64 TLogEditor::loadedBytes() const {
+    return m_load ? m_load->read : fileSize();
+}
+
+qint64 TLogEditor::loadTotal() const {
+    return m_load ? std::max(m_load->total, m_load->read) : fileSize();
+}
+
+void TLogEditor::loadSome() {
+    if (!m_load)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    const TByteSink sink = [this](QByteArrayView bytes) {
+        appendFileBytes(bytes);
+        return true;
+    };
+    do {
+        const qint64 got = m_load->file.read(m_load->piece.data(), m_load->piece.size());
+        if (got < 0) {
+            endLoad(false, rw::fileErrorText(m_load->path, m_load->file.errorString()));
+            return;
+        }
+        if (got == 0) {
+            QByteArray leading;
+            const TLogFormat format = m_load->scanner.finish(sink, &leading);
+            // A byte order mark in front of bytes that are not UTF-8 goes back into the text.
+            if (!format.utf8)
+                leaveUtf8();
+            m_format.lineEnd = format.lineEnd;
+            SendScintilla(SCI_SETEOLMODE,
+                          static_cast<unsigned long>(scintillaEolMode(format.lineEnd)));
+            endLoad(true, {});
+            return;
+        }
+        m_load->read += got;
+        m_load->scanner.feed(QByteArrayView(m_load->piece.constData(), got), sink);
+        followLoadFormat();
+    } while (slice.elapsed() < m_loadMilliseconds);
+    Q_EMIT loadProgress();
+}
+
+void TLogEditor::followLoadFormat() {
+    if (!m_format.utf8)
+        return;
+    // A byte order mark is held back while the file may be UTF-8; once a byte shows that it is
+    // not, the view changes at once and the mark becomes text again.
+    m_format.bom = m_load->scanner.bom();
+    if (!m_load->scanner.utf8SoFar())
+        leaveUtf8();
+}
+
+void TLogEditor::cancelLoad() {
+    if (!m_load)
+        return;
+    endLoad(false, {});
+}
+
+void TLogEditor::endLoad(bool whole, const QString& error) {
+    m_loadTimer->stop();
+    m_load.reset();
+    m_partial = !whole;
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(m_partial));
+    Q_EMIT loadFinished(whole, error);
+}
+
 void TLogEditor::newDocument() {
+    m_load.reset();
+    m_loadTimer->stop();
+    m_partial = false;
     void* document = reinterpret_cast<void*>(
         SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
     attachDocument(document, TLogFormat{});
@@ -526,10 +662,13 @@ void TLogEditor::appendFileBytes(QByteArrayView bytes) {
         return;
     const qsizetype from = length();
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
+    const bool readOnly = SendScintilla(SCI_GETREADONLY) != 0;
     m_silent = true;
+    SendScintilla(SCI_SETREADONLY, 0ul);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
     m_silent = false;
     // The count goes on from where it was: only the new bytes are read.
     if (m_marking && m_scanDone && m_scanned == from) {
@@ -546,10 +685,13 @@ void TLogEditor::leaveUtf8() {
     if (m_format.bom) {
         m_format.bom = false;
         const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
+        const bool readOnly = SendScintilla(SCI_GETREADONLY) != 0;
         m_silent = true;
+        SendScintilla(SCI_SETREADONLY, 0ul);
         SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
         SendScintilla(SCI_INSERTTEXT, 0ul, QByteArray(utf8Bom().toByteArray()).constData());
         SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
+        SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
         m_silent = false;
         restartProblemCount(0);
     }

@@ -5,6 +5,7 @@
 #include "rwlv/core/TextSearch.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <memory>
 #include <vector>
 
 class QTimer;
@@ -26,6 +27,22 @@ public:
     // Makes the file's bytes the document, without undo history. On a failure the current
     // document stays as it was and *error names the file and the reason.
     bool loadFile(const QString& path, QString* error);
+    // Starts making the file's bytes the document: the first piece is read at once and shown,
+    // the rest follows in the background (loadProgress, then loadFinished). Until the whole file
+    // is in, the document is read-only. On a failure of the first read the current document
+    // stays as it was and *error names the file and the reason.
+    bool beginLoad(const QString& path, QString* error);
+    // Stops a load: what was read stays, read-only, as a partial view.
+    void cancelLoad();
+    bool isLoading() const { return m_load != nullptr; }
+    // The document holds only the first part of its file (a load was stopped or failed).
+    bool isPartial() const { return m_partial; }
+    qint64 loadedBytes() const;
+    qint64 loadTotal() const;
+    // How much a background load reads at a time, and for how long at most before it lets the
+    // window work (for tests and measurements).
+    void setLoadPiece(qint64 bytes, int milliseconds);
+
     // Writes the document's bytes (with the byte order mark it was read with) through a safe
     // save. On a failure *error names the file and the reason.
     bool saveFile(const QString& path, QString* error) const;
@@ -125,6 +142,10 @@ Q_SIGNALS:
     void problemsCountChanged();
     // A local file was dropped on the editor.
     void fileDropped(const QString& path);
+    // A background load read more of the file.
+    void loadProgress();
+    // A background load ended: whole, or not (stopped, or a read failed: *error).
+    void loadFinished(bool whole, const QString& error);
 
 protected:
     bool event(QEvent* event) override;
@@ -151,6 +172,16 @@ private:
     void refreshMarks();
     TProblem lineProblem(int line) const;
 
+    struct TLoad;
+    void loadSome();
+    void followLoadFormat();
+    void endLoad(bool whole, const QString& error);
+
+    std::unique_ptr<TLoad> m_load;
+    bool m_partial = false;
+    qint64 m_loadPiece = qint64(1) << 20;
+    int m_loadMilliseconds = 20;
+    QTimer* m_loadTimer = nullptr;
     void* m_initialDocument = nullptr;
     // The documents as they were before each Replace All, newest last: Undo goes back to them
     // once the document on show has nothing more to undo.

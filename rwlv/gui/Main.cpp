@@ -300,6 +300,15 @@ void TfrmMain::buildForm() {
     connect(cmdPreviousProblem, &QAction::triggered, this, [this] { goToProblem(false); });
     connect(txtLog, &TLogEditor::problemsCountChanged, this, &TfrmMain::showProblemCount);
     connect(txtLog, &TLogEditor::fileDropped, this, &TfrmMain::openDroppedFile);
+    // Esc stops a background load; the window has the key only while one runs.
+    cmdStopLoading = new QAction(QStringLiteral("Stop Loading"), this);
+    cmdStopLoading->setObjectName(QStringLiteral("cmdStopLoading"));
+    cmdStopLoading->setShortcut(QKeySequence(Qt::Key_Escape));
+    cmdStopLoading->setEnabled(false);
+    addAction(cmdStopLoading);
+    connect(cmdStopLoading, &QAction::triggered, txtLog, &TLogEditor::cancelLoad);
+    connect(txtLog, &TLogEditor::loadProgress, this, &TfrmMain::showLoadState);
+    connect(txtLog, &TLogEditor::loadFinished, this, &TfrmMain::loadFinished);
     setAcceptDrops(true);
     wire({cmdOnlineHelp}, &TfrmMain::cmdOnlineHelpClick);
     wire({cmdAboutRWLV}, &TfrmMain::cmdAboutRWLVClick);
@@ -394,6 +403,7 @@ void TfrmMain::cmdNewClick() {
     cmdSave->setEnabled(false);
     txtLogSelectionChange();
     Modified = false;
+    showLoadState();
 }
 
 rw::platform::FileDialogOptions TfrmMain::logFileOptions(const QString& title) const {
@@ -418,25 +428,79 @@ void TfrmMain::cmdOpenClick() {
 }
 
 bool TfrmMain::OpenLogFile(const QString& path) {
-    // The file is read before anything of the current document goes: a failed read leaves the
-    // text, its path and the title as they were.
+    // The first piece of the file is read before anything of the current document goes: a
+    // failed read leaves the text, its path and the title as they were. The rest follows in
+    // the background.
     QString error;
     // Stamped before the read: whatever arrives during it is looked at afterwards.
     const TDiskStamp stamp = diskStamp(path);
-    if (!txtLog->loadFile(path, &error)) {
-        m_platform.dialogs.error(error);
-        return false;
+    {
+        const QScopedValueRollback opening(m_opening, true);
+        if (!txtLog->beginLoad(path, &error)) {
+            m_platform.dialogs.error(error);
+            return false;
+        }
     }
+    watch->stop();
+    m_loadStamp = stamp;
     setTitle(fileNamePart(path) + kTitleSuffix);
     setUndoItems(false);
     FindPos = 0;
     AddRecentFile(path);
     setDocumentPath(path);
-    watchDocument(path, stamp);
     cmdSave->setEnabled(true);
     txtLogSelectionChange();
     Modified = false;
+    if (!txtLog->isLoading())
+        loadFinished(!txtLog->isPartial(), {});
+    showLoadState();
     return true;
+}
+
+void TfrmMain::loadFinished(bool whole, const QString& error) {
+    // A load that ends inside OpenLogFile is followed up there, once the path is set.
+    if (m_opening)
+        return;
+    if (whole)
+        watchDocument(documentPath(), m_loadStamp);
+    else if (!error.isEmpty())
+        m_platform.dialogs.error(error);
+    showLoadState();
+    if (whole && txtLog->problemsCounted())
+        showProblemCount();
+}
+
+void TfrmMain::showLoadState() {
+    const bool loading = txtLog->isLoading();
+    const bool partial = txtLog->isPartial();
+    const bool whole = !loading && !partial;
+    cmdStopLoading->setEnabled(loading);
+    // Nothing edits, replaces or saves a document that is not whole.
+    for (QAction* action : {cmdPaste, cmdToolPaste, cmdPopPaste, cmdDateTime, cmdReplace,
+                            cmdToolReplace, cmdSaveAs, cmdToolSave})
+        action->setEnabled(whole);
+    cmdSave->setEnabled(whole && !documentPath().isEmpty());
+    setUndoItems(whole && txtLog->canUndo());
+    txtLogSelectionChange();
+    if (!whole && dlgReplace->isVisible())
+        dlgReplace->close();
+    const QString name = fileNamePart(documentPath());
+    const auto percent = [this] {
+        const qint64 total = std::max<qint64>(txtLog->loadTotal(), 1);
+        return QString::number(txtLog->loadedBytes() * 100 / total) + u'%';
+    };
+    if (loading) {
+        pnlProblems->setText(QStringLiteral("Loading... ") + percent() +
+                             QStringLiteral(" (Esc stops)"));
+    } else if (partial) {
+        setTitle(name + QStringLiteral(" (partial, read-only)") + kTitleSuffix);
+        pnlProblems->setText(QStringLiteral("Partial: ") + percent() +
+                             QStringLiteral(" loaded, read-only"));
+    } else {
+        showProblemCount();
+        return;
+    }
+    layoutStatusPanels();
 }
 
 void TfrmMain::cmdSaveClick() {
@@ -467,6 +531,9 @@ bool TfrmMain::saveDocumentAs() {
 }
 
 bool TfrmMain::SaveLogFile(const QString& path) {
+    // Only a whole document is ever written: a partial one would cut the file short.
+    if (txtLog->isLoading() || txtLog->isPartial())
+        return false;
     if (!confirmOverwrite(path))
         return false;
     setTitle(fileNamePart(path) + kTitleSuffix);
@@ -836,6 +903,8 @@ void TfrmMain::goToProblem(bool forward) {
 }
 
 void TfrmMain::showProblemCount() {
+    if (txtLog->isLoading() || txtLog->isPartial())
+        return; // the load's state stays on show
     // An empty document has nothing to count and keeps the status bar as it always was.
     pnlProblems->setText(txtLog->length() == 0
                              ? QString()
@@ -900,6 +969,10 @@ void TfrmMain::txtLogSelectionChange() {
     for (QAction* action :
          {cmdCut, cmdCopy, cmdDelete, cmdToolCut, cmdToolCopy, cmdPopCut, cmdPopCopy, cmdPopDelete})
         action->setEnabled(selected);
+    if (txtLog->isReadOnly()) {
+        for (QAction* action : {cmdCut, cmdDelete, cmdToolCut, cmdPopCut, cmdPopDelete})
+            action->setEnabled(false);
+    }
     ShowCaretPosition();
 }
 

@@ -99,6 +99,7 @@ public:
     QAction* cmdFollowLog = nullptr;
     QAction* cmdOnlineHelp = nullptr;
     QAction* cmdAboutRWLV = nullptr;
+    QAction* cmdStopLoading = nullptr;
 
     QMenu* mnuLog = nullptr;
     QAction* cmdPopUndo = nullptr;
@@ -181,6 +182,9 @@ private:
     void cmdFollowLogClick();
     void goToProblem(bool forward);
     void showProblemCount();
+    // Follows a background load: progress, the partial view, the commands that need it whole.
+    void showLoadState();
+    void loadFinished(bool whole, const QString& error);
     // The path panel takes three quarters of the status bar, less what the problem count needs.
     void layoutStatusPanels();
     void openDroppedFile(const QString& path);
@@ -204,6 +208,8 @@ private:
     std::optional<bool> m_followLogSetting;    // kept in the settings file once it was changed
     std::optional<TDiskStamp> m_declinedStamp; // the disk state whose reload was refused
     bool m_checkingDisk = false;
+    bool m_opening = false;
+    TDiskStamp m_loadStamp; // the file's stamp before the load began
 };
 
 } // namespace rwlv

@@ -1234,16 +1234,85 @@ private Q_SLOTS:
     void roundTrip() {
         QFETCH(QByteArray, bytes);
         QVERIFY(!bytes.isEmpty() || QTest::currentDataTag() == QByteArray("empty"));
+        // Read whole at once, and in pieces of a few bytes in the background, which cut
+        // characters, line ends and the byte order mark apart.
+        for (const qint64 piece : {qint64(1) << 20, qint64(2), qint64(7)}) {
+            roundTripIn(bytes, piece);
+            if (QTest::currentTestFailed()) {
+                qWarning("read in pieces of %lld bytes", static_cast<long long>(piece));
+                return;
+            }
+        }
+    }
+    void roundTripIn(const QByteArray& bytes, qint64 piece) {
         Viewer v;
+        v->txtLog->setLoadPiece(piece, 5);
         const QString in = v.file(QStringLiteral("in.log"), bytes);
         QVERIFY(v->OpenLogFile(in));
+        QTRY_VERIFY(!v->txtLog->isLoading());
+        QVERIFY(!v->txtLog->isPartial());
+        QVERIFY(v->cmdSave->isEnabled());
         QVERIFY(!v->Modified);
+        // The same document as one whole read gives.
+        const TLogBytes whole = scanLog(bytes);
+        QCOMPARE(v->txtLog->documentBytes(), whole.text);
+        QCOMPARE(v->txtLog->format(), whole.format);
         const QString out = v.path(QStringLiteral("out.log"));
         v.dialogs.files.push_back(out);
         v->cmdSaveAs->trigger();
         QVERIFY(readBytes(out) == bytes);
         v->cmdSave->trigger();
         QVERIFY(readBytes(out) == bytes);
+    }
+
+    // A load stopped with Esc leaves a marked, read-only partial view that nothing can save.
+    void stoppedLoadSavesNothing() {
+        Viewer v;
+        QByteArray bytes;
+        for (int i = 0; i < 2000; ++i)
+            bytes += "line " + QByteArray::number(i) + " ERROR something\r\n";
+        const QString log = v.file(QStringLiteral("big.log"), bytes);
+        v->txtLog->setLoadPiece(1000, 0);
+        v->show();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.window.get()));
+        QVERIFY(v->OpenLogFile(log));
+        QVERIFY(v->txtLog->isLoading());
+        QVERIFY(v->pnlProblems->text().startsWith(QStringLiteral("Loading... ")));
+        // While it loads, nothing edits, replaces or saves.
+        for (QAction* action : {v->cmdSave, v->cmdToolSave, v->cmdSaveAs, v->cmdReplace,
+                                v->cmdToolReplace, v->cmdPaste, v->cmdDateTime})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+        QTest::qWait(20);
+        v->txtLog->setFocus();
+        QTest::keyClick(v->txtLog, Qt::Key_Escape);
+        QVERIFY(!v->txtLog->isLoading());
+        QVERIFY(v->txtLog->isPartial());
+        const QByteArray partial = v->txtLog->documentBytes();
+        QVERIFY(!partial.isEmpty() && partial.size() < bytes.size());
+        QVERIFY(bytes.startsWith(partial));
+        QVERIFY(v->title().contains(QStringLiteral("partial")));
+        QVERIFY(v->pnlProblems->text().startsWith(QStringLiteral("Partial: ")));
+        // Typing, Save (menu, tool button, key) and the question at closing write nothing.
+        v.type(QStringLiteral("x"));
+        QCOMPARE(v->txtLog->documentBytes(), partial);
+        QVERIFY(!v->Modified);
+        for (QAction* action : {v->cmdSave, v->cmdToolSave, v->cmdSaveAs, v->cmdReplace})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+        v->cmdToolSave->trigger();
+        QTest::keyClick(v.window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!v->SaveLogFile(log));
+        QVERIFY(v->AskSaveChanges());
+        QVERIFY(readBytes(log) == bytes);
+        QVERIFY(v.dialogs.messages.isEmpty());
+        // Opening it again loads it whole.
+        v->txtLog->setLoadPiece(qint64(1) << 20, 20);
+        QVERIFY(v->OpenLogFile(log));
+        QTRY_VERIFY(!v->txtLog->isLoading());
+        QVERIFY(!v->txtLog->isPartial());
+        QCOMPARE(v->txtLog->documentBytes(), bytes);
+        QVERIFY(v->cmdSave->isEnabled());
+        QVERIFY(!v->title().contains(QStringLiteral("partial")));
     }
 
     // A typed character changes exactly one place: the bytes around it stay as they were.
