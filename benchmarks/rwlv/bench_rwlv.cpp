@@ -1,13 +1,17 @@
-// Measures the log viewer on a generated log of at least 100 MB: opening it (until it is on
-// screen), searching through the whole file, and Replace All at two numbers of matches. Reports
-// wall time and the process's peak memory; it never fails on speed.
+// Measures the log viewer on a generated log (110 MB unless --size-mb says otherwise): opening
+// it (the first screen drawn, then the whole file loaded in the background, peak memory against
+// the file's size), searching through the whole file, typing, Replace All against a plain
+// in-memory replace of the same bytes (with the Undo that brings the whole text back), and
+// saving, checked byte for byte. Reports wall times and memory; it never fails on speed.
 //
-//   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only] [--follow-seconds N] [--only-follow]
+//   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only] [--follow-seconds N]
+//              [--only-follow] [--only-open]
 //
 // Following a growing log: a writer appends 1 MB a second for --follow-seconds (60 by
 // default; 0 skips it) while the window follows; it reports the window's time per append early
 // and late in the run, whose ratio shows whether the work grows with the document. Opening is
-// measured with problem marking on and off. --only-follow measures just these two.
+// measured with problem marking on and off. --only-follow measures just these two; --only-open
+// just the open and the save (for a very big log).
 // --keep writes the generated log to PATH and leaves it there; with --generate-only nothing
 // else happens (compare_open.py then opens that log in several editors).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -130,6 +134,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments();
     const bool generateOnly = args.contains(QStringLiteral("--generate-only"));
     const bool onlyFollow = args.contains(QStringLiteral("--only-follow"));
+    const bool onlyOpen = args.contains(QStringLiteral("--only-open"));
     int followSeconds = 60;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--size-mb")
@@ -161,7 +166,12 @@ int main(int argc, char* argv[]) {
     window.show();
     QCoreApplication::processEvents();
     report("window shown, empty", 0);
+    const qint64 emptyKb = memory().rssKb;
 
+    // Opening: the window shows the first screen at once, the rest loads in the background.
+    // open() gives the time until the whole file is in; firstScreen the time until the first
+    // page was drawn.
+    qint64 firstScreen = 0;
     const auto open = [&] {
         QElapsedTimer t;
         t.start();
@@ -171,7 +181,9 @@ int main(int argc, char* argv[]) {
             std::exit(1);
         }
         window.txtLog->repaint(); // on screen: the first page drawn
-        QCoreApplication::processEvents();
+        firstScreen = t.elapsed();
+        while (window.txtLog->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return t.elapsed();
     };
     // The machine may be shared: the best of a few runs is the figure least disturbed by others.
@@ -184,10 +196,41 @@ int main(int argc, char* argv[]) {
         }
         return result;
     };
-    report("open, first (read, show, first page drawn)", open());
-    // Later opens hold the old text until the new one is complete, so the peak after them
-    // counts two documents.
-    report("open, best of 3", best(3, open));
+    {
+        const qint64 whole = open();
+        const Memory m = memory();
+        report("open, first: whole file in", whole,
+               QStringLiteral("first screen drawn after %1 ms; memory beyond the empty "
+                              "window's against the file: %2 resident, %3 at the peak")
+                   .arg(firstScreen)
+                   .arg(double(m.rssKb - emptyKb) * 1024.0 / double(g.bytes), 0, 'f', 2)
+                   .arg(double(m.peakKb - emptyKb) * 1024.0 / double(g.bytes), 0, 'f', 2));
+        qint64 bestFirst = firstScreen;
+        const qint64 bestWhole = best(3, [&] {
+            const qint64 ms = open();
+            bestFirst = std::min(bestFirst, firstScreen);
+            return ms;
+        });
+        report("open, best of 3: whole file in", bestWhole,
+               QStringLiteral("first screen drawn after %1 ms").arg(bestFirst));
+    }
+
+    if (onlyOpen) {
+        QElapsedTimer t;
+        t.start();
+        const QString saved = folder.filePath(QStringLiteral("saved.log"));
+        window.SaveLogFile(saved);
+        const qint64 ms = t.elapsed();
+        QFile a(log), b(saved);
+        bool identical =
+            a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.size() == b.size();
+        while (identical && !a.atEnd())
+            identical = a.read(1 << 22) == b.read(1 << 22);
+        report("save as", ms,
+               identical ? QStringLiteral("identical to the file")
+                         : QStringLiteral("DIFFERS from the file"));
+        return 0;
+    }
 
     // Problem marking: the window shows the first page at once and counts in the background.
     {
@@ -336,43 +379,97 @@ int main(int argc, char* argv[]) {
         report("typing near the end, each further keystroke (drawn)", total / keys);
     }
 
-    // Replace All on a freshly opened text at several numbers of matches, each replacement
-    // one byte longer than the match. Linear work shows as the same cost for each further match.
+    // Replace All against its floor: the same replacement done on a copy of the bytes in
+    // memory (QByteArray::replace), measured side by side. Then Undo, which must bring the
+    // whole text back in one step.
+    const QByteArray fileBytes = [&] {
+        QFile f(log);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const auto plainReplace = [&](const QByteArray& needle) {
+        QElapsedTimer t;
+        t.start();
+        QByteArray copy = fileBytes;
+        copy.replace(needle, needle + '!');
+        const qint64 ms = t.elapsed();
+        return std::pair{ms, copy};
+    };
     const auto replaceAll = [&](const QString& needle) {
         open();
         window.cmdReplace->trigger();
         window.dlgReplace->txtFindWhat->setText(needle);
         window.dlgReplace->txtReplaceWith->setText(needle + u'!');
         window.dlgReplace->chkMatchCase->setChecked(true);
+        const Memory before = memory();
         QElapsedTimer t;
         t.start();
         window.dlgReplace->cmdReplaceAll->click();
-        return t.elapsed();
+        const qint64 ms = t.elapsed();
+        const Memory after = memory();
+        return std::tuple{ms, before, after};
     };
     struct Point {
         const char* needle;
         qint64 matches;
-        qint64 ms = 0;
     };
-    Point points[] = {
-        {"no such text", 0}, {"FATAL", g.fatals}, {"ERROR", g.errors}, {"] ", g.lines}};
-    for (Point& p : points) {
-        const QString needle = QString::fromLatin1(p.needle);
-        p.ms = best(2, [&] { return replaceAll(needle); });
-        report(qPrintable(QStringLiteral("replace all \"%1\", best of 2").arg(needle)), p.ms,
-               QStringLiteral("%1 matches").arg(p.matches));
+    const Point points[] = {{"FATAL", g.fatals}, {"ERROR", g.errors}, {"] ", g.lines}};
+    for (const Point& p : points) {
+        const QByteArray needle(p.needle);
+        qint64 floorMs = -1;
+        QByteArray expected;
+        for (int i = 0; i < 2; ++i) {
+            auto [ms, copy] = plainReplace(needle);
+            if (floorMs < 0 || ms < floorMs)
+                floorMs = ms;
+            expected = std::move(copy);
+        }
+        qint64 ms = -1;
+        Memory before, after;
+        for (int i = 0; i < 2; ++i) {
+            auto [m, b, a] = replaceAll(QString::fromLatin1(needle));
+            if (ms < 0 || m < ms) {
+                ms = m;
+                before = b;
+                after = a;
+            }
+        }
+        const bool same = window.txtLog->documentBytes() == expected;
+        expected = QByteArray();
+        QElapsedTimer u;
+        u.start();
+        window.cmdUndo->trigger();
+        const qint64 undoMs = u.elapsed();
+        const bool undone = window.txtLog->documentBytes() == fileBytes;
+        report(
+            qPrintable(
+                QStringLiteral("replace all \"%1\", best of 2").arg(QLatin1StringView(p.needle))),
+            ms,
+            QStringLiteral("%1 matches; plain in-memory replace %2 ms, ratio %3; rss %4 -> "
+                           "%5 MB; %6; undo %7 ms, %8")
+                .arg(p.matches)
+                .arg(floorMs)
+                .arg(double(ms) / double(std::max<qint64>(floorMs, 1)), 0, 'f', 2)
+                .arg(mb(before.rssKb), 0, 'f', 0)
+                .arg(mb(after.rssKb), 0, 'f', 0)
+                .arg(same ? QStringLiteral("same bytes as the floor")
+                          : QStringLiteral("BYTES DIFFER from the floor"))
+                .arg(undoMs)
+                .arg(undone ? QStringLiteral("whole text back")
+                            : QStringLiteral("UNDO DID NOT RESTORE")));
     }
-    for (std::size_t i = 1; i < std::size(points); ++i) {
-        const Point& p = points[i];
-        std::printf("replace all: %lld matches, %.2f us per match beyond the bare search\n",
-                    static_cast<long long>(p.matches),
-                    1000.0 * double(p.ms - points[0].ms) / double(p.matches));
-    }
+    open();
     {
         QElapsedTimer t;
         t.start();
         window.SaveLogFile(folder.filePath(QStringLiteral("saved.log")));
-        report("save as (after replace all)", t.elapsed());
+        const bool identical = [&] {
+            QFile f(folder.filePath(QStringLiteral("saved.log")));
+            return f.open(QIODevice::ReadOnly) && f.readAll() == fileBytes;
+        }();
+        report("open and save as", t.elapsed(),
+               identical ? QStringLiteral("identical to the file")
+                         : QStringLiteral("DIFFERS from the file"));
     }
     window.Modified = false;
     return 0;

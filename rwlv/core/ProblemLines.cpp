@@ -112,7 +112,7 @@ void TProblemScanner::feed(QByteArrayView bytes) {
 void TProblemScanner::endLine() {
     const TProblem problem = classifyLine(m_partial);
     if (problem != TProblem::None) {
-        m_complete.push_back({m_line, problem});
+        m_complete.push_back(quint32(m_line) << 1 | (problem == TProblem::Error ? 1u : 0u));
         ++(problem == TProblem::Error ? m_errors : m_warnings);
     }
     m_partial.clear();
@@ -124,7 +124,11 @@ TProblem TProblemScanner::lastLineProblem() const {
 }
 
 std::vector<TProblemLine> TProblemScanner::lines() const {
-    std::vector<TProblemLine> result = m_complete;
+    std::vector<TProblemLine> result;
+    result.reserve(m_complete.size() + 1);
+    for (const quint32 entry : m_complete)
+        result.push_back(
+            {qsizetype(entry >> 1), (entry & 1u) ? TProblem::Error : TProblem::Warning});
     if (const TProblem last = lastLineProblem(); last != TProblem::None)
         result.push_back({m_line, last});
     return result;
@@ -140,9 +144,9 @@ qsizetype TProblemScanner::warnings() const {
 
 qsizetype TProblemScanner::next(qsizetype line) const {
     const auto it = std::upper_bound(m_complete.begin(), m_complete.end(), line,
-                                     [](qsizetype l, const TProblemLine& p) { return l < p.line; });
+                                     [](qsizetype l, quint32 p) { return l < qsizetype(p >> 1); });
     if (it != m_complete.end())
-        return it->line;
+        return qsizetype(*it >> 1);
     if (m_line > line && lastLineProblem() != TProblem::None)
         return m_line;
     return -1;
@@ -152,10 +156,10 @@ qsizetype TProblemScanner::previous(qsizetype line) const {
     if (m_line < line && lastLineProblem() != TProblem::None)
         return m_line;
     const auto it = std::lower_bound(m_complete.begin(), m_complete.end(), line,
-                                     [](const TProblemLine& p, qsizetype l) { return p.line < l; });
+                                     [](quint32 p, qsizetype l) { return qsizetype(p >> 1) < l; });
     if (it == m_complete.begin())
         return -1;
-    return std::prev(it)->line;
+    return qsizetype(*std::prev(it) >> 1);
 }
 
 } // namespace rwlv

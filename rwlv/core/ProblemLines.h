@@ -46,7 +46,9 @@ private:
     void endLine();
     TProblem lastLineProblem() const;
 
-    std::vector<TProblemLine> m_complete; // lines with their line end
+    // Lines with their line end that report a problem: the line number times two, plus one for
+    // an error; four bytes a line keep a big log full of problems small.
+    std::vector<quint32> m_complete;
     qsizetype m_errors = 0;
     qsizetype m_warnings = 0;
     qsizetype m_line = 0;   // the number of the line being read

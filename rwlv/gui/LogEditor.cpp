@@ -210,6 +210,7 @@ struct TLogEditor::TLoad {
     qint64 read = 0;
     TLogScanner scanner;
     QByteArray piece;
+    bool allocated = false;
 };
 
 TLogEditor::~TLogEditor() {
@@ -287,8 +288,6 @@ bool TLogEditor::beginLoad(const QString& path, QString* error) {
         SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
     // UTF-8 until a byte says otherwise; the line end mode once all are counted.
     attachDocument(document, TLogFormat{});
-    // Room for the whole file and the first edits at once: the text is never copied to grow.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(load->total + load->total / 16 + 65536));
     m_load = std::move(load);
     m_load->read = got;
     m_load->scanner.feed(QByteArrayView(m_load->piece.constData(), got), [this](QByteArrayView b) {
@@ -325,6 +324,14 @@ void TLogEditor::loadSome() {
         return;
     QElapsedTimer slice;
     slice.start();
+    if (!m_load->allocated) {
+        // Room for the whole file and the first edits at once, so that the text is never
+        // copied to grow; made once the first screen is shown, since the memory is cleared.
+        m_load->allocated = true;
+        const qint64 room = m_load->total + m_load->total / 64 + (qint64(1) << 20);
+        if (room > length())
+            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(room));
+    }
     const TByteSink sink = [this](QByteArrayView bytes) {
         appendFileBytes(bytes);
         return true;
