@@ -82,6 +82,9 @@ constexpr long bgr(int red, int green, int blue) {
     return long(red) | (long(green) << 8) | (long(blue) << 16);
 }
 
+// How long a load waits before it reads on in the background (ms).
+constexpr int kFirstSliceDelay = 50;
+
 // How much of the document one slice of the background count reads.
 constexpr qsizetype kCountSlice = qsizetype(2) << 20;
 
@@ -302,7 +305,9 @@ bool TLogEditor::beginLoad(const QString& path, QString* error) {
         if (!m_load)
             return true;
     }
-    m_loadTimer->start();
+    // The background begins a moment later, once the window had the time to show the first
+    // screen; from then on it runs whenever the window has nothing else to do.
+    m_loadTimer->start(kFirstSliceDelay);
     return true;
 }
 
@@ -322,6 +327,7 @@ qint64 TLogEditor::loadTotal() const {
 void TLogEditor::loadSome() {
     if (!m_load)
         return;
+    m_loadTimer->setInterval(0);
     QElapsedTimer slice;
     slice.start();
     if (!m_load->allocated) {
