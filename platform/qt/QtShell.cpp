@@ -23,8 +23,16 @@ QStringList QtShell::scriptCommand(const QString& scriptPath) {
     if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
             const QString found = QStandardPaths::findExecutable(QString::fromLatin1(terminal));
+            // The window stays open after the script until Enter, so that its output can be read.
             if (!found.isEmpty())
-                return {found, QStringLiteral("-e"), shell, scriptPath};
+                return {found,
+                        QStringLiteral("-e"),
+                        shell,
+                        QStringLiteral("-c"),
+                        QStringLiteral("/bin/sh \"$1\"; printf '\\n%s' 'Press Enter to close "
+                                       "this window. '; read -r answer"),
+                        shell,
+                        scriptPath};
         }
     }
     return {shell, scriptPath};

@@ -11,7 +11,8 @@ public:
     bool startScript(const QString& scriptPath) override;
 
     // The program and arguments that start a script: /bin/sh inside the desktop's terminal when
-    // there is one (x-terminal-emulator, else xterm), plain /bin/sh otherwise.
+    // there is one (x-terminal-emulator, else xterm), kept open after the script until Enter;
+    // plain /bin/sh otherwise.
     static QStringList scriptCommand(const QString& scriptPath);
 };
 

@@ -758,10 +758,28 @@ private Q_SLOTS:
         oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
         if (!oldWayland.isNull())
             qputenv("WAYLAND_DISPLAY", oldWayland);
-        QStringList wanted{QStringLiteral("/bin/sh"), QStringLiteral("/prog/compile.sh")};
-        if (!expected.isEmpty())
-            wanted = QStringList{path.filePath(expected), QStringLiteral("-e")} + wanted;
-        QCOMPARE(command, wanted);
+        if (expected.isEmpty()) {
+            QCOMPARE(command, L({"/bin/sh", "/prog/compile.sh"}));
+            return;
+        }
+        QCOMPARE(command.mid(0, 2), QStringList({path.filePath(expected), QStringLiteral("-e")}));
+        QCOMPARE(command.last(), QStringLiteral("/prog/compile.sh"));
+        // What the terminal runs: the script, then a prompt that waits for Enter.
+        QTemporaryDir work;
+        const QString script = work.filePath(QStringLiteral("compile.sh"));
+        writeAll(script, "echo the script ran\nexit 3\n");
+        QStringList inner = command.mid(2);
+        inner.last() = script;
+        QProcess terminal;
+        terminal.setProcessChannelMode(QProcess::MergedChannels);
+        terminal.start(inner.takeFirst(), inner);
+        QVERIFY(terminal.waitForStarted());
+        QByteArray shown;
+        QTRY_VERIFY((shown += terminal.readAll()).contains("Press Enter"));
+        QVERIFY(shown.startsWith("the script ran\n"));
+        QVERIFY(terminal.state() == QProcess::Running);
+        terminal.write("\n");
+        QVERIFY(terminal.waitForFinished(10000));
     }
 
     // ---- Stages ------------------------------------------------------------------------------

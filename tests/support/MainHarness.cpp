@@ -20,6 +20,9 @@ TfrmMain& MainHarness::create(const QStringList& arguments) {
     // A restart: the window before ends first, as the program before would.
     main.reset();
     main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
+    // Runs go to the shell fake, which records them (and runs them when asked to); the tests of
+    // the run panel turn this back on.
+    main->RunInWindow = false;
     return *main;
 }
 

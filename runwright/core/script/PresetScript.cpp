@@ -232,22 +232,10 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
     result.bytes =
         ScriptBytes(FullScriptLines(loaded.batchCommands, context), scriptFormat().lineEnd);
 
-    // Each line's stage, as an index into the stages that have lines.
-    const QList<int> lineGroups = FullScriptLineStages(loaded.batchCommands, context);
-    QList<int> stageGroups;
-    for (const int group : lineGroups) {
-        if (group < 0) {
-            result.lineStages.append(-1);
-            continue;
-        }
-        qsizetype index = stageGroups.indexOf(group);
-        if (index < 0) {
-            stageGroups.append(group);
-            result.stages.append(context.groups[group].Name);
-            index = stageGroups.size() - 1;
-        }
-        result.lineStages.append(static_cast<int>(index));
-    }
+    ScriptStages stages =
+        StagesOfLines(FullScriptLineStages(loaded.batchCommands, context), context.groups);
+    result.stages = std::move(stages.names);
+    result.lineStages = std::move(stages.lineStages);
     return result;
 }
 

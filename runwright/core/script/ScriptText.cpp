@@ -147,4 +147,23 @@ QByteArray ScriptBytes(const QStringList& lines, QByteArrayView lineEnd) {
     return joinLines(split, lineEnd);
 }
 
+ScriptStages StagesOfLines(const QList<int>& lineGroups, const QList<ScriptGroup>& groups) {
+    ScriptStages result;
+    QList<int> stageGroups;
+    for (const int group : lineGroups) {
+        if (group < 0 || group >= groups.size()) {
+            result.lineStages.append(-1);
+            continue;
+        }
+        qsizetype index = stageGroups.indexOf(group);
+        if (index < 0) {
+            stageGroups.append(group);
+            result.names.append(groups[group].Name);
+            index = stageGroups.size() - 1;
+        }
+        result.lineStages.append(static_cast<int>(index));
+    }
+    return result;
+}
+
 } // namespace rw

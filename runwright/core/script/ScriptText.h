@@ -43,6 +43,15 @@ QList<int> FullScriptLineStages(const QStringList& batchCommands, const BatchCon
 QList<int> StageScriptLineStages(const QStringList& batchCommands, const BatchContext& context,
                                  qsizetype stageIndex);
 
+// The stages a script's lines belong to, for a run that reports on each stage.
+struct ScriptStages {
+    QStringList names;     // the stages that have lines, in the order of their first line
+    QList<int> lineStages; // per script line: its stage's index in names, or -1
+};
+
+// Turns per-line group indices (as FullScriptLineStages gives them) into stages of the run.
+ScriptStages StagesOfLines(const QList<int>& lineGroups, const QList<ScriptGroup>& groups);
+
 // The bytes of a script: every line, and every line break inside one, ended by lineEnd.
 QByteArray ScriptBytes(const QStringList& lines, QByteArrayView lineEnd);
 

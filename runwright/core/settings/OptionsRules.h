@@ -15,6 +15,8 @@ struct OptionsValues {
     QString BasePath;
     QString FileDest;
     QStringList Presets;
+    bool StopAtFirstFailure = false;
+    bool RunInTerminal = false;
 };
 
 // The track bar runs from 0 (solid) to 150; the window's alpha is 255 minus the position.

@@ -96,6 +96,10 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
             values.ViewLogAfterCompile = readBoolOr(value, false);
         } else if (key == u"closeprogramonrun") {
             values.CloseProgramOnRun = readBoolOr(value, false);
+        } else if (key == u"stopatfirstfailure") {
+            values.StopAtFirstFailure = readBoolOr(value, false);
+        } else if (key == u"runinterminal") {
+            values.RunInTerminal = readBoolOr(value, false);
         } else if (key == u"showdetails") {
             values.ShowDetails = readBoolOr(value, true);
         } else if (key == u"top") {
@@ -137,6 +141,10 @@ QByteArray SettingsFileText(const SettingsValues& values) {
         QStringLiteral("CloseProgramOnRun = ") + boolText(values.CloseProgramOnRun),
         QStringLiteral("ShowDetails = ") + boolText(values.ShowDetails),
     };
+    if (values.StopAtFirstFailure)
+        lines.append(QStringLiteral("StopAtFirstFailure = ") + boolText(true));
+    if (values.RunInTerminal)
+        lines.append(QStringLiteral("RunInTerminal = ") + boolText(true));
     // Only a help address of the user's own is kept; the usual file keeps its usual lines.
     if (!values.OnlineHelp.isEmpty())
         lines.append(QStringLiteral("OnlineHelp = ") + values.OnlineHelp);

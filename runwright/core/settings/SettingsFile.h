@@ -15,6 +15,8 @@ struct SettingsValues {
     bool ViewLogAfterCompile = false;
     bool CloseProgramOnRun = false;
     bool ShowDetails = true;
+    bool StopAtFirstFailure = false; // runs the script under sh -e
+    bool RunInTerminal = false;      // runs it detached in a terminal window, not in the window
     int Top = 90;
     int Left = 282;
     QStringList RecentPresets; // most recent first
@@ -58,7 +60,9 @@ struct SharedLists {
 SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
                              const SharedLists& file, int count);
 
-// The settings file as written: CR LF line ends, the recent lists oldest first.
+// The settings file as written: CR LF line ends, the recent lists oldest first. Keys that came
+// after the first files are written only when they differ from their defaults, so that a file
+// written before them stays as it was.
 QByteArray SettingsFileText(const SettingsValues& values);
 
 // The settings file beside the program: Config/config.ini.

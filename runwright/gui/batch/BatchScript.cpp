@@ -2,9 +2,11 @@
 
 #include "common/Executable.h"
 #include "common/SafeSave.h"
+#include "runwright/core/MainRules.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/gui/fields/Group.h"
+#include "runwright/gui/run/RunController.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -93,21 +95,52 @@ bool WriteStageScript(TfrmMain& main, const QString& path, int groupIndex) {
                            StageScriptLines(ws.BatchCommands, MakeBatchContext(main), groupIndex));
 }
 
-void RunScript(TfrmMain& main, const std::function<bool(const QString&)>& write) {
+void RunScript(TfrmMain& main, int stageIndex) {
     if (!inputFileExists(main))
         return;
-    const QString path = ScriptPath(main);
-    if (!write(path))
+    const bool closing = main.ui.cmdCloseProgramOnRun->isChecked();
+    // A run that must outlive the window, or that the user wants in a terminal, is detached.
+    const bool inWindow = main.RunInWindow && !main.RunInTerminal && !closing;
+    if (inWindow && !main.Runs->readyForNewRun())
         return;
+    const QString path = ScriptPath(main);
+    const bool written =
+        stageIndex < 0 ? main.WriteBatchScript(path) : main.WriteStageScript(path, stageIndex);
+    if (!written)
+        return;
+    if (inWindow) {
+        const BatchContext context = MakeBatchContext(main);
+        const ScriptStages stages = StagesOfLines(
+            stageIndex < 0 ? FullScriptLineStages(main.ws.BatchCommands, context)
+                           : StageScriptLineStages(main.ws.BatchCommands, context, stageIndex),
+            context.groups);
+        run::RunPlan plan;
+        plan.scriptPath = path;
+        plan.stageNames = stages.names;
+        plan.lineStages = stages.lineStages;
+        plan.stopAtFirstFailure = main.StopAtFirstFailure;
+        plan.followedLog = LogFileFor(main.ui.txtFile->text());
+        main.Runs->start(plan);
+        return;
+    }
     // Never waited for; what the script does is its own business.
-    main.platform().shell.startScript(path);
+    if (main.RunInTerminal || !main.RunInWindow) {
+        main.platform().shell.startScript(path);
+    } else {
+        // No terminal wanted: the script alone, in a session of its own, so that it outlives
+        // the program.
+        QStringList arguments{path};
+        if (main.StopAtFirstFailure)
+            arguments.prepend(QStringLiteral("-e"));
+        main.platform().shell.startProgram(QStringLiteral("/bin/sh"), arguments);
+    }
     // The close handler asks once more while the changes are still unsaved (after a No).
-    if (main.ui.cmdCloseProgramOnRun->isChecked() && main.AskSaveChanges())
+    if (closing && main.AskSaveChanges())
         main.close();
 }
 
 void cmdCompileClick(TfrmMain& main) {
-    RunScript(main, [&main](const QString& path) { return main.WriteBatchScript(path); });
+    RunScript(main, -1);
 }
 
 void cmdSaveBatchAsClick(TfrmMain& main) {
@@ -125,7 +158,11 @@ void ConnectBatchControls(TfrmMain& main) {
     MainUi& ui = main.ui;
     const auto compile = [&main] { main.cmdCompileClick(); };
     QObject::connect(ui.cmdCompile, &QPushButton::clicked, &main, compile);
-    QObject::connect(ui.cmdToolRun, &QToolButton::clicked, &main, compile);
+    // While a run goes on, the tool-bar button is its Stop.
+    QObject::connect(ui.cmdToolRun, &QToolButton::clicked, &main, [&main] {
+        if (!main.Runs->runButtonStops())
+            main.cmdCompileClick();
+    });
     QObject::connect(ui.cmdRunBatchFile, &QAction::triggered, &main, compile);
     QObject::connect(ui.cmdTrayCompile, &QAction::triggered, &main, compile);
     QObject::connect(ui.cmdSaveBatchAs, &QAction::triggered, &main,

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstddef>
-#include <functional>
 
 namespace rw {
 
@@ -28,9 +27,10 @@ bool WriteBatchScript(TfrmMain& main, const QString& path);
 // The same for the stage at groupIndex alone, ticked or not.
 bool WriteStageScript(TfrmMain& main, const QString& path, int groupIndex);
 
-// The common end of Run and of a single-stage run: nothing without an existing input file; write
-// the run script with write, start it, and close the window when Close Program On 'Run' is ticked.
-void RunScript(TfrmMain& main, const std::function<bool(const QString&)>& write);
+// The common end of Run (stageIndex -1) and of a single-stage run: nothing without an existing
+// input file; write the run script and run it in the window's run panel, one run at a time. With
+// Close Program On 'Run' ticked the script starts detached instead and the window closes.
+void RunScript(TfrmMain& main, int stageIndex);
 
 void cmdCompileClick(TfrmMain& main);
 void cmdSaveBatchAsClick(TfrmMain& main);

@@ -98,8 +98,7 @@ void RunStage(TfrmMain& main, const QAction* item) {
     const int index = item->data().toInt(&isIndex);
     if (!isIndex)
         return;
-    RunScript(main,
-              [&main, index](const QString& path) { return main.WriteStageScript(path, index); });
+    RunScript(main, index);
 }
 
 void ConnectStageControls(TfrmMain& main) {

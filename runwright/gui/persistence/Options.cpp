@@ -6,6 +6,7 @@
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -81,6 +82,8 @@ OptionsValues OptionsFromWorkspace(const TfrmMain& main) {
     values.BasePath = ws.BasePath;
     values.FileDest = ws.FileDest;
     values.Presets = ws.Presets;
+    values.StopAtFirstFailure = main.StopAtFirstFailure;
+    values.RunInTerminal = main.RunInTerminal;
     return values;
 }
 
@@ -93,6 +96,9 @@ bool ApplyOptions(TfrmMain& main, const OptionsValues& values) {
         main.frmOptions->setWindowOpacity(opacity);
     if (main.frmAbout)
         main.frmAbout->setWindowOpacity(opacity);
+
+    main.StopAtFirstFailure = values.StopAtFirstFailure;
+    main.RunInTerminal = values.RunInTerminal;
 
     Workspace& ws = main.ws;
     if (main.HasGroups()) {
@@ -167,6 +173,19 @@ void TfrmOptions::build() {
         label(tabGeneral, "lblAssociateWith", 8, 120, QStringLiteral("Associate With:"));
     cmdRWPFiles =
         button(tabGeneral, "cmdRWPFiles", {16, 136, 75, 25}, QStringLiteral(".RWP Files"));
+    chkStopAtFirstFailure = new QCheckBox(QStringLiteral("&Stop at the first failure"),
+                                          tabGeneral); // owned by the page
+    chkStopAtFirstFailure->setObjectName(QStringLiteral("chkStopAtFirstFailure"));
+    chkStopAtFirstFailure->setGeometry(8, 176, 265, 21);
+    chkStopAtFirstFailure->setToolTip(
+        QStringLiteral("A line of the script that fails ends the run; the lines after it do not "
+                       "run"));
+    chkRunInTerminal =
+        new QCheckBox(QStringLiteral("Run in a &terminal window"), tabGeneral); // owned by the page
+    chkRunInTerminal->setObjectName(QStringLiteral("chkRunInTerminal"));
+    chkRunInTerminal->setGeometry(8, 200, 265, 21);
+    chkRunInTerminal->setToolTip(
+        QStringLiteral("Run the script in a terminal window of its own instead of the run panel"));
 
     // Paths
     lstToolPaths = new QTreeWidget(tabPaths); // owned by the page
@@ -236,6 +255,8 @@ void TfrmOptions::Fill() {
         numRecentFiles->setValue(m_main.ws.RecentCount);
     }
     txtRecentFiles->setText(values.RecentFiles);
+    chkStopAtFirstFailure->setChecked(values.StopAtFirstFailure);
+    chkRunInTerminal->setChecked(values.RunInTerminal);
 
     txtBase->setText(values.BasePath);
     txtFile->setText(values.FileDest);
@@ -267,6 +288,8 @@ OptionsValues TfrmOptions::Values() const {
     values.FileDest = txtFile->text();
     for (int i = 0; i < lstPresets->count(); ++i)
         values.Presets.append(lstPresets->item(i)->text());
+    values.StopAtFirstFailure = chkStopAtFirstFailure->isChecked();
+    values.RunInTerminal = chkRunInTerminal->isChecked();
     return values;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -66,6 +67,8 @@ public:
     QSpinBox* numRecentFiles = nullptr;
     QLabel* lblAssociateWith = nullptr;
     QPushButton* cmdRWPFiles = nullptr;
+    QCheckBox* chkStopAtFirstFailure = nullptr;
+    QCheckBox* chkRunInTerminal = nullptr;
 
     QTreeWidget* lstToolPaths = nullptr;
     QLabel* lblBrowseTool = nullptr;

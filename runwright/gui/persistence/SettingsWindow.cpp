@@ -26,6 +26,8 @@ SettingsValues CurrentSettings(const TfrmMain& main) {
     values.ViewLogAfterCompile = main.ui.cmdViewLogAfterCompile->isChecked();
     values.CloseProgramOnRun = main.ui.cmdCloseProgramOnRun->isChecked();
     values.ShowDetails = main.ui.cmdShowDetails->isChecked();
+    values.StopAtFirstFailure = main.StopAtFirstFailure;
+    values.RunInTerminal = main.RunInTerminal;
     values.Top = main.y();
     values.Left = main.x();
     values.RecentPresets = main.ws.RecentPresets;
@@ -46,6 +48,8 @@ void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown s
     ui.cmdViewLogAfterCompile->setChecked(values.ViewLogAfterCompile);
     ui.cmdCloseProgramOnRun->setChecked(values.CloseProgramOnRun);
     main.SetDetailsShown(values.ShowDetails);
+    main.StopAtFirstFailure = values.StopAtFirstFailure;
+    main.RunInTerminal = values.RunInTerminal;
     main.move(values.Left, values.Top);
     ws.RecentPresets = values.RecentPresets;
     ws.RecentFiles = values.RecentFiles;

@@ -13,6 +13,7 @@
 #include "runwright/gui/persistence/PresetIO.h"
 #include "runwright/gui/persistence/RecentLists.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/run/RunController.h"
 #include "runwright/gui/specification/Catalogue.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/specification/Startup.h"
@@ -129,6 +130,9 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     TrayIcon->setContextMenu(ui.mnuTray);
     frmAbout = new TfrmAbout(ws.Version, this);
     frmOptions = new TfrmOptions(*this);
+    Runs = new RunController({ui.txtDetails, ui.cmdToolRun, TrayIcon, &m_platform.dialogs,
+                              [this] { cmdTrayRestoreClick(); }},
+                             this);
 
     ConnectBatchControls(*this);
     ConnectStageControls(*this);
@@ -418,7 +422,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!rw::FormClose(*this)) {
+    if (!Runs->readyToClose() || !rw::FormClose(*this)) {
         event->ignore();
         return;
     }

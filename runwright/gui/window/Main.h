@@ -17,6 +17,7 @@ class QSystemTrayIcon;
 
 namespace rw {
 
+class RunController;
 class TfrmAbout;
 class TfrmOptions;
 
@@ -112,6 +113,15 @@ public:
     QSystemTrayIcon* TrayIcon = nullptr; // owned by the window
     TfrmAbout* frmAbout = nullptr;       // owned by the window
     TfrmOptions* frmOptions = nullptr;   // owned by the window
+    // The one run shown in the window's run panel; owned by the window.
+    RunController* Runs = nullptr;
+    // False sends every run to the shell as a detached script, as Close Program On 'Run' does;
+    // for tests that look at the written script rather than at its run.
+    bool RunInWindow = true;
+    // Options of a run, kept in the settings file: the script under sh -e; the script detached
+    // in a terminal window instead of the run panel.
+    bool StopAtFirstFailure = false;
+    bool RunInTerminal = false;
 
     // GroupHost
     void setModified() override;

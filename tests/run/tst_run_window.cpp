@@ -1,0 +1,349 @@
+// Runs started from the main window's commands, shown in its run panel: real scripts with small
+// stand-in tools, the one-run-at-a-time question, Stop from the tool bar, closing during a run.
+
+#include "platform/fake/FakeDialogs.h"
+#include "runwright/core/run/ProcessGroup.h"
+#include "runwright/core/settings/SettingsFile.h"
+#include "runwright/gui/persistence/Options.h"
+#include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/run/RunController.h"
+#include "runwright/gui/run/RunPanel.h"
+#include "tests/support/MainHarness.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace rw;
+using rw::platform::Answer;
+using rw::platform::FakeDialogs;
+
+namespace {
+
+// Three stages; the second one's tool writes to the input's log instead of its own output.
+const char* const specification = R"(setup = Runs
+{
+filter = Text Files (*.txt)|*.txt
+layout:
+$ClassEXE=one
+$ClassEXE=two >> "$FilePath/$FileName.log"
+$ClassEXE=three
+}
+group = one
+{
+requireexe = true
+checkbox = Flag
+{
+param = -f
+}
+}
+group = two
+{
+requireexe = true
+checkbox = Flag
+{
+param = -f
+}
+}
+group = three
+{
+requireexe = true
+checkbox = Flag
+{
+param = -f
+}
+}
+)";
+
+struct Window : test::MainHarness {
+    // The stand-in tools' scripts, by stage.
+    explicit Window(const QByteArray& one = "echo one says hello\n",
+                    const QByteArray& two = "echo two logs\n",
+                    const QByteArray& three = "echo three done\n") {
+        tool(QStringLiteral("one"), one);
+        tool(QStringLiteral("two"), two);
+        tool(QStringLiteral("three"), three);
+        test::writeAll(prog() + QStringLiteral("/Config/runs.path"),
+                       (QStringLiteral("one = ") + bin(QStringLiteral("one")) +
+                        QStringLiteral("\r\ntwo = ") + bin(QStringLiteral("two")) +
+                        QStringLiteral("\r\nthree = ") + bin(QStringLiteral("three")))
+                           .toLocal8Bit());
+        test::writeAll(dir.filePath(QStringLiteral("runs.rws")), specification);
+        test::writeAll(input(), "text\n");
+        create();
+        main->RunInWindow = true;
+        main->LoadSpecification(dir.filePath(QStringLiteral("runs.rws")));
+        main->SetInputFile(input());
+        for (const char* name : {"one", "two", "three"})
+            tickStage(QLatin1String(name));
+        main->show();
+    }
+
+    QString bin(const QString& name) const { return dir.filePath(QStringLiteral("bin/") + name); }
+    QString input() const { return dir.filePath(QStringLiteral("in/notes.txt")); }
+    QString log() const { return dir.filePath(QStringLiteral("in/notes.log")); }
+
+    void tool(const QString& name, const QByteArray& body) {
+        test::writeAll(bin(name), "#!/bin/sh\n" + body);
+        QFile::setPermissions(bin(name), QFile::permissions(bin(name)) | QFile::ExeOwner);
+    }
+
+    RunPanel* panel() const { return main->Runs->panel(); }
+    QStringList stages() const {
+        QStringList texts;
+        for (int k = 0; k < panel()->stageList->count(); ++k)
+            texts << panel()->stageList->item(k)->text();
+        return texts;
+    }
+    bool waitForEnd() const {
+        QSignalSpy finished(panel(), &RunPanel::finished);
+        return !main->Runs->isRunning() || finished.wait(20000);
+    }
+};
+
+} // namespace
+
+class TestRunWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runsInThePanel_data() {
+        QTest::addColumn<QByteArray>("two");
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::addColumn<QString>("twoState");
+        QTest::addColumn<QString>("threeState");
+        QTest::addColumn<QString>("result");
+        const QByteArray fails("echo two logs\nexit 3\n");
+        QTest::newRow("a chain that succeeds")
+            << QByteArray("echo two logs\n") << false << "two: done in"
+            << "three: done in"
+            << "Finished in ";
+        // Every line runs: the script's status is its last line's.
+        QTest::newRow("the second stage fails") << fails << false << "two: failed (exit status 3)"
+                                                << "three: done in"
+                                                << "Finished in ";
+        QTest::newRow("it fails, stop at the first failure")
+            << fails << true << "two: failed (exit status 3)"
+            << "three: not run"
+            << "Failed (exit status 3) after ";
+    }
+
+    void runsInThePanel() {
+        QFETCH(QByteArray, two);
+        QFETCH(bool, stopAtFailure);
+        QFETCH(QString, twoState);
+        QFETCH(QString, threeState);
+        QFETCH(QString, result);
+        Window w("echo one says hello\n", two);
+        w.main->StopAtFirstFailure = stopAtFailure;
+        QVERIFY(!w.panel()->isVisible());
+        w.main->ui.cmdCompile->click();
+        QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.value(0).text));
+        QVERIFY(w.shell.scripts.isEmpty());
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(!w.main->ui.txtDetails->isVisible());
+        QVERIFY(w.waitForEnd());
+
+        const QString output = w.panel()->outputView->toPlainText();
+        QVERIFY2(output.contains(QStringLiteral("one says hello\n")), qPrintable(output));
+        // What the tool appended to the log arrives through the followed log.
+        QTRY_VERIFY2(w.panel()->outputView->toPlainText().contains(QStringLiteral("two logs")),
+                     qPrintable(w.panel()->outputView->toPlainText()));
+        QCOMPARE(output.contains(QStringLiteral("three done\n")), !stopAtFailure);
+        const QStringList stages = w.stages();
+        QCOMPARE(stages.size(), 3);
+        QVERIFY2(stages[0].startsWith(QStringLiteral("one: done in")), qPrintable(stages[0]));
+        QVERIFY2(stages[1].startsWith(twoState), qPrintable(stages[1]));
+        QVERIFY2(stages[2].startsWith(threeState), qPrintable(stages[2]));
+        QCOMPARE(w.panel()->stageList->item(1)->foreground().color() == QColor(0xC0, 0x00, 0x00),
+                 twoState.contains(QStringLiteral("failed")));
+        QVERIFY2(w.panel()->statusLabel->text().startsWith(result),
+                 qPrintable(w.panel()->statusLabel->text()));
+
+        // The panel's Details button brings the details box back.
+        QTest::mouseClick(w.panel()->closeButton, Qt::LeftButton);
+        QVERIFY(w.main->ui.txtDetails->isVisible());
+        QVERIFY(!w.panel()->isVisible());
+    }
+
+    // A stage's own entry of the run-stage menu runs that stage's lines alone.
+    void runsOneStageFromItsMenu() {
+        Window w;
+        const QList<QAction*> entries = w.main->ui.mnuRunStages->actions();
+        QVERIFY(entries.size() >= 3);
+        entries[2]->trigger(); // three
+        QVERIFY(w.waitForEnd());
+        QCOMPARE(w.stages().size(), 1);
+        QVERIFY(w.stages()[0].startsWith(QStringLiteral("three: done in")));
+        QCOMPARE(w.panel()->outputView->toPlainText(), QStringLiteral("three done\n"));
+    }
+
+    // The tool-bar Run button reads Stop during a run and ends the run's whole group.
+    void stopsFromTheToolBar() {
+        Window w("echo waiting\nsleep 60 &\nsleep 60\n");
+        const QString runTip = w.main->ui.cmdToolRun->toolTip();
+        w.main->ui.cmdToolRun->click();
+        QVERIFY(w.main->Runs->isRunning());
+        QCOMPARE(w.main->ui.cmdToolRun->toolTip(), QStringLiteral("Stop"));
+        const run::ProcessGroup group(w.panel()->lastRun().processGroup());
+        QTRY_VERIFY(w.panel()->outputView->toPlainText().contains(QStringLiteral("waiting")));
+        w.main->ui.cmdToolRun->click();
+        QVERIFY(w.waitForEnd());
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QVERIFY(w.panel()->statusLabel->text().startsWith(QStringLiteral("Stopped after ")));
+        QCOMPARE(w.stages().mid(1), test::L({"two: not run", "three: not run"}));
+        QVERIFY(group.empty());
+        QCOMPARE(w.main->ui.cmdToolRun->toolTip(), runTip);
+    }
+
+    // Run and closing the window during a run ask first: No leaves the run going, Yes ends it.
+    void asksDuringARun_data() {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("run again") << false;
+        QTest::newRow("close the window") << true;
+    }
+
+    void asksDuringARun() {
+        QFETCH(bool, closing);
+        Window w("sleep 60\n");
+        w.main->ws.Modified = false;
+        w.main->cmdCompileClick();
+        const run::ProcessGroup first(w.panel()->lastRun().processGroup());
+        QTRY_VERIFY(!first.empty());
+        const auto act = [&] {
+            if (closing)
+                w.main->close();
+            else
+                w.main->ui.cmdRunBatchFile->trigger();
+        };
+        w.dialogs.answers = {Answer::No};
+        act();
+        QVERIFY(w.main->Runs->isRunning());
+        QVERIFY(w.main->isVisible());
+        QCOMPARE(w.panel()->lastRun().processGroup(), first.id());
+
+        w.dialogs.answers = {Answer::Yes};
+        act();
+        QVERIFY(first.empty());
+        const QString question = closing ? QStringLiteral("A run is still going on. Stop it and "
+                                                          "close?")
+                                         : QStringLiteral("A run is still going on. Stop it and "
+                                                          "start again?");
+        QCOMPARE(w.dialogs.texts(FakeDialogs::Kind::Confirm), QStringList({question, question}));
+        if (closing) {
+            QVERIFY(!w.main->isVisible());
+            QVERIFY(!w.main->Runs->isRunning());
+        } else {
+            // The new run has started in the old one's place.
+            QVERIFY(w.main->Runs->isRunning());
+            QVERIFY(w.panel()->lastRun().processGroup() != first.id());
+            w.main->Runs->stopAndWait();
+        }
+    }
+
+    // A run in a terminal, and one that must outlive the program, start detached.
+    void detachedRuns_data() {
+        QTest::addColumn<bool>("inTerminal");
+        QTest::addColumn<bool>("closeOnRun");
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::newRow("in a terminal") << true << false << false;
+        QTest::newRow("in a terminal, closing") << true << true << true;
+        QTest::newRow("closing") << false << true << false;
+        QTest::newRow("closing, stop at the first failure") << false << true << true;
+    }
+
+    void detachedRuns() {
+        QFETCH(bool, inTerminal);
+        QFETCH(bool, closeOnRun);
+        QFETCH(bool, stopAtFailure);
+        Window w;
+        w.main->RunInTerminal = inTerminal;
+        w.main->StopAtFirstFailure = stopAtFailure;
+        w.main->ui.cmdCloseProgramOnRun->setChecked(closeOnRun);
+        w.main->ws.Modified = false;
+        w.main->cmdCompileClick();
+        QVERIFY(!w.main->Runs->isRunning());
+        QVERIFY(!w.panel()->isVisible());
+        const QString script = w.prog() + QStringLiteral("/compile.sh");
+        if (inTerminal) {
+            QCOMPARE(w.shell.scripts, QStringList{script});
+            QVERIFY(w.shell.programs.isEmpty());
+        } else {
+            QVERIFY(w.shell.scripts.isEmpty());
+            QCOMPARE(w.shell.programs.size(), 1);
+            QCOMPARE(w.shell.programs[0].program, QStringLiteral("/bin/sh"));
+            QCOMPARE(w.shell.programs[0].arguments,
+                     stopAtFailure ? QStringList({QStringLiteral("-e"), script})
+                                   : QStringList{script});
+        }
+        QCOMPARE(w.main->isVisible(), !closeOnRun);
+    }
+
+    // The two run options live in the settings file, written only when they are on, so that a
+    // file from before them is written back as it was.
+    void runOptionsAreKept_data() {
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::addColumn<bool>("inTerminal");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("stop at the first failure") << true << false;
+        QTest::newRow("in a terminal") << false << true;
+    }
+
+    void runOptionsAreKept() {
+        QFETCH(bool, stopAtFailure);
+        QFETCH(bool, inTerminal);
+        const QByteArray old("[Runwright]\r\nRecentFiles = 4\r\nOpacity = 255\r\n"
+                             "ViewLogAfterCompile = True\r\nCloseProgramOnRun = False\r\n"
+                             "ShowDetails = True\r\n\r\n[Position]\r\nTop = 90\r\nLeft = 282\r\n"
+                             "\r\n[Recent Presets]\r\n\r\n[Recent Files]\r\n\r\n[Presets]\r\n");
+        test::MainHarness h;
+        const QString config = SettingsPath(h.prog());
+        QVERIFY(test::writeAll(config, old));
+        {
+            TfrmMain& main = h.create();
+            QVERIFY(!main.StopAtFirstFailure && !main.RunInTerminal);
+            main.frmOptions->Fill();
+            QVERIFY(!main.frmOptions->chkStopAtFirstFailure->isChecked());
+            main.frmOptions->chkStopAtFirstFailure->setChecked(stopAtFailure);
+            main.frmOptions->chkRunInTerminal->setChecked(inTerminal);
+            QVERIFY(ApplyOptions(main, main.frmOptions->Values()));
+            QVERIFY(FormClose(main));
+        }
+        const QByteArray written = test::readAll(config);
+        QCOMPARE(written.contains("StopAtFirstFailure = True\r\n"), stopAtFailure);
+        QCOMPARE(written.contains("RunInTerminal = True\r\n"), inTerminal);
+        if (!stopAtFailure && !inTerminal)
+            QCOMPARE(written, old);
+        TfrmMain& again = h.create();
+        QCOMPARE(again.StopAtFirstFailure, stopAtFailure);
+        QCOMPARE(again.RunInTerminal, inTerminal);
+        again.frmOptions->Fill();
+        QCOMPARE(again.frmOptions->chkStopAtFirstFailure->isChecked(), stopAtFailure);
+        QCOMPARE(again.frmOptions->chkRunInTerminal->isChecked(), inTerminal);
+    }
+
+    // The end of a run while the window is in the tray is told there; a click restores.
+    void trayMessageRestores() {
+        Window w;
+        w.main->SystemTrayAvailable = [] { return true; };
+        w.main->cmdSendToTrayClick();
+        QVERIFY(!w.main->isVisible());
+        w.main->ui.cmdTrayCompile->trigger();
+        QVERIFY(w.waitForEnd());
+        emit w.main->TrayIcon->messageClicked();
+        QVERIFY(w.main->isVisible());
+        QVERIFY(!w.main->TrayIcon->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRunWindow)
+#include "tst_run_window.moc"
