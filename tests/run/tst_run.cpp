@@ -239,6 +239,10 @@ private slots:
         QCOMPARE(run.outcome(), status == 0 ? Outcome::Finished : Outcome::Failed);
         if (status != 0)
             QVERIFY(run.resultText().startsWith(QStringLiteral("Failed (exit status 3) after ")));
+        else // the script ended well, its failed stage is not hidden
+            QVERIFY2(run.resultText().startsWith(QStringLiteral("Finished in ")) &&
+                         run.resultText().endsWith(QStringLiteral(" s; 1 stage failed")),
+                     qPrintable(run.resultText()));
     }
 
     // Stop ends the whole group: a tool that ignores SIGTERM and one with children of its own.

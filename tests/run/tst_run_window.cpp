@@ -127,7 +127,7 @@ private slots:
             << QByteArray("echo two logs\n") << false << "two: done in"
             << "three: done in"
             << "Finished in ";
-        // Every line runs: the script's status is its last line's.
+        // Every line runs: the script's status is its last line's, the failed stage is named.
         QTest::newRow("the second stage fails") << fails << false << "two: failed (exit status 3)"
                                                 << "three: done in"
                                                 << "Finished in ";
@@ -166,8 +166,12 @@ private slots:
         QVERIFY2(stages[2].startsWith(threeState), qPrintable(stages[2]));
         QCOMPARE(w.panel()->stageList->item(1)->foreground().color() == QColor(0xC0, 0x00, 0x00),
                  twoState.contains(QStringLiteral("failed")));
-        QVERIFY2(w.panel()->statusLabel->text().startsWith(result),
-                 qPrintable(w.panel()->statusLabel->text()));
+        const QString status = w.panel()->statusLabel->text();
+        QVERIFY2(status.startsWith(result), qPrintable(status));
+        QCOMPARE(status.endsWith(QStringLiteral(" s; 1 stage failed")),
+                 twoState.contains(QStringLiteral("failed")) && !stopAtFailure);
+        QCOMPARE(w.panel()->statusLabel->styleSheet().isEmpty(),
+                 !twoState.contains(QStringLiteral("failed")));
 
         // The panel's Details button brings the details box back.
         QTest::mouseClick(w.panel()->closeButton, Qt::LeftButton);

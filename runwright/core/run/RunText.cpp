@@ -25,6 +25,14 @@ QString ResultText(Outcome outcome, int exitStatus, int signalNumber, qint64 mil
     return {};
 }
 
+QString FailedStagesNote(int failedStages) {
+    if (failedStages <= 0)
+        return {};
+    if (failedStages == 1)
+        return QStringLiteral("; 1 stage failed");
+    return QStringLiteral("; %1 stages failed").arg(failedStages);
+}
+
 QString StageStateText(StageState state, int exitStatus, qint64 milliseconds) {
     switch (state) {
     case StageState::Waiting:

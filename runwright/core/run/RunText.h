@@ -21,6 +21,10 @@ QString SecondsText(qint64 milliseconds);
 // "Stopped after 5.0 s".
 QString ResultText(Outcome outcome, int exitStatus, int signalNumber, qint64 milliseconds);
 
+// What a run that ended with status 0 adds when some of its stages failed (every line runs
+// unless the run stops at the first failure): "", "; 1 stage failed", "; 2 stages failed".
+QString FailedStagesNote(int failedStages);
+
 // A stage's state in a few words: "waiting", "running", "done in 1.2 s",
 // "failed (exit status 1)", "stopped", "not run".
 QString StageStateText(StageState state, int exitStatus, qint64 milliseconds);

@@ -207,7 +207,19 @@ qint64 ScriptRun::elapsed() const {
 QString ScriptRun::resultText() const {
     if (result == Outcome::Failed && startFailed)
         return QStringLiteral("Failed to start: ") + error;
-    return ResultText(result, status, signalNumber, endTime);
+    QString text = ResultText(result, status, signalNumber, endTime);
+    if (result == Outcome::Finished)
+        text += FailedStagesNote(failedStages());
+    return text;
+}
+
+int ScriptRun::failedStages() const {
+    int count = 0;
+    for (const Track& track : tracks) {
+        if (track.failed)
+            ++count;
+    }
+    return count;
 }
 
 QList<StageStatus> ScriptRun::stages() const {

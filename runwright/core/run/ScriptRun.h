@@ -59,7 +59,9 @@ public:
     Outcome outcome() const { return result; }
     int exitStatus() const { return status; }
     int exitSignal() const { return signalNumber; }
+    // The result in words; a run whose script ended with status 0 also names its failed stages.
     QString resultText() const;
+    int failedStages() const;
     QString errorText() const { return error; }
     QList<StageStatus> stages() const;
     qint64 processGroup() const { return group.id(); }

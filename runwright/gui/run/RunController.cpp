@@ -103,7 +103,7 @@ void RunController::onFinished() {
     const run::ScriptRun& run = runPanel->lastRun();
     if (window.tray && window.tray->isVisible())
         window.tray->showMessage(QStringLiteral("Runwright"), run.resultText(),
-                                 run.outcome() == run::Outcome::Finished
+                                 run.outcome() == run::Outcome::Finished && run.failedStages() == 0
                                      ? QSystemTrayIcon::Information
                                      : QSystemTrayIcon::Warning);
     emit runFinished();

@@ -147,7 +147,7 @@ void RunPanel::showEnd() {
         scriptRun.resultText().startsWith(QStringLiteral("Failed to start")))
         outputView->appendPlainText(scriptRun.errorText());
     statusLabel->setText(scriptRun.resultText());
-    if (scriptRun.outcome() == run::Outcome::Failed)
+    if (scriptRun.outcome() == run::Outcome::Failed || scriptRun.failedStages() > 0)
         statusLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
     stopButton->setEnabled(false);
     closeButton->setEnabled(true);
