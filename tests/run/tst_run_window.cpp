@@ -22,6 +22,8 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QtTest>
+#include <csignal>
+#include <unistd.h>
 
 using namespace rw;
 using rw::platform::Answer;
@@ -37,6 +39,7 @@ layout:
 $ClassEXE=one
 $ClassEXE=two >> "$FilePath/$FileName.log"
 $ClassEXE=three
+setsid -f "$RWLV" "$FilePath/$FileName.log" < /dev/null > /dev/null 2>&1
 }
 group = one
 {
@@ -333,6 +336,30 @@ private slots:
         again.frmOptions->Fill();
         QCOMPARE(again.frmOptions->chkStopAtFirstFailure->isChecked(), stopAtFailure);
         QCOMPARE(again.frmOptions->chkRunInTerminal->isChecked(), inTerminal);
+    }
+
+    // View Log After Compile: the viewer the script starts outlives the run, outside its group.
+    void viewerOutlivesTheRun() {
+        Window w;
+        const QString viewer = w.prog() + QStringLiteral("/RWLV");
+        QVERIFY(test::writeAll(viewer, "#!/bin/sh\necho \"$@\" > \"$0.arguments\"\n"
+                                       "echo $$ > \"$0.pid\"\nexec sleep 30\n"));
+        QFile::setPermissions(viewer, QFile::permissions(viewer) | QFile::ExeOwner);
+        w.main->ui.cmdViewLogAfterCompile->setChecked(true);
+        w.main->cmdCompileClick();
+        const qint64 group = w.panel()->lastRun().processGroup();
+        QVERIFY(w.waitForEnd());
+        QVERIFY2(w.panel()->statusLabel->text().startsWith(QStringLiteral("Finished in ")),
+                 qPrintable(w.panel()->statusLabel->text()));
+        QTRY_VERIFY(QFile::exists(viewer + QStringLiteral(".pid")));
+        const pid_t pid = test::readAll(viewer + QStringLiteral(".pid")).trimmed().toInt();
+        QVERIFY(pid > 0);
+        QCOMPARE(test::readAll(viewer + QStringLiteral(".arguments")),
+                 w.log().toLocal8Bit() + '\n');
+        QVERIFY(run::ProcessGroup(group).empty());
+        QCOMPARE(::kill(pid, 0), 0);  // still there after the run
+        QCOMPARE(::getsid(pid), pid); // a session of its own
+        ::kill(pid, SIGKILL);
     }
 
     // The end of a run while the window is in the tray is told there; a click restores.
