@@ -1010,6 +1010,29 @@ private Q_SLOTS:
         QTRY_COMPARE(v.text(), QStringLiteral("start\ncompiling\n"));
     }
 
+    // A log that grows while it is still being loaded is followed once the load is done: the
+    // bytes written during the load and after it all arrive, once each.
+    void followsALogThatGrowsWhileItLoads() {
+        Viewer v;
+        QByteArray all;
+        for (int i = 0; i < 500; ++i)
+            all += "step " + QByteArray::number(i) + "\n";
+        const QString log = v.file(QStringLiteral("build.log"), all);
+        v->txtLog->setLoadPiece(64, 0);
+        QVERIFY(v->OpenLogFile(log));
+        QVERIFY(v->txtLog->isLoading());
+        appendBytes(log, "written while loading\n");
+        all += "written while loading\n";
+        QTRY_VERIFY(!v->txtLog->isLoading());
+        appendBytes(log, "written after\n");
+        all += "written after\n";
+        QTRY_COMPARE(v->txtLog->documentBytes(), all);
+        QVERIFY(!v->Modified);
+        v->cmdSave->trigger();
+        QVERIFY(v.questions().isEmpty());
+        QVERIFY(readBytes(log) == all);
+    }
+
     // With unsaved changes nothing is appended, and Save asks before it writes over the file.
     void saveAsksWhenTheFileChanged_data() {
         QTest::addColumn<bool>("edited");
