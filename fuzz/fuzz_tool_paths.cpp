@@ -1,7 +1,7 @@
 // The tool paths file, read from a file as the program does.
 #include "FuzzInput.h"
-#include "runwright/gui/persistence/ToolPaths.h"
-#include "runwright/gui/specification/Workspace.h"
+#include "runwright/core/settings/ToolPaths.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "platform/qt/QtShell.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
+#include "runwright/core/settings/ToolPaths.h"
+#include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/batch/InputFile.h"
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/RecentLists.h"
-#include "runwright/gui/persistence/ToolPaths.h"
-#include "runwright/gui/specification/Workspace.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
@@ -538,7 +538,7 @@ private Q_SLOTS:
         h.main->cmdCompileClick();
         QCOMPARE(h.scriptLines(h.script()), QStringList{h.fill(expected)});
         // The assembled text stays with the group.
-        QCOMPARE(h.group(QStringLiteral("main"))->ClassParam,
+        QCOMPARE(h.group(QStringLiteral("main"))->Model().ClassParam,
                  h.fill(expected).section(u'[', 1).chopped(1));
     }
 
@@ -796,7 +796,7 @@ private Q_SLOTS:
         // A click that changes no tick still counts.
         Q_EMIT list->itemClicked(list->item(0));
         QVERIFY(h.main->ws.Modified);
-        QVERIFY(!h.group(QStringLiteral("cc"))->Run);
+        QVERIFY(!h.group(QStringLiteral("cc"))->Model().Run);
 
         // So does a click below the last row, where no row is.
         h.main->show();
@@ -809,13 +809,13 @@ private Q_SLOTS:
 
         h.main->ws.Modified = false;
         QVERIFY(h.tickStage(QStringLiteral("lnk")));
-        QVERIFY(h.group(QStringLiteral("lnk"))->Run);
+        QVERIFY(h.group(QStringLiteral("lnk"))->Model().Run);
         QVERIFY(h.main->ws.Modified);
 
         h.main->ws.Modified = false;
         h.main->ui.cmdStagesClear->trigger();
         QVERIFY(h.main->ws.Modified);
-        QVERIFY(!h.group(QStringLiteral("lnk"))->Run);
+        QVERIFY(!h.group(QStringLiteral("lnk"))->Model().Run);
         QCOMPARE(h.stageRow(QStringLiteral("lnk"))->checkState(), Qt::Unchecked);
         QVERIFY(h.main->WriteBatchScript(h.script()));
         QCOMPARE(h.scriptLines(h.script()),
@@ -831,12 +831,12 @@ private Q_SLOTS:
         QCOMPARE(list->item(2)->text(), QStringLiteral("Twin"));
         QCOMPARE(list->item(3)->text(), QStringLiteral("Twin"));
         list->item(2)->setCheckState(Qt::Checked);
-        QVERIFY(first->Run);
-        QVERIFY(!second->Run);
+        QVERIFY(first->Model().Run);
+        QVERIFY(!second->Model().Run);
         list->item(2)->setCheckState(Qt::Unchecked);
         list->item(3)->setCheckState(Qt::Checked);
-        QVERIFY(!first->Run);
-        QVERIFY(second->Run);
+        QVERIFY(!first->Model().Run);
+        QVERIFY(second->Model().Run);
     }
 
     void sameStageNameRunsItsOwnGroup() {
@@ -847,7 +847,7 @@ private Q_SLOTS:
         TRWGroup* first = h.group(QStringLiteral("Twin"), 0);
         TRWGroup* second = h.group(QStringLiteral("Twin"), 1);
         QVERIFY(first && second);
-        second->ToolPath = h.bin() + QStringLiteral("/B");
+        second->Model().ToolPath = h.bin() + QStringLiteral("/B");
         QMenu* menus[] = {h.main->ui.mnuRunStages, h.main->ui.cmdTrayRun};
         for (QMenu* menu : menus) {
             QAction* firstItem = stageAction(menu, 2);
@@ -973,9 +973,9 @@ private Q_SLOTS:
         ReadToolPaths(h.main->ws, h.prog());
         QCOMPARE(h.main->ws.BasePath, QString());
         QCOMPARE(h.main->ws.FileDest, QStringLiteral("/d"));
-        QCOMPARE(h.group(QStringLiteral("Alpha"))->ToolPath, tool);
-        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->ToolPath, tool);
-        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->ToolPath, QString());
+        QCOMPARE(h.group(QStringLiteral("Alpha"))->Model().ToolPath, tool);
+        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->Model().ToolPath, tool);
+        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->Model().ToolPath, QString());
 
         // Config is a file: nothing can be written there.
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());
@@ -989,10 +989,11 @@ private Q_SLOTS:
         h.load(QStringLiteral("tools.rws"));
         Workspace& ws = h.main->ws;
         SetToolPath(ws, QStringLiteral("alpha"), QStringLiteral("/x"));
-        QCOMPARE(h.group(QStringLiteral("Alpha"))->ToolPath, QString());
+        QCOMPARE(h.group(QStringLiteral("Alpha"))->Model().ToolPath, QString());
         SetToolPath(ws, QStringLiteral("Twin"), QStringLiteral("/no/such/file"));
-        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->ToolPath, QStringLiteral("/no/such/file"));
-        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->ToolPath, QString());
+        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->Model().ToolPath,
+                 QStringLiteral("/no/such/file"));
+        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->Model().ToolPath, QString());
         QCOMPARE(GetExeFilter(ws, QStringLiteral("Alpha")),
                  QStringLiteral("Tools (*.tool)|*.tool"));
         QCOMPARE(GetExeFilter(ws, QStringLiteral("beta")),

@@ -161,7 +161,7 @@ private Q_SLOTS:
             box.Button()->click();
             QCOMPARE(box.Edit()->text(), exact ? local(value) : QString());
         } else if (source == u"tool path") {
-            h.group(QStringLiteral("t"))->ToolPath = local(value);
+            h.group(QStringLiteral("t"))->Model().ToolPath = local(value);
             QVERIFY(h.tickStage(QStringLiteral("t")));
         }
         h.main->ui.cmdViewLogAfterCompile->setChecked(source == u"viewer path");

@@ -30,6 +30,7 @@
 #include <limits>
 
 using namespace rw;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,23 +46,54 @@ public:
 
     void setModified() override { ++modifiedCount; }
     void showDetails(const QString& text) override { details = text; }
-    QString expandPathVariables(const QString& text) const override {
-        return ExpandPathVariables(text, variables);
-    }
     platform::Dialogs& dialogs() override { return fakeDialogs; }
     QWidget* dialogOwner() override { return nullptr; }
 };
 
-// A host, the main window's page control at its size, its tab menu and one group "g".
+GroupSpec groupSpec(const QString& name, const QString& caption, bool requireExe) {
+    return GroupSpec{name, caption, QString(), requireExe, {}};
+}
+
+FieldSpec fieldSpec(FieldKind kind, const QString& name, const QString& param = {},
+                    const QString& groups = {}, const QString& hint = {}, bool bold = false,
+                    int width = 1) {
+    FieldSpec spec;
+    spec.Kind = kind;
+    spec.Name = name;
+    spec.Param = param;
+    spec.Groups = groups;
+    spec.Hint = hint;
+    spec.Bold = bold;
+    spec.Width = width;
+    return spec;
+}
+
+FieldSpec labelSpec(const QString& text) {
+    return fieldSpec(FieldKind::LabelBox, text);
+}
+
+FieldSpec spacesSpec(int count) {
+    FieldSpec spec = fieldSpec(FieldKind::Spaces, {});
+    spec.Count = count;
+    return spec;
+}
+
+// A host, the main window's page control at its size, its tab menu and one group "g": its model
+// and its page.
 struct Fixture {
     explicit Fixture(bool requireExe = false, int tabHeight = 345) {
         tabs.resize(577, tabHeight);
-        group = std::make_unique<TRWGroup>(host, &tabs, &menu, QStringLiteral("g"),
-                                           QStringLiteral("G:"), QString(), requireExe);
+        model = std::make_unique<GroupModel>(groupSpec(u"g"_s, u"G:"_s, requireExe));
+        group = std::make_unique<TRWGroup>(host, *model, &tabs, &menu);
+    }
+    // The path variables as the host holds them, unmarked.
+    ParamExpander expand() const {
+        return [this](const QString& text) { return ExpandPathVariables(text, host.variables); };
     }
     TestHost host;
     QTabWidget tabs;
     QMenu menu;
+    std::unique_ptr<GroupModel> model;
     std::unique_ptr<TRWGroup> group;
 };
 
@@ -78,38 +110,38 @@ int tabHeightForFrame(int frameHeight) {
 TRWField* addField(TRWGroup& group, const QString& kind, const QString& name,
                    const QString& param = {}, const QString& groups = {}, int width = 1) {
     const QString hint = name + QStringLiteral(" details");
-    const QString filter = QStringLiteral("Data (*.dat)|*.dat");
+    const auto spec = [&](FieldKind fieldKind) {
+        return fieldSpec(fieldKind, name, param, groups, hint, false, width);
+    };
     if (kind == u"check" || kind == u"batch") {
-        group.AddCheckBox(name, param, groups, hint, false, width, kind == u"batch");
-        return group.CheckBoxes().back().get();
+        FieldSpec check = spec(FieldKind::CheckBox);
+        check.BatchCommand = kind == u"batch";
+        return group.Add(check);
     }
     if (kind == u"edit" || kind == u"number") {
-        TValue value;
-        value.Default = QStringLiteral("5");
-        value.IsString = kind == u"edit";
-        group.AddEditBox(name, param, groups, hint, false, width, value);
-        return group.EditBoxes().back().get();
+        FieldSpec edit = spec(FieldKind::EditBox);
+        edit.Value.Default = QStringLiteral("5");
+        edit.Value.IsString = kind == u"edit";
+        return group.Add(edit);
     }
     if (kind == u"combo" || kind == u"plaincombo") {
-        group.AddComboBox(name, param, groups, hint, QStringLiteral("Low"), false, width);
-        if (kind == u"combo") {
-            group.AddComboOption(QStringLiteral("Low"), QStringLiteral("-l"));
-            group.AddComboOption(QStringLiteral("High"), QStringLiteral("-h"));
-            group.AddComboOption(QStringLiteral("Out"), QStringLiteral("$FilePath/out"));
-        }
-        return group.ComboBoxes().back().get();
+        FieldSpec combo = spec(FieldKind::ComboBox);
+        combo.Default = QStringLiteral("Low");
+        if (kind == u"combo")
+            combo.Options = {
+                {u"Low"_s, u"-l"_s}, {u"High"_s, u"-h"_s}, {u"Out"_s, u"$FilePath/out"_s}};
+        return group.Add(combo);
     }
     if (kind == u"browse" || kind == u"path" || kind == u"name") {
-        const QString type = kind == u"browse" ? QStringLiteral("file") : kind;
-        group.AddBrowseBox(name, param, groups, hint, filter, false, width, type);
-        return group.BrowseBoxes().back().get();
+        FieldSpec browse = spec(FieldKind::BrowseBox);
+        browse.Type = kind == u"browse" ? QStringLiteral("file") : kind;
+        browse.Filter = QStringLiteral("Data (*.dat)|*.dat");
+        return group.Add(browse);
     }
-    if (kind == u"color") {
-        group.AddColorBox(name, param, groups, hint, false, width, 0);
-        return group.ColorBoxes().back().get();
-    }
+    if (kind == u"color")
+        return group.Add(spec(FieldKind::ColorBox));
     if (kind == u"label") {
-        group.AddLabelBox(name);
+        group.Add(fieldSpec(FieldKind::LabelBox, name));
         return nullptr;
     }
     qFatal("unknown field kind");
@@ -131,7 +163,7 @@ void declare(TRWGroup& group, const QStringList& entries) {
         TRWField* field = addField(group, parts.value(0), QStringLiteral("F%1").arg(++n),
                                    parts.value(1), parts.value(2));
         if (parts.size() > 3)
-            field->LoadPresetValue(parts.value(3));
+            field->Model().LoadPresetValue(parts.value(3));
         field->SetChecked(ticked);
     }
 }
@@ -309,8 +341,8 @@ private Q_SLOTS:
 
     void pageFrameAndMenu() {
         Fixture f;
-        TRWGroup second(f.host, &f.tabs, &f.menu, QStringLiteral("link"), QStringLiteral("Link:"),
-                        QString(), true);
+        GroupModel secondModel(groupSpec(u"link"_s, u"Link:"_s, true));
+        TRWGroup second(f.host, secondModel, &f.tabs, &f.menu);
         QCOMPARE(f.tabs.count(), 2);
         QCOMPARE(f.tabs.widget(1), second.TabSheet());
         QCOMPARE(f.tabs.tabText(1), QStringLiteral("link"));
@@ -372,16 +404,16 @@ private Q_SLOTS:
         Fixture f(false, tabHeightForFrame(200));
         for (int i = 0; i < fieldsBefore; ++i)
             addField(*f.group, QStringLiteral("label"), QStringLiteral("l%1").arg(i));
-        f.group->AddSpaces(count);
+        f.group->Add(spacesSpec(count));
         QCOMPARE(QPoint(f.group->NextLeft(), f.group->NextTop()), next);
     }
 
     // Absurd sizes from a specification must neither hang the load nor overflow the geometry.
     void hugeSpacesAndWidth() {
         Fixture f(false, tabHeightForFrame(200));
-        f.group->AddSpaces(2000000000);
+        f.group->Add(spacesSpec(2000000000));
         QVERIFY(f.group->NextLeft() > 100000);
-        f.group->AddCheckBox(QStringLiteral("wide"), {}, {}, {}, false, 2000000000, false);
+        f.group->Add(fieldSpec(FieldKind::CheckBox, u"wide"_s, {}, {}, {}, false, 2000000000));
         const QCheckBox* check = f.group->CheckBoxes().back()->Check();
         QVERIFY(check->x() > 100000);
         QCOMPARE(check->width(), 180 * 1000 - 4);
@@ -464,8 +496,8 @@ private Q_SLOTS:
 
     void boldCaptionAndLabel() {
         Fixture f;
-        f.group->AddCheckBox(QStringLiteral("Bold"), {}, {}, {}, true, 1, false);
-        f.group->AddLabelBox(QStringLiteral("A label whose text is far wider than one column"));
+        f.group->Add(fieldSpec(FieldKind::CheckBox, u"Bold"_s, {}, {}, {}, true));
+        f.group->Add(labelSpec(QStringLiteral("A label whose text is far wider than one column")));
         QVERIFY(f.group->CheckBoxes().front()->Check()->font().bold());
         const QLabel* label = f.group->LabelBoxes().front()->Label();
         QCOMPARE(label->pos(), QPoint(8, 45));
@@ -487,7 +519,7 @@ private Q_SLOTS:
         };
         Fixture f;
         const QString labelText = QStringLiteral("Sizes in <b>px</b> & <i>pt</i>");
-        f.group->AddLabelBox(labelText);
+        f.group->Add(labelSpec(labelText));
         const QLabel* label = f.group->LabelBoxes().front()->Label();
         QCOMPARE(shown(label->text(), label->textFormat()), labelText);
         const QString param = QStringLiteral("-q <u>x</u>");
@@ -601,12 +633,12 @@ private Q_SLOTS:
         f.host.variables.FileName = QStringLiteral("map1");
         f.host.variables.FilePath = QStringLiteral("/maps");
         TRWField* field = addField(*f.group, kind, QStringLiteral("Field"), param);
-        field->LoadPresetValue(value);
+        field->Model().LoadPresetValue(value);
         // A fragment carries file names marked; the script writer quotes them where they land.
-        QCOMPARE(RenderCommandText(field->GetParam()), fragment);
-        QCOMPARE(f.group->GetParams(), QString()); // unticked
+        QCOMPARE(RenderCommandText(field->Model().GetParam(f.expand())), fragment);
+        QCOMPARE(f.model->GetParams(f.expand()), QString()); // unticked
         field->SetChecked(true);
-        QCOMPARE(RenderCommandText(f.group->GetParams()), fragment);
+        QCOMPARE(RenderCommandText(f.model->GetParams(f.expand())), fragment);
     }
 
     void groupParams_data() {
@@ -645,8 +677,9 @@ private Q_SLOTS:
         QFETCH(QString, paramsForX);
         Fixture f;
         declare(*f.group, fields);
-        QCOMPARE(RenderCommandText(f.group->GetParams()), params);
-        QCOMPARE(RenderCommandText(f.group->GetParamsFor(QStringLiteral("X"))), paramsForX);
+        QCOMPARE(RenderCommandText(f.model->GetParams(f.expand())), params);
+        QCOMPARE(RenderCommandText(f.model->GetParamsFor(QStringLiteral("X"), f.expand())),
+                 paramsForX);
     }
 
     // --- Presets ----------------------------------------------------------------------------
@@ -678,9 +711,9 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         QFETCH(QString, text);
         Fixture f(requireExe);
-        f.group->Run = run;
+        f.model->Run = run;
         declare(*f.group, fields);
-        QCOMPARE(f.group->GetPresetText(), text);
+        QCOMPARE(f.model->GetPresetText(), text);
     }
 
     // Entries written by one group, read back into a fresh one, give the same preset text.
@@ -689,14 +722,14 @@ private Q_SLOTS:
                                          "browse|-i||/tmp/a b", "color|-c||0.5 0.25 1"});
         Fixture source;
         declare(*source.group, fields);
-        const QString text = source.group->GetPresetText();
+        const QString text = source.model->GetPresetText();
 
         Fixture target;
         QStringList unticked = fields;
         for (QString& entry : unticked)
             entry = u'!' + entry.section(u'|', 0, 0).remove(u'!');
         declare(*target.group, unticked);
-        target.group->BeginPresetLoad();
+        target.model->BeginPresetLoad();
         const QStringList lines = text.split(crlf);
         for (int i = 1; i < lines.size(); ++i) {
             if (!lines[i].startsWith(QStringLiteral("[Field = ")))
@@ -705,10 +738,10 @@ private Q_SLOTS:
             const QString value = lines.value(i + 2).startsWith(QStringLiteral("Value = "))
                                       ? lines[i + 2].mid(8)
                                       : QString();
-            target.group->LoadPresetField(lines[i], ticked, value);
+            target.model->LoadPresetField(lines[i], ticked, value);
         }
-        QCOMPARE(target.group->GetPresetText(), text);
-        for (const TRWField* field : target.group->Fields())
+        QCOMPARE(target.model->GetPresetText(), text);
+        for (const FieldModel* field : target.model->Fields())
             QVERIFY(field->Loaded());
     }
 
@@ -744,25 +777,25 @@ private Q_SLOTS:
         Fixture f;
         for (const QString& field : fields)
             addField(*f.group, field.section(u':', 0, 0), field.section(u':', 1));
-        f.group->BeginPresetLoad();
+        f.model->BeginPresetLoad();
         for (const QString& entry : entries) {
             const QStringList parts = entry.split(u'|');
-            f.group->LoadPresetField(QStringLiteral("[Field = ") + parts[0] + u']',
+            f.model->LoadPresetField(QStringLiteral("[Field = ") + parts[0] + u']',
                                      parts[1] == u"1", parts[2]);
         }
-        QCOMPARE(f.group->GetPresetText(), presetText);
+        QCOMPARE(f.model->GetPresetText(), presetText);
     }
 
     void presetLoadFlags() {
         Fixture f;
         declare(*f.group, {"!check|-a|", "!edit|-e|"});
-        for (const TRWField* field : f.group->Fields())
+        for (const FieldModel* field : f.model->Fields())
             QVERIFY(!field->Loaded());
-        f.group->EndPresetLoad();
-        for (const TRWField* field : f.group->Fields())
+        f.model->EndPresetLoad();
+        for (const FieldModel* field : f.model->Fields())
             QVERIFY(field->Loaded());
-        f.group->BeginPresetLoad();
-        for (const TRWField* field : f.group->Fields())
+        f.model->BeginPresetLoad();
+        for (const FieldModel* field : f.model->Fields())
             QVERIFY(!field->Loaded());
     }
 
@@ -771,15 +804,15 @@ private Q_SLOTS:
     void resetSetsModifiedOnlyForTicks() {
         Fixture f(true);
         declare(*f.group, {"!check|-a|", "!edit|-e|"});
-        f.group->Run = true;
+        f.model->Run = true;
         f.host.modifiedCount = 0;
-        f.group->Reset();
+        f.model->Reset();
         QCOMPARE(f.host.modifiedCount, 0);
-        QVERIFY(!f.group->Run);
+        QVERIFY(!f.model->Run);
 
         f.group->EditBoxes().front()->SetChecked(true);
         QCOMPARE(f.host.modifiedCount, 1);
-        f.group->Reset();
+        f.model->Reset();
         QCOMPARE(f.host.modifiedCount, 2);
     }
 
@@ -789,8 +822,8 @@ private Q_SLOTS:
         declare(*f.group, {"edit|-e||7", "combo|-m||High", "browse|-i||/tmp/x", "color|-c|"});
         TRWColorBox& color = *f.group->ColorBoxes().front();
         color.Button()->click();
-        f.group->Reset();
-        for (const TRWField* field : f.group->Fields())
+        f.model->Reset();
+        for (const FieldModel* field : f.model->Fields())
             QVERIFY(!field->Checked());
         QCOMPARE(f.group->EditBoxes().front()->Edit()->text(), QStringLiteral("5"));
         QVERIFY(!f.group->EditBoxes().front()->Edit()->isEnabled());
@@ -801,7 +834,7 @@ private Q_SLOTS:
         QVERIFY(!color.Button()->isEnabled());
         // The colour stays what was picked.
         color.SetChecked(true);
-        QCOMPARE(color.GetParam(), QStringLiteral("-c 0 1 0"));
+        QCOMPARE(color.Model().GetParam(f.expand()), QStringLiteral("-c 0 1 0"));
     }
 
     void clearEmptyFields() {
@@ -809,10 +842,10 @@ private Q_SLOTS:
         declare(*f.group, {"check||", "color|-c|", "edit|-e||", "number|-n||", "combo|-m||",
                            "browse|-b||", "path|-p||   ", "!edit|-u||"});
         f.host.modifiedCount = 0;
-        f.group->ClearEmptyFields();
+        f.model->ClearEmptyFields();
         QStringList ticked;
-        for (const TRWField* field : f.group->Fields())
-            ticked.append(field->Checked() ? field->Check()->text() : QString());
+        for (const FieldModel* field : f.model->Fields())
+            ticked.append(field->Checked() ? field->Caption() : QString());
         // Kind order F1 F3 F4 F8 F5 F6 F7 F2: the check box F1, the colour box F2 and F7 (only
         // blanks) stay ticked; F8 was never ticked.
         QCOMPARE(ticked, (list({"F1", "", "", "", "", "", "F7", "F2"})));
@@ -823,7 +856,7 @@ private Q_SLOTS:
         QVERIFY(f.host.modifiedCount >= 4);
 
         f.host.modifiedCount = 0;
-        f.group->ClearEmptyFields();
+        f.model->ClearEmptyFields();
         QCOMPARE(f.host.modifiedCount, 0);
     }
 
@@ -861,7 +894,7 @@ private Q_SLOTS:
         field->Check()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field->Check());
         if (loaded)
-            f.group->EndPresetLoad();
+            f.model->EndPresetLoad();
 
         int before = f.host.modifiedCount;
         field->Check()->click();
@@ -889,7 +922,7 @@ private Q_SLOTS:
         f.tabs.show();
         f.tabs.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.tabs));
-        f.group->EndPresetLoad();
+        f.model->EndPresetLoad();
 
         number.Check()->click();
         QTRY_VERIFY(number.Edit()->hasFocus());
@@ -939,7 +972,8 @@ private Q_SLOTS:
         declare(*f.group, {"number|-n||12,5", "edit|-e||12,5"});
         const TRWEditBox& number = *f.group->EditBoxes()[0];
         const TRWEditBox& text = *f.group->EditBoxes()[1];
-        QCOMPARE(number.GetParam(), QStringLiteral("-n 12,5")); // shown unchecked until left
+        QCOMPARE(number.Model().GetParam(f.expand()),
+                 QStringLiteral("-n 12,5")); // shown unchecked until left
         f.host.modifiedCount = 0;
 
         // Switching windows or opening a menu does not leave the box.
@@ -964,21 +998,21 @@ private Q_SLOTS:
 
     void comboOptions() {
         Fixture f;
-        f.group->AddComboOption(QStringLiteral("Lost"), QStringLiteral("-x")); // no combo yet
-        f.group->AddComboBox(QStringLiteral("M"), {}, {}, {}, QStringLiteral("Neither"), false, 1);
-        f.group->AddComboOption(QStringLiteral("A"), QStringLiteral("-a"));
-        f.group->AddComboOption(QStringLiteral("a"), QStringLiteral("-second"));
-        f.group->AddComboOption(QStringLiteral("B"), QStringLiteral("-b"));
+        FieldSpec spec = fieldSpec(FieldKind::ComboBox, u"M"_s);
+        spec.Default = QStringLiteral("Neither");
+        spec.Options = {{u"A"_s, u"-a"_s}, {u"a"_s, u"-second"_s}, {u"B"_s, u"-b"_s}};
+        f.group->Add(spec);
         const TRWComboBox& combo = *f.group->ComboBoxes().front();
-        QCOMPARE(combo.OptionCaptions(), (list({"A", "B"})));
-        QCOMPARE(combo.OptionValues(), (list({"-a", "-b"})));
+        // A caption equal to an earlier one, letter case ignored, adds no option.
+        QCOMPARE(combo.Model().Options(),
+                 (QList<ComboOption>{{u"A"_s, u"-a"_s}, {u"B"_s, u"-b"_s}}));
         QCOMPARE(combo.Combo()->count(), 2);
         QVERIFY(combo.Combo()->isEditable());
         // Adding options leaves the Default shown; a Default that is no caption gives nothing.
         QCOMPARE(combo.Combo()->currentText(), QStringLiteral("Neither"));
-        QCOMPARE(combo.GetParam(), QString());
+        QCOMPARE(combo.Model().GetParam(f.expand()), QString());
         combo.Combo()->setCurrentIndex(1);
-        QCOMPARE(combo.GetParam(), QStringLiteral("-b"));
+        QCOMPARE(combo.Model().GetParam(f.expand()), QStringLiteral("-b"));
 
         combo.Combo()->setEditText(QStringLiteral("Medium"));
         loseFocus(combo.Combo(), Qt::PopupFocusReason); // opening the list is no exit
@@ -1030,7 +1064,7 @@ private Q_SLOTS:
         dialogs.files.push_back(QStringLiteral("/nowhere/my maps/a.dat"));
         box.Button()->click();
         QCOMPARE(box.Edit()->text(), QStringLiteral("/nowhere/my maps/a.dat"));
-        QCOMPARE(RenderCommandText(box.GetParam()),
+        QCOMPARE(RenderCommandText(box.Model().GetParam(f.expand())),
                  QStringLiteral("-in \"/nowhere/my maps/a.dat\""));
         QCOMPARE(dialogs.fileRequests.size(), 1);
         QVERIFY(!dialogs.fileRequests[0].save);
@@ -1085,36 +1119,41 @@ private Q_SLOTS:
 
     void colorButton() {
         Fixture f;
-        f.group->AddColorBox(QStringLiteral("C"), QStringLiteral("-color"), {}, {}, false, 1,
-                             255); // pure red, as "0 0 255" reads
+        FieldSpec spec = fieldSpec(FieldKind::ColorBox, u"C"_s, u"-color"_s);
+        spec.Color = 255; // pure red, as "0 0 255" reads
+        f.group->Add(spec);
         TRWColorBox& box = *f.group->ColorBoxes().front();
         const auto captionColor = [&box] {
             return box.Button()->palette().color(QPalette::Active, QPalette::ButtonText);
         };
         QCOMPARE(captionColor(), QColor(255, 0, 0));
         box.SetChecked(true);
-        QCOMPARE(box.GetParam(), QStringLiteral("-color 1 0 0"));
+        QCOMPARE(box.Model().GetParam(f.expand()), QStringLiteral("-color 1 0 0"));
         f.host.modifiedCount = 0;
 
         f.host.fakeDialogs.colors.push_back(QColor(128, 64, 0).rgba());
         box.Button()->click();
-        QCOMPARE(box.ColorValue(), 128 | 64 << 8);
+        QCOMPARE(box.Model().ColorValue(), 128 | 64 << 8);
         QCOMPARE(captionColor(), QColor(128, 64, 0));
-        QCOMPARE(box.GetParam(), QStringLiteral("-color 0.501960784313725 0.250980392156863 0"));
+        QCOMPARE(box.Model().GetParam(f.expand()),
+                 QStringLiteral("-color 0.501960784313725 0.250980392156863 0"));
         box.Button()->click(); // cancelled
-        QCOMPARE(box.ColorValue(), 128 | 64 << 8);
+        QCOMPARE(box.Model().ColorValue(), 128 | 64 << 8);
         QCOMPARE(f.host.modifiedCount, 0);
 
-        box.LoadPresetValue(QStringLiteral("0 0 1"));
+        box.Model().LoadPresetValue(QStringLiteral("0 0 1"));
         QCOMPARE(captionColor(), QColor(0, 0, 255));
     }
 
     void colorOutside24BitsMasked() {
         Fixture f;
-        f.group->AddColorBox(QStringLiteral("C"), {}, {}, {}, false, 1, 300 * 65536 + 255);
-        f.group->AddColorBox(QStringLiteral("D"), {}, {}, {}, false, 1, -1);
-        QCOMPARE(f.group->ColorBoxes()[0]->ColorValue(), (300 - 256) * 65536 + 255);
-        QCOMPARE(f.group->ColorBoxes()[1]->ColorValue(), 0xFFFFFF);
+        for (const int color : {300 * 65536 + 255, -1}) {
+            FieldSpec spec = fieldSpec(FieldKind::ColorBox, u"C"_s);
+            spec.Color = color;
+            f.group->Add(spec);
+        }
+        QCOMPARE(f.model->Fields()[0]->ColorValue(), (300 - 256) * 65536 + 255);
+        QCOMPARE(f.model->Fields()[1]->ColorValue(), 0xFFFFFF);
     }
 };
 

@@ -567,10 +567,10 @@ void TestOptions::browseTool() {
     QCOMPARE(dialog.lstToolPaths->topLevelItem(row)->text(1), chosen);
     QCOMPARE(dialog.lstToolPaths->topLevelItem(1 - row)->text(1), row == 0 ? ld : cc);
     // The tool stays where it was until OK.
-    QCOMPARE(h.group(name).ToolPath, old);
+    QCOMPARE(h.group(name).Model().ToolPath, old);
 
     dialog.cmdOK->click();
-    QCOMPARE(h.group(name).ToolPath, chosen);
+    QCOMPARE(h.group(name).Model().ToolPath, chosen);
 }
 
 void TestOptions::folderPickers() {
@@ -715,8 +715,8 @@ void TestOptions::okWithSpecification() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(h.dialogs.messages.isEmpty());
     QCOMPARE(alphaOf(h.main.get()), 225);
-    QCOMPARE(h.group(QStringLiteral("Compiler")).ToolPath, changes.cc);
-    QCOMPARE(h.group(QStringLiteral("Linker")).ToolPath, ld);
+    QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
+    QCOMPARE(h.group(QStringLiteral("Linker")).Model().ToolPath, ld);
     QCOMPARE(h.main->ws.Presets, QStringList({two, changes.preset}));
     QCOMPARE(captionsOf(h.main->ui.cmdPresetsMenu),
              QStringList({QStringLiteral("two.rwp"), QStringLiteral("three.rwp")}));
@@ -732,7 +732,7 @@ void TestOptions::okWithSpecification() {
 
     // What was written is what the next load of the specification reads.
     h.main->LoadSpecification(QStringLiteral(RW_TESTDATA "/options.rws"));
-    QCOMPARE(h.group(QStringLiteral("Compiler")).ToolPath, changes.cc);
+    QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
     QCOMPARE(h.main->ws.BasePath, changes.base);
 }
 
@@ -751,7 +751,7 @@ void TestOptions::cancelDropsEverything() {
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(alphaOf(h.main.get()), 255);
-    QCOMPARE(h.group(QStringLiteral("Compiler")).ToolPath, cc);
+    QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, cc);
     QCOMPARE(h.main->ws.Presets, QStringList({one}));
     QCOMPARE(captionsOf(h.main->ui.cmdPresetsMenu), QStringList({QStringLiteral("one.rwp")}));
     QCOMPARE(h.main->ws.BasePath, QStringLiteral("/old/base"));
@@ -770,7 +770,7 @@ void TestOptions::cancelDropsEverything() {
     QCOMPARE(alphaOf(h.main.get()), 255);
     QCOMPARE(h.main->ws.Presets, QStringList({one}));
     QCOMPARE(h.main->ws.RecentCount, 4);
-    QCOMPARE(h.group(QStringLiteral("Compiler")).ToolPath, cc);
+    QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, cc);
     QCOMPARE(readAll(h.toolPathsFile()), file);
 }
 
@@ -827,7 +827,7 @@ void TestOptions::toolPathsFileFailureStopsOk() {
     QVERIFY(h.dialogs.texts(FakeDialogs::Kind::Information).isEmpty());
     // What comes before the file is applied, what comes after it is not.
     QCOMPARE(alphaOf(h.main.get()), 225);
-    QCOMPARE(h.group(QStringLiteral("Compiler")).ToolPath, changes.cc);
+    QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
     QCOMPARE(h.main->ws.Presets, QStringList({changes.preset}));
     QCOMPARE(h.main->ws.BasePath, QStringLiteral("/old/base"));
     QVERIFY(h.main->ws.FileDest.isEmpty());

@@ -115,14 +115,11 @@ struct Harness : test::MainHarness {
         QStringList lines;
         for (const auto& g : main->ws.Groups) {
             lines.append(QStringLiteral("group %1 run=%2").arg(g->Name).arg(g->Run));
-            for (const TRWField* f : g->Fields()) {
-                QString value = f->ValueText();
-                if (const auto* color = dynamic_cast<const TRWColorBox*>(f))
-                    value = QString::number(color->ColorValue());
-                lines.append(QStringLiteral("  %1 %2 [%3]")
-                                 .arg(f->Check()->text())
-                                 .arg(f->Checked())
-                                 .arg(value));
+            for (const FieldModel* f : g->Fields()) {
+                const QString value =
+                    f->Kind() == FieldKind::ColorBox ? QString::number(f->ColorValue()) : f->Text();
+                lines.append(
+                    QStringLiteral("  %1 %2 [%3]").arg(f->Caption()).arg(f->Checked()).arg(value));
             }
         }
         for (int i = 0; i < main->ui.lstStages->count(); ++i) {
@@ -140,9 +137,9 @@ void setField(TRWField* field, bool checked, const QString& value = {}) {
     QVERIFY(field);
     field->SetChecked(checked);
     if (auto* color = dynamic_cast<TRWColorBox*>(field))
-        color->SetColorValue(value.toInt());
+        color->Model().SetColorValue(value.toInt());
     else if (!value.isNull())
-        field->LoadPresetValue(value);
+        field->Model().LoadPresetValue(value);
 }
 
 // The workspace of the layout fixture: every kind ticked or not, a colour, a stage, an input file.
@@ -244,28 +241,28 @@ private slots:
         // A value keeps every "=" after the first and loses the blanks around it.
         TRWField* define = h.field(QStringLiteral("build"), QStringLiteral("Define"));
         QVERIFY(define->Checked());
-        QCOMPARE(define->ValueText(), QStringLiteral("A=B = C"));
+        QCOMPARE(define->Model().Text(), QStringLiteral("A=B = C"));
         const auto* background = dynamic_cast<TRWColorBox*>(
             h.field(QStringLiteral("build"), QStringLiteral("Background")));
         QVERIFY(background->Checked());
-        QCOMPARE(background->ColorValue(), 255 + 128 * 256);
+        QCOMPARE(background->Model().ColorValue(), 255 + 128 * 256);
         // The renamed field's entry is dropped; untouched fields keep their reset state.
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
-        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Mode"))->ValueText(),
+        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Mode"))->Model().Text(),
                  QStringLiteral("Fast"));
         // Nothing of the unknown group reaches the group before it.
         TRWField* output = h.field(QStringLiteral("build"), QStringLiteral("Output"));
         QVERIFY(!output->Checked());
-        QCOMPARE(output->ValueText(), QString());
+        QCOMPARE(output->Model().Text(), QString());
         // "Run = False" after "Run = True" leaves the stage ticked; "yes" is no Boolean.
-        QVERIFY(h.group(QStringLiteral("pack"))->Run);
+        QVERIFY(h.group(QStringLiteral("pack"))->Model().Run);
         QCOMPARE(h.stageRow(QStringLiteral("pack"))->checkState(), Qt::Checked);
         QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Checked);
         QVERIFY(!h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
         // The last entry of the file, without a line end, is restored too.
         TRWField* title = h.field(QStringLiteral("notes"), QStringLiteral("Title"));
         QVERIFY(title->Checked());
-        QCOMPARE(title->ValueText(), QStringLiteral("last entry"));
+        QCOMPARE(title->Model().Text(), QStringLiteral("last entry"));
 
         // The one line without "=" gets the reader's box with its line number.
         QCOMPARE(h.dialogs.messages.size(), 1);
@@ -346,8 +343,8 @@ private slots:
         for (const char* caption : {"Define", "Mode", "Output"}) {
             TRWField* field = h.field(QStringLiteral("build"), QLatin1String(caption));
             QVERIFY(field);
-            QCOMPARE(field->ValueText().size(), value.size());
-            QCOMPARE(field->ValueText(), value);
+            QCOMPARE(field->Model().Text().size(), value.size());
+            QCOMPARE(field->Model().Text(), value);
         }
         QVERIFY(h.main->WritePreset(preset));
         QCOMPARE(readAll(preset).count("Value = " + value.toLatin1() + "\r\n"), 3);
@@ -435,7 +432,7 @@ private slots:
         QVERIFY(!h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
         QCOMPARE(h.stageRow(QStringLiteral("pack"))->checkState(), Qt::Unchecked);
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
-        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Define"))->ValueText(),
+        QCOMPARE(h.field(QStringLiteral("build"), QStringLiteral("Define"))->Model().Text(),
                  QStringLiteral("FROM_OTHER"));
         QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Checked);
         // An untitled, modified preset that the recent list does not get.
@@ -531,8 +528,8 @@ private slots:
         h.main->ui.cmdNewPreset->trigger();
         for (const auto& g : h.main->ws.Groups) {
             QVERIFY(!g->Run);
-            for (const TRWField* f : g->Fields())
-                QVERIFY2(!f->Checked(), qPrintable(f->Check()->text()));
+            for (const FieldModel* f : g->Fields())
+                QVERIFY2(!f->Checked(), qPrintable(f->Caption()));
         }
         QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Unchecked);
         QCOMPARE(h.main->ui.tabMain->currentIndex(), 0);
@@ -1378,7 +1375,7 @@ private slots:
         QVERIFY(main.ui.cmdCompile->isEnabled());
         for (const char* stage : {"compile", "strip", "pack"})
             QCOMPARE(h.stageRow(QString::fromLatin1(stage))->checkState(), Qt::Checked);
-        QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimise"))->ValueText(),
+        QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimise"))->Model().Text(),
                  QStringLiteral("Size"));
         // Written back unchanged: the example is in the program's own layout.
         main.ws.Modified = true;

@@ -2,13 +2,13 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/gui/fields/CheckBox.h"
 #include "runwright/gui/fields/ComboBox.h"
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/fields/LabelBox.h"
-#include "runwright/gui/persistence/ToolPaths.h"
 #include "runwright/gui/specification/Links.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/window/Main.h"
@@ -739,8 +739,8 @@ private Q_SLOTS:
         QCOMPARE(w.tabCaptions(), (QStringList{u"Compile"_s, u"Notes"_s, u"Light & Shade"_s}));
         QCOMPARE(ws.Groups.size(), std::size_t{3});
         QCOMPARE(ws.Groups[0]->Name, QStringLiteral("Compile"));
-        QCOMPARE(ws.Groups[0]->Frame()->title(), QStringLiteral("Compiler:"));
-        QCOMPARE(ws.Groups[1]->Frame()->title(), QStringLiteral("Notes:"));
+        QCOMPARE(w.main->Pages[0]->Frame()->title(), QStringLiteral("Compiler:"));
+        QCOMPARE(w.main->Pages[1]->Frame()->title(), QStringLiteral("Notes:"));
         QVERIFY(ws.Groups[0]->RequireExe);
         QVERIFY(!ws.Groups[1]->RequireExe);
 
@@ -769,31 +769,32 @@ private Q_SLOTS:
     void fieldsArriveOnTheirPagesInOrder() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        const TRWGroup& compile = *w.main->ws.Groups.at(0);
+        const TRWGroup& compile = *w.main->Pages.at(0);
         QCOMPARE(compile.CheckBoxes().size(), std::size_t{1});
         QCOMPARE(compile.EditBoxes().size(), std::size_t{1});
         QCOMPARE(compile.ComboBoxes().size(), std::size_t{1});
         QCOMPARE(compile.CheckBoxes()[0]->Check()->text(), QStringLiteral("Fast"));
-        QCOMPARE(compile.CheckBoxes()[0]->Param(), QStringLiteral("-fast"));
+        QCOMPARE(compile.CheckBoxes()[0]->Model().Param(), QStringLiteral("-fast"));
         const TRWEditBox& level = *compile.EditBoxes()[0];
         QCOMPARE(level.Check()->text(), QStringLiteral("Level"));
-        QCOMPARE(level.Value().RoundTo, 0);
-        QVERIFY(!level.Value().IsString);
-        QCOMPARE(level.Value().Default, QStringLiteral("3"));
+        QCOMPARE(level.Model().Spec().Value.RoundTo, 0);
+        QVERIFY(!level.Model().Spec().Value.IsString);
+        QCOMPARE(level.Model().Spec().Value.Default, QStringLiteral("3"));
         // Rows in the order of the block: check box, edit box, combo box.
         QCOMPARE(compile.CheckBoxes()[0]->Check()->geometry().top(), 16);
         QCOMPARE(level.Check()->geometry().top(), 41);
         const TRWComboBox& mode = *compile.ComboBoxes()[0];
         QCOMPARE(mode.Check()->geometry().top(), 66);
-        QCOMPARE(mode.OptionCaptions(), (QStringList{u"Low"_s, u"High"_s}));
-        QCOMPARE(mode.OptionValues(), (QStringList{u"-l"_s, u"-h"_s}));
+        QCOMPARE(mode.Model().Options(),
+                 (QList<ComboOption>{{u"Low"_s, u"-l"_s}, {u"High"_s, u"-h"_s}}));
+        QCOMPARE(mode.Combo()->count(), 2);
         QCOMPARE(compile.Frame()->parentWidget(), compile.TabSheet());
         QCOMPARE(w.main->ui.tabMain->indexOf(compile.TabSheet()), 0);
 
-        const TRWGroup& notes = *w.main->ws.Groups.at(1);
+        const TRWGroup& notes = *w.main->Pages.at(1);
         QCOMPARE(notes.LabelBoxes().size(), std::size_t{1});
         QCOMPARE(notes.LabelBoxes()[0]->Label()->text(), QStringLiteral("Only a label"));
-        const TRWGroup& shade = *w.main->ws.Groups.at(2);
+        const TRWGroup& shade = *w.main->Pages.at(2);
         QCOMPARE(shade.BrowseBoxes().size(), std::size_t{1});
         QCOMPARE(shade.ColorBoxes().size(), std::size_t{1});
     }
@@ -838,7 +839,7 @@ private Q_SLOTS:
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
         QCOMPARE(w.main->ui.cmdLinks->actions().size(), 2);
-        QPointer<QWidget> oldPage = w.main->ws.Groups.at(0)->TabSheet();
+        QPointer<QWidget> oldPage = w.main->Pages.at(0)->TabSheet();
 
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
         const Workspace& ws = w.main->ws;
@@ -909,8 +910,8 @@ private Q_SLOTS:
         QCOMPARE(w.tabCaptions(), (QStringList{u"One"_s, u"Two"_s}));
         QCOMPARE(w.stageRows(), QStringList{u"One"_s});
         QCOMPARE(menuItems(w.main->ui.mnuRunStages), QStringList{u"One=0"_s});
-        QCOMPARE(ws.Groups.at(1)->EditBoxes().size(), std::size_t{1});
-        QCOMPARE(ws.Groups.at(1)->CheckBoxes().size(), std::size_t{0});
+        QCOMPARE(w.main->Pages.at(1)->EditBoxes().size(), std::size_t{1});
+        QCOMPARE(w.main->Pages.at(1)->CheckBoxes().size(), std::size_t{0});
         QCOMPARE(ws.Links, QStringList{u"http://a.example"_s});
         QCOMPARE(ws.BatchCommands, QStringList{u"first line"_s});
         QCOMPARE(ws.SpecName, QStringLiteral("Chain"));

@@ -27,8 +27,8 @@ TfrmMain& MainHarness::create(const QStringList& arguments) {
 }
 
 TRWGroup* MainHarness::group(const QString& name, int nth) const {
-    for (const auto& g : main->ws.Groups) {
-        if (g->Name == name && nth-- == 0)
+    for (const auto& g : main->Pages) {
+        if (g->Model().Name == name && nth-- == 0)
             return g.get();
     }
     return nullptr;
@@ -36,9 +36,10 @@ TRWGroup* MainHarness::group(const QString& name, int nth) const {
 
 TRWField* MainHarness::field(const QString& groupName, const QString& caption, int nth) const {
     if (TRWGroup* g = group(groupName)) {
-        for (TRWField* f : g->Fields()) {
-            if (f->Check()->text() == caption && nth-- == 0)
-                return f;
+        // In the order every operation visits the fields.
+        for (const FieldModel* model : g->Model().Fields()) {
+            if (model->Caption() == caption && nth-- == 0)
+                return g->FieldFor(model);
         }
     }
     return nullptr;
@@ -48,8 +49,8 @@ bool MainHarness::setField(const QString& groupName, const QString& caption, con
     TRWGroup* g = group(groupName);
     if (!g)
         return false;
-    g->BeginPresetLoad();
-    g->LoadPresetField(QStringLiteral("[Field = ") + caption + u']', true, value);
+    g->Model().BeginPresetLoad();
+    g->Model().LoadPresetField(QStringLiteral("[Field = ") + caption + u']', true, value);
     return true;
 }
 

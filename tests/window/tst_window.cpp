@@ -151,9 +151,9 @@ QStringList texts(const QList<QAction*>& actions) {
 
 // Ticks a field of a group without going through the screen.
 TRWField* fieldNamed(const TRWGroup& group, const QString& caption) {
-    for (TRWField* field : group.Fields()) {
+    for (const auto& field : group.Fields()) {
         if (field->Check()->text() == caption)
-            return field;
+            return field.get();
     }
     return nullptr;
 }
@@ -755,7 +755,7 @@ private slots:
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* verbose = fieldNamed(*main.ws.Groups.front(), QStringLiteral("Verbose"));
+        TRWField* verbose = fieldNamed(*main.Pages.front(), QStringLiteral("Verbose"));
         QVERIFY(verbose);
         verbose->SetChecked(true);
         main.ws.Modified = true;
@@ -768,7 +768,7 @@ private slots:
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
         QVERIFY(!main.ws.Modified);
         QVERIFY(main.ws.PresetFile.isEmpty());
-        verbose = fieldNamed(*main.ws.Groups.front(), QStringLiteral("Verbose"));
+        verbose = fieldNamed(*main.Pages.front(), QStringLiteral("Verbose"));
         QVERIFY(verbose && !verbose->Checked());
     }
 
@@ -1036,9 +1036,9 @@ private slots:
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* level = fieldNamed(*main.ws.Groups[0], QStringLiteral("Level"));
-        TRWField* title = fieldNamed(*main.ws.Groups[1], QStringLiteral("Title"));
-        TRWField* verbose = fieldNamed(*main.ws.Groups[0], QStringLiteral("Verbose"));
+        TRWField* level = fieldNamed(*main.Pages[0], QStringLiteral("Level"));
+        TRWField* title = fieldNamed(*main.Pages[1], QStringLiteral("Title"));
+        TRWField* verbose = fieldNamed(*main.Pages[0], QStringLiteral("Verbose"));
         QVERIFY(level && title && verbose);
 
         // Nothing to clear: the command itself changes nothing.
@@ -1060,9 +1060,9 @@ private slots:
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* level = fieldNamed(*main.ws.Groups[0], QStringLiteral("Level"));
-        TRWField* verbose = fieldNamed(*main.ws.Groups[0], QStringLiteral("Verbose"));
-        TRWField* title = fieldNamed(*main.ws.Groups[1], QStringLiteral("Title"));
+        TRWField* level = fieldNamed(*main.Pages[0], QStringLiteral("Level"));
+        TRWField* verbose = fieldNamed(*main.Pages[0], QStringLiteral("Verbose"));
+        TRWField* title = fieldNamed(*main.Pages[1], QStringLiteral("Title"));
         QVERIFY(level && verbose && title);
         level->SetChecked(true);
         title->SetChecked(true);
@@ -1092,7 +1092,7 @@ private slots:
         QVERIFY(!verbose->Checked());
         QVERIFY(!main.ws.Groups[0]->Run);
         // Every page of the group carries the page menu.
-        QCOMPARE(main.ws.Groups[0]->TabSheet()->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(main.Pages[0]->TabSheet()->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
     void pageMenuWithoutPages() {

@@ -10,16 +10,32 @@ GroupModel::GroupModel(const GroupSpec& spec)
     : Name(spec.Name)
     , Caption(spec.Caption)
     , ExeFilter(spec.ExeFilter)
-    , RequireExe(spec.RequireExe)
-    , m_items(spec.Fields) {
-    for (const FieldSpec& item : m_items) {
-        if (RulesOf(item.Kind)) {
-            m_fields.push_back(std::make_unique<FieldModel>(item));
-            m_itemFields.push_back(m_fields.back().get());
-        } else {
-            m_itemFields.push_back(nullptr);
-        }
+    , RequireExe(spec.RequireExe) {
+    for (const FieldSpec& item : spec.Fields)
+        append(item);
+    orderForVisits();
+}
+
+FieldModel* GroupModel::AddItem(const FieldSpec& spec) {
+    FieldModel* field = append(spec);
+    if (field)
+        orderForVisits();
+    return field;
+}
+
+FieldModel* GroupModel::append(const FieldSpec& spec) {
+    m_items.push_back(spec);
+    FieldModel* field = nullptr;
+    if (RulesOf(spec.Kind)) {
+        m_fields.push_back(std::make_unique<FieldModel>(spec));
+        field = m_fields.back().get();
     }
+    m_itemFields.push_back(field);
+    return field;
+}
+
+void GroupModel::orderForVisits() {
+    m_visitOrder.clear();
     for (const FieldKindRules& rules : FieldKinds()) {
         for (const auto& field : m_fields) {
             if (field->Kind() == rules.kind)

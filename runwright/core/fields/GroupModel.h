@@ -18,6 +18,10 @@ public:
     GroupModel(const GroupModel&) = delete;
     GroupModel& operator=(const GroupModel&) = delete;
 
+    // Appends an item to the group's block, as the next line of the specification would: the
+    // field model made for it, or null for a label or spaces.
+    FieldModel* AddItem(const FieldSpec& spec);
+
     // What the block declares, in declaration order: labels, spaces and fields, for the page.
     const std::vector<FieldSpec>& Items() const { return m_items; }
     // The model of the item at index; null for a label or spaces.
@@ -50,6 +54,9 @@ public:
     QString ClassParam;
 
 private:
+    FieldModel* append(const FieldSpec& spec);
+    void orderForVisits();
+
     std::vector<FieldSpec> m_items;
     std::vector<std::unique_ptr<FieldModel>> m_fields; // owned, in declaration order
     std::vector<FieldModel*> m_itemFields;             // per item

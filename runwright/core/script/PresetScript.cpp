@@ -1,57 +1,34 @@
 #include "runwright/core/script/PresetScript.h"
 
-#include "common/Executable.h"
-#include "common/KeyValue.h"
 #include "common/TextLines.h"
-#include "common/Version.h"
-#include "runwright/core/fields/GroupModel.h"
-#include "runwright/core/presets/PresetFile.h"
+#include "runwright/core/presets/WorkspacePreset.h"
 #include "runwright/core/script/InputFile.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
-#include "runwright/core/script/Variables.h"
+#include "runwright/core/script/WorkspaceScript.h"
 #include "runwright/core/settings/SettingsFile.h"
-#include "runwright/core/settings/ToolPathsFile.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Catalogue.h"
 #include "runwright/core/specification/SpecificationReader.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
-#include <memory>
-#include <vector>
 
 namespace rw {
 
 namespace {
 
-using Groups = std::vector<std::unique_ptr<GroupModel>>;
-
-// What the window holds once a preset is open: the specification's groups with the preset's
-// values, the template, the paths.
-struct Loaded {
-    Groups groups;
-    QStringList batchCommands;
-    QString specFile;
-    QString inputFile;
-    QString missingInputFile;
-    PathVariables paths;
-};
-
-// Carries out a preset's lines on a specification read from the program's folder. The first
-// message box the window would show on the way ends it.
-class ScriptTarget final : public PresetTarget {
+// Carries out a preset's lines as the window does when it opens the preset, on a specification
+// read from the program's folder. The first message box the window would show on the way ends it.
+class ScriptTarget final : public WorkspacePresetTarget {
 public:
-    ScriptTarget(const QString& programFolder, Loaded& loaded)
-        : m_programFolder(programFolder)
-        , m_loaded(loaded) {}
+    ScriptTarget(Workspace& ws, const QString& programFolder)
+        : WorkspacePresetTarget(ws)
+        , m_programFolder(programFolder) {}
 
     QString error;
-
-    QStringList GroupNames() const override {
-        QStringList names;
-        for (const auto& group : m_loaded.groups)
-            names.append(group->Name);
-        return names;
-    }
+    QString missingInputFile;
+    bool specificationRead = false;
 
     bool SpecFile(const QString& specFile) override {
         if (!error.isEmpty())
@@ -63,22 +40,20 @@ public:
             error = MissingSpecificationText(specFile, folder);
             return false;
         }
+        BeginSpecification(m_ws, QFileInfo(path).fileName());
         QStringList lines;
         if (!readTextLines(path, lines, &error))
             return false;
         const Specification spec = ParseSpecification(lines);
+        ApplySpecification(m_ws, spec);
         if (spec.Error) {
             error = spec.Error->text();
             return false;
         }
-        m_loaded.groups.clear();
-        for (const GroupSpec& group : spec.Groups)
-            m_loaded.groups.push_back(std::make_unique<GroupModel>(group));
-        m_loaded.batchCommands = spec.BatchCommands;
-        m_loaded.specFile = QFileInfo(path).fileName();
-        if (!readToolPaths())
+        if (!ReadToolPaths(m_ws, m_programFolder, &error))
             return false;
-        for (const auto& group : m_loaded.groups)
+        specificationRead = true;
+        for (const auto& group : m_ws.Groups)
             group->BeginPresetLoad();
         return true;
     }
@@ -90,51 +65,25 @@ public:
             error = NotCarriedExactlyMessage(path);
             return;
         }
-        m_loaded.inputFile = path;
+        const InputFileParts parts = SplitInputFile(path);
+        m_ws.FilePath = parts.FilePath;
+        m_ws.FileName = parts.FileName;
+        m_ws.FileExt = parts.FileExt;
+        m_inputFile = path;
     }
 
-    void MissingInputFile(const QString& path) override { m_loaded.missingInputFile = path; }
-
-    void SetRun(int index) override {
-        if (GroupModel* group = groupAt(index))
-            group->Run = true;
-    }
-
-    void LoadField(int index, const QString& entryLine, bool ticked,
-                   const QString& value) override {
-        if (GroupModel* group = groupAt(index))
-            group->LoadPresetField(entryLine, ticked, value);
-    }
+    void MissingInputFile(const QString& path) override { missingInputFile = path; }
 
     void MissingEquals(const QString& text) override {
         if (error.isEmpty())
             error = text;
     }
 
+    const QString& inputFile() const { return m_inputFile; }
+
 private:
-    GroupModel* groupAt(int index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= m_loaded.groups.size())
-            return nullptr;
-        return m_loaded.groups[static_cast<std::size_t>(index)].get();
-    }
-
-    bool readToolPaths() {
-        m_loaded.paths.BasePath.clear();
-        m_loaded.paths.FileDest.clear();
-        const QString path = ToolPathsFileName(m_loaded.specFile, m_programFolder);
-        if (!QFileInfo(path).isFile())
-            return true;
-        QStringList lines;
-        if (!readTextLines(path, lines, &error))
-            return false;
-        const ToolPathsFolders folders = ApplyToolPathsLines(lines, m_loaded.groups);
-        m_loaded.paths.BasePath = folders.BasePath;
-        m_loaded.paths.FileDest = folders.FileDest;
-        return true;
-    }
-
     QString m_programFolder;
-    Loaded& m_loaded;
+    QString m_inputFile;
 };
 
 // View Log After Compile as the window has it after reading the settings file.
@@ -146,14 +95,6 @@ bool viewLogAfterCompile(const QString& programFolder) {
     SettingsValues values;
     ApplySettingsLines(lines, values, {});
     return values.ViewLogAfterCompile;
-}
-
-QList<ScriptGroup> scriptGroups(const Groups& groups) {
-    QList<ScriptGroup> list;
-    for (const auto& group : groups)
-        list.append(
-            {group->Name, group->RequireExe, group->Run, group->ToolPath, group->ClassParam});
-    return list;
 }
 
 } // namespace
@@ -177,63 +118,34 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     }
 
-    Loaded loaded;
-    ScriptTarget target(programFolder, loaded);
-    ReadPresetLines(lines, target);
+    Workspace ws;
+    ScriptTarget target(ws, programFolder);
+    ApplyPresetLines(ws, lines, target);
     if (!target.error.isEmpty()) {
         result.error = target.error;
         return result;
     }
-    if (loaded.specFile.isEmpty()) {
+    if (!target.specificationRead) {
         result.error = InvalidPresetMessage(presetPath);
         return result;
     }
-    for (const auto& group : loaded.groups)
-        group->EndPresetLoad();
     // Run does nothing without an input file that exists; the preset keeps only one that did.
-    if (loaded.inputFile.isEmpty()) {
-        result.error = loaded.missingInputFile.isEmpty()
+    if (target.inputFile().isEmpty()) {
+        result.error = target.missingInputFile.isEmpty()
                            ? NoInputFileMessage(presetPath)
-                           : loaded.missingInputFile + QStringLiteral(" not found.");
+                           : target.missingInputFile + QStringLiteral(" not found.");
         return result;
     }
-    const InputFileParts parts = SplitInputFile(loaded.inputFile);
-    loaded.paths.FilePath = parts.FilePath;
-    loaded.paths.FileName = parts.FileName;
-    loaded.paths.FileExt = parts.FileExt;
 
-    Groups& groups = loaded.groups;
-    const QStringList missing = MissingTools(scriptGroups(groups));
-    if (!missing.isEmpty()) {
-        result.error = MissingToolsMessage(missing);
+    const ScriptSettings settings{programFolder, viewLogAfterCompile(programFolder), now};
+    const std::optional<QStringList> script = FullScript(ws, settings, &result.error);
+    if (!script)
         return result;
-    }
-    for (const auto& group : groups)
-        group->ClearEmptyFields();
-    const ParamExpander expand = [&loaded](const QString& text) {
-        return MarkedPathVariables(text, loaded.paths);
-    };
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        QStringList others;
-        for (std::size_t j = 0; j < groups.size(); ++j) {
-            if (j != i)
-                others.append(groups[j]->GetParamsFor(groups[i]->Name, expand));
-        }
-        groups[i]->ClassParam = JoinClassParam(groups[i]->GetParams(expand), others);
-    }
+    result.bytes = ScriptBytes(*script, scriptFormat().lineEnd);
 
-    BatchContext context;
-    context.paths = loaded.paths;
-    context.Version = runwrightVersion();
-    context.ViewLogAfterCompile = viewLogAfterCompile(programFolder);
-    context.RWLVPath = executablePath(programFolder, QStringLiteral("RWLV"));
-    context.now = now;
-    context.groups = scriptGroups(groups);
-    result.bytes =
-        ScriptBytes(FullScriptLines(loaded.batchCommands, context), scriptFormat().lineEnd);
-
+    const BatchContext context = MakeBatchContext(ws, settings);
     ScriptStages stages =
-        StagesOfLines(FullScriptLineStages(loaded.batchCommands, context), context.groups);
+        StagesOfLines(FullScriptLineStages(ws.BatchCommands, context), context.groups);
     result.stages = std::move(stages.names);
     result.lineStages = std::move(stages.lineStages);
     return result;

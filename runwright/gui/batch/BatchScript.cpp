@@ -5,7 +5,7 @@
 #include "runwright/core/MainRules.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
-#include "runwright/gui/fields/Group.h"
+#include "runwright/core/script/WorkspaceScript.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/window/Main.h"
 
@@ -37,62 +37,36 @@ bool inputFileExists(const TfrmMain& main) {
 
 } // namespace
 
-BatchContext MakeBatchContext(TfrmMain& main) {
-    const Workspace& ws = main.ws;
-    BatchContext context;
-    context.paths = {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest};
-    context.Version = ws.Version;
-    context.ViewLogAfterCompile = main.ui.cmdViewLogAfterCompile->isChecked();
-    context.RWLVPath =
-        executablePath(main.platform().system.programFolder(), QStringLiteral("RWLV"));
-    context.now = QDateTime::currentDateTime();
-    for (const auto& group : ws.Groups)
-        context.groups.append(
-            {group->Name, group->RequireExe, group->Run, group->ToolPath, group->ClassParam});
-    return context;
+ScriptSettings CurrentScriptSettings(const TfrmMain& main) {
+    return {main.platform().system.programFolder(), main.ui.cmdViewLogAfterCompile->isChecked(),
+            QDateTime::currentDateTime()};
 }
 
-void AssembleClassParam(Workspace& ws, std::size_t index) {
-    TRWGroup& group = *ws.Groups[index];
-    QStringList others;
-    for (std::size_t j = 0; j < ws.Groups.size(); ++j) {
-        if (j != index)
-            others.append(ws.Groups[j]->GetParamsFor(group.Name));
-    }
-    group.ClassParam = JoinClassParam(group.GetParams(), others);
-}
-
-QString ScriptPath(TfrmMain& main) {
-    return main.platform().system.programFolder() + u'/' + scriptFormat().fileName;
+QString ScriptPath(const TfrmMain& main) {
+    return rw::ScriptPath(main.platform().system.programFolder());
 }
 
 bool WriteBatchScript(TfrmMain& main, const QString& path) {
-    Workspace& ws = main.ws;
-    const QStringList missing = MissingTools(MakeBatchContext(main).groups);
-    if (!missing.isEmpty()) {
-        main.platform().dialogs.error(MissingToolsMessage(missing));
+    QString error;
+    const std::optional<QStringList> lines =
+        FullScript(main.ws, CurrentScriptSettings(main), &error);
+    if (!lines) {
+        main.platform().dialogs.error(error);
         return false;
     }
-    for (const auto& group : ws.Groups)
-        group->ClearEmptyFields();
-    for (std::size_t i = 0; i < ws.Groups.size(); ++i)
-        AssembleClassParam(ws, i);
-    return writeScriptFile(main, path, FullScriptLines(ws.BatchCommands, MakeBatchContext(main)));
+    return writeScriptFile(main, path, *lines);
 }
 
 bool WriteStageScript(TfrmMain& main, const QString& path, int groupIndex) {
-    Workspace& ws = main.ws;
-    if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= ws.Groups.size())
-        return false;
-    TRWGroup& group = *ws.Groups[static_cast<std::size_t>(groupIndex)];
-    if (!QFileInfo(group.ToolPath).isFile()) {
-        main.platform().dialogs.error(MissingStageToolMessage(group.Name));
+    QString error;
+    const std::optional<QStringList> lines =
+        StageScript(main.ws, groupIndex, CurrentScriptSettings(main), &error);
+    if (!lines) {
+        if (!error.isEmpty())
+            main.platform().dialogs.error(error);
         return false;
     }
-    group.ClearEmptyFields();
-    AssembleClassParam(ws, static_cast<std::size_t>(groupIndex));
-    return writeScriptFile(main, path,
-                           StageScriptLines(ws.BatchCommands, MakeBatchContext(main), groupIndex));
+    return writeScriptFile(main, path, *lines);
 }
 
 void RunScript(TfrmMain& main, int stageIndex) {
@@ -109,7 +83,7 @@ void RunScript(TfrmMain& main, int stageIndex) {
     if (!written)
         return;
     if (inWindow) {
-        const BatchContext context = MakeBatchContext(main);
+        const BatchContext context = MakeBatchContext(main.ws, CurrentScriptSettings(main));
         const ScriptStages stages = StagesOfLines(
             stageIndex < 0 ? FullScriptLineStages(main.ws.BatchCommands, context)
                            : StageScriptLineStages(main.ws.BatchCommands, context, stageIndex),

@@ -1,24 +1,18 @@
 #pragma once
 
-#include "runwright/core/script/Variables.h"
+#include "runwright/core/script/WorkspaceScript.h"
 
 #include <QString>
-#include <cstddef>
 
 namespace rw {
 
 class TfrmMain;
-struct Workspace;
 
-// The variables' values as the window holds them now.
-BatchContext MakeBatchContext(TfrmMain& main);
-
-// The group at index gets its ClassParam from its own ticked fields and those of the other groups
-// that address it.
-void AssembleClassParam(Workspace& ws, std::size_t index);
+// What a script written now takes from the window: View Log After Compile and the clock.
+ScriptSettings CurrentScriptSettings(const TfrmMain& main);
 
 // The run script beside the program.
-QString ScriptPath(TfrmMain& main);
+QString ScriptPath(const TfrmMain& main);
 
 // Checks the ticked stages' tools, assembles and writes the whole script. False, after telling
 // the user, when nothing was written.

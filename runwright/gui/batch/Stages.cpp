@@ -1,7 +1,7 @@
 #include "runwright/gui/batch/Stages.h"
 
+#include "runwright/core/fields/GroupModel.h"
 #include "runwright/gui/batch/BatchScript.h"
-#include "runwright/gui/fields/Group.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -15,7 +15,7 @@ namespace rw {
 namespace {
 
 bool rowDiffersFromGroup(const TfrmMain& main, const QListWidgetItem* row) {
-    const TRWGroup* group = StageGroup(main, row);
+    const GroupModel* group = StageGroup(main, row);
     return group && group->Run != (row->checkState() == Qt::Checked);
 }
 
@@ -50,7 +50,7 @@ void AddStageRow(QListWidget* list, const QString& name, int groupIndex) {
     row->setData(Qt::UserRole, groupIndex);
 }
 
-TRWGroup* StageGroup(const TfrmMain& main, const QListWidgetItem* row) {
+GroupModel* StageGroup(const TfrmMain& main, const QListWidgetItem* row) {
     bool isIndex = false;
     const int index = row ? row->data(Qt::UserRole).toInt(&isIndex) : -1;
     if (!isIndex || index < 0 || static_cast<std::size_t>(index) >= main.ws.Groups.size())
@@ -63,7 +63,7 @@ void lstStagesClick(TfrmMain& main) {
     const QListWidget* list = main.ui.lstStages;
     for (int i = 0; i < list->count(); ++i) {
         const QListWidgetItem* row = list->item(i);
-        if (TRWGroup* group = StageGroup(main, row))
+        if (GroupModel* group = StageGroup(main, row))
             group->Run = row->checkState() == Qt::Checked;
     }
     main.ws.Modified = true;

@@ -8,13 +8,13 @@ class QString;
 namespace rw {
 
 class TfrmMain;
-class TRWGroup;
+class GroupModel;
 
 // Appends the unticked row of the stage at groupIndex in Groups to the stage list.
 void AddStageRow(QListWidget* list, const QString& name, int groupIndex);
 
 // The group a stage row stands for, or null.
-TRWGroup* StageGroup(const TfrmMain& main, const QListWidgetItem* row);
+GroupModel* StageGroup(const TfrmMain& main, const QListWidgetItem* row);
 
 // Sets the Run flag of each row's own group to that row's tick, then marks the preset as
 // modified, also when no tick changed.

@@ -10,43 +10,31 @@
 
 namespace rw {
 
-TRWBrowseBox::TRWBrowseBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                           const QString& Name, const QString& Param, const QString& Groups,
-                           const QString& Hint, const QString& Filter, bool Bold,
-                           const QString& Type)
-    : TRWField(host, Parent, Left, Top, 88, Name, Param, Groups, Hint, Bold,
-               Type == u"path" ? QStringLiteral(" path") : QStringLiteral(" file"))
-    , m_edit(new QLineEdit(Parent))                            // owned by the parent
-    , m_button(new QPushButton(QStringLiteral("..."), Parent)) // owned by the parent
-    , m_browseType(Type) {
+TRWBrowseBox::TRWBrowseBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                           int width)
+    : TRWField(host, model, parent, left, top, 88,
+               model.Spec().Type == u"path" ? QStringLiteral(" path") : QStringLiteral(" file"))
+    , m_edit(new QLineEdit(parent))                              // owned by the parent
+    , m_button(new QPushButton(QStringLiteral("..."), parent)) { // owned by the parent
     // A preset may hold any length; the box must not cut it without a word.
     m_edit->setMaxLength(std::numeric_limits<int>::max());
-    m_edit->setGeometry(Left + 88, Top, 180 * Width - 117, 21);
-    m_edit->setEnabled(false);
+    m_edit->setText(model.Text());
+    m_edit->setGeometry(left + 88, top, 180 * width - 117, 21);
     ShowDetailsOnMouseMove(m_edit);
-    m_button->setGeometry(Left + 180 * Width - 25, Top, 21, 21);
-    m_button->setEnabled(false);
+    m_button->setGeometry(left + 180 * width - 25, top, 21, 21);
+    EnableValue(model.Checked());
     connect(m_button, &QPushButton::clicked, this, [this] { ButtonClick(); });
-    m_dialog.filter = Filter;
-}
-
-QString TRWBrowseBox::GetParam() const {
-    // The file name is a value, not command text: the script quotes it for where it lands (a
-    // name with blanks outside quotes becomes one double-quoted word, as it always did).
-    return ExpandedParam() + u' ' + MarkValue(m_edit->text());
-}
-
-QString TRWBrowseBox::ValueText() const {
-    return m_edit->text();
-}
-
-void TRWBrowseBox::LoadPresetValue(const QString& value) {
-    m_edit->setText(value);
+    m_dialog.filter = model.Spec().Filter;
+    connect(m_edit, &QLineEdit::textChanged, &model, &FieldModel::SetText);
+    connect(&model, &FieldModel::textChanged, m_edit, [this](const QString& text) {
+        if (m_edit->text() != text)
+            m_edit->setText(text);
+    });
 }
 
 void TRWBrowseBox::ButtonClick() {
     GroupHost& host = Host();
-    if (m_browseType == u"path") {
+    if (BrowseType() == u"path") {
         const QString folder = host.dialogs().browseForFolder(host.dialogOwner());
         if (!folder.isEmpty())
             setPicked(folder);
@@ -61,16 +49,15 @@ void TRWBrowseBox::ButtonClick() {
     const QFileInfo file(chosen);
     // The next dialog without an existing file in the box opens where this one was left.
     m_dialog.initialFolder = file.absolutePath();
-    setPicked(m_browseType == u"name" ? file.fileName() : chosen);
+    setPicked(BrowseType() == u"name" ? file.fileName() : chosen);
 }
 
 void TRWBrowseBox::setPicked(const QString& text) {
-    GroupHost& host = Host();
     if (!CarriedExactly(text)) {
-        host.dialogs().error(NotCarriedExactlyMessage(text));
+        Host().dialogs().error(NotCarriedExactlyMessage(text));
         return;
     }
-    m_edit->setText(text);
+    Model().SetText(text);
 }
 
 void TRWBrowseBox::EnableValue(bool enabled) {
@@ -80,14 +67,6 @@ void TRWBrowseBox::EnableValue(bool enabled) {
 
 QWidget* TRWBrowseBox::FocusTarget() const {
     return m_edit;
-}
-
-std::optional<QString> TRWBrowseBox::PresetValue() const {
-    return m_edit->text();
-}
-
-void TRWBrowseBox::ResetValue() {
-    m_edit->setText(QString());
 }
 
 } // namespace rw

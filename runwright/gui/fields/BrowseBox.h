@@ -9,39 +9,30 @@ class QPushButton;
 namespace rw {
 
 // A "browsebox" block: a check box, a text box for a file, a file name or a folder, and a "..."
-// button that picks one. The text is a value: the script quotes it wherever it lands.
+// button that picks one.
 class TRWBrowseBox final : public TRWField {
     Q_OBJECT
 
 public:
-    TRWBrowseBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                 const QString& Name, const QString& Param, const QString& Groups,
-                 const QString& Hint, const QString& Filter, bool Bold, const QString& Type);
+    TRWBrowseBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top, int width);
 
     QLineEdit* Edit() const { return m_edit; }
     QPushButton* Button() const { return m_button; }
     // "path" picks a folder, "name" a file's name only, anything else a file's full path.
-    const QString& BrowseType() const { return m_browseType; }
+    const QString& BrowseType() const { return Model().Spec().Type; }
     // The file dialog's filter and the folder it starts in next time.
     const platform::FileDialogOptions& Dialog() const { return m_dialog; }
-
-    QString GetParam() const override;
-    QString ValueText() const override;
-    void LoadPresetValue(const QString& value) override;
 
     void ButtonClick();
 
 protected:
     void EnableValue(bool enabled) override;
     QWidget* FocusTarget() const override;
-    std::optional<QString> PresetValue() const override;
-    void ResetValue() override;
 
 private:
     QLineEdit* m_edit = nullptr;     // owned by the parent widget
     QPushButton* m_button = nullptr; // owned by the parent widget
     platform::FileDialogOptions m_dialog;
-    QString m_browseType;
 
     // A picked file or folder becomes the text, unless its name cannot be carried exactly.
     void setPicked(const QString& text);

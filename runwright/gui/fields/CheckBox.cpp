@@ -2,15 +2,9 @@
 
 namespace rw {
 
-TRWCheckBox::TRWCheckBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                         const QString& Name, const QString& Param, const QString& Groups,
-                         const QString& Hint, bool Bold, bool BatchCommand)
-    : TRWField(host, Parent, Left, Top, 180 * Width - 4, Name, Param, Groups, Hint, Bold, {})
-    , m_batchCommand(BatchCommand) {
-}
-
-QString TRWCheckBox::GetParam() const {
-    return ExpandedParam();
+TRWCheckBox::TRWCheckBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                         int width)
+    : TRWField(host, model, parent, left, top, 180 * width - 4, {}) {
 }
 
 } // namespace rw

@@ -21,48 +21,34 @@ int colorValueOf(const QColor& color) {
 
 } // namespace
 
-TRWColorBox::TRWColorBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                         const QString& Name, const QString& Param, const QString& Groups,
-                         const QString& Hint, bool Bold, int Color)
-    : TRWField(host, Parent, Left, Top, 90 * Width - 2, Name, Param, Groups, Hint, Bold,
-               QStringLiteral(" color"))
-    , m_button(new QPushButton(QStringLiteral("Select Color"), Parent)) { // owned by the parent
-    m_button->setGeometry(Left + 90 * Width - 2, Top, 90 * Width - 2, 21);
-    m_button->setEnabled(false);
+TRWColorBox::TRWColorBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                         int width)
+    : TRWField(host, model, parent, left, top, 90 * width - 2, QStringLiteral(" color"))
+    , m_button(new QPushButton(QStringLiteral("Select Color"), parent)) { // owned by the parent
+    m_button->setGeometry(left + 90 * width - 2, top, 90 * width - 2, 21);
+    EnableValue(model.Checked());
     connect(m_button, &QPushButton::clicked, this, [this] { ButtonClick(); });
-    SetColorValue(maskColorValue(Color));
+    connect(&model, &FieldModel::colorChanged, this, [this] { ShowColor(); });
+    ShowColor();
 }
 
-void TRWColorBox::SetColorValue(int colorValue) {
-    m_colorValue = maskColorValue(colorValue);
+void TRWColorBox::ShowColor() {
     QPalette palette = m_button->palette();
     // Every colour group, so that the colour shows while the box is unticked too.
-    palette.setColor(QPalette::ButtonText, colorFromValue(m_colorValue));
+    palette.setColor(QPalette::ButtonText, colorFromValue(Model().ColorValue()));
     m_button->setPalette(palette);
-}
-
-QString TRWColorBox::GetParam() const {
-    return ExpandedParam() + u' ' + colorFractions(m_colorValue);
-}
-
-void TRWColorBox::LoadPresetValue(const QString& value) {
-    SetColorValue(colorFromFractions(value));
 }
 
 void TRWColorBox::ButtonClick() {
     GroupHost& host = Host();
     const std::optional<quint32> chosen =
-        host.dialogs().chooseColor(host.dialogOwner(), colorFromValue(m_colorValue).rgba());
+        host.dialogs().chooseColor(host.dialogOwner(), colorFromValue(Model().ColorValue()).rgba());
     if (chosen)
-        SetColorValue(colorValueOf(QColor::fromRgba(*chosen)));
+        Model().SetColorValue(colorValueOf(QColor::fromRgba(*chosen)));
 }
 
 void TRWColorBox::EnableValue(bool enabled) {
     m_button->setEnabled(enabled);
-}
-
-std::optional<QString> TRWColorBox::PresetValue() const {
-    return colorFractions(m_colorValue);
 }
 
 } // namespace rw

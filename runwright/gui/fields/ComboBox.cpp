@@ -1,74 +1,32 @@
 #include "runwright/gui/fields/ComboBox.h"
 
-#include "runwright/gui/fields/GroupHost.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <limits>
 
 namespace rw {
 
-TRWComboBox::TRWComboBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                         const QString& Name, const QString& Param, const QString& Groups,
-                         const QString& Hint, const QString& Default, bool Bold)
-    : TRWField(host, Parent, Left, Top, 88, Name, Param, Groups, Hint, Bold, QStringLiteral(" #"))
-    , m_combo(new QComboBox(Parent)) // owned by the parent
-    , m_default(Default) {
-    m_combo->setGeometry(Left + 88, Top, 180 * Width - 92, 21);
+TRWComboBox::TRWComboBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                         int width)
+    : TRWField(host, model, parent, left, top, 88, QStringLiteral(" #"))
+    , m_combo(new QComboBox(parent)) { // owned by the parent
+    m_combo->setGeometry(left + 88, top, 180 * width - 92, 21);
     m_combo->setEditable(true);
     // A preset or a default may hold any length; the box must not cut it without a word.
     m_combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // Typed text is a choice, never a new list entry.
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_combo->setEditText(Default);
-    m_combo->setEnabled(false);
+    for (const ComboOption& option : model.Options())
+        m_combo->addItem(option.Label);
+    // The first entry of an empty list became the current text: the text shown is the model's.
+    m_combo->setEditText(model.Text());
+    EnableValue(model.Checked());
     ExitOnFocusOut(m_combo);
-}
-
-qsizetype TRWComboBox::FindCaption(const QString& text) const {
-    for (qsizetype i = 0; i < m_optionCaptions.size(); ++i) {
-        if (m_optionCaptions[i].compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-void TRWComboBox::AddOption(const QString& caption, const QString& value) {
-    if (FindCaption(caption) >= 0)
-        return;
-    m_optionCaptions.append(caption);
-    m_optionValues.append(value);
-    // The first entry of an empty list would become the current text: keep the text shown.
-    const QString text = m_combo->currentText();
-    m_combo->addItem(caption);
-    m_combo->setEditText(text);
-}
-
-QString TRWComboBox::GetParam() const {
-    if (m_optionValues.isEmpty())
-        return Param();
-    const qsizetype i = FindCaption(m_combo->currentText());
-    if (i < 0)
-        return {};
-    const QString value = Host().expandPathVariables(m_optionValues[i]);
-    if (Param().isEmpty())
-        return value;
-    return ExpandedParam() + u' ' + value;
-}
-
-QString TRWComboBox::ValueText() const {
-    return m_combo->currentText();
-}
-
-void TRWComboBox::LoadPresetValue(const QString& value) {
-    m_combo->setEditText(value);
-}
-
-void TRWComboBox::ComboExit() {
-    if (m_optionCaptions.isEmpty())
-        return;
-    const qsizetype i = FindCaption(m_combo->currentText());
-    m_combo->setEditText(i >= 0 ? m_optionCaptions[i] : m_default);
+    connect(m_combo, &QComboBox::editTextChanged, &model, &FieldModel::SetText);
+    connect(&model, &FieldModel::textChanged, m_combo, [this](const QString& text) {
+        if (m_combo->currentText() != text)
+            m_combo->setEditText(text);
+    });
 }
 
 void TRWComboBox::EnableValue(bool enabled) {
@@ -77,18 +35,6 @@ void TRWComboBox::EnableValue(bool enabled) {
 
 QWidget* TRWComboBox::FocusTarget() const {
     return m_combo;
-}
-
-std::optional<QString> TRWComboBox::PresetValue() const {
-    return m_combo->currentText();
-}
-
-void TRWComboBox::ResetValue() {
-    m_combo->setEditText(m_default);
-}
-
-void TRWComboBox::ValueExit() {
-    ComboExit();
 }
 
 } // namespace rw

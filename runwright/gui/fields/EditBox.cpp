@@ -1,6 +1,5 @@
 #include "runwright/gui/fields/EditBox.h"
 
-#include "runwright/core/fields/NumberForm.h"
 #include "runwright/gui/fields/GroupHost.h"
 
 #include <QLineEdit>
@@ -8,39 +7,23 @@
 
 namespace rw {
 
-TRWEditBox::TRWEditBox(GroupHost& host, QWidget* Parent, int Left, int Top, int Width,
-                       const QString& Name, const QString& Param, const QString& Groups,
-                       const QString& Hint, bool Bold, const TValue& Value)
-    : TRWField(host, Parent, Left, Top, 132, Name, Param, Groups, Hint, Bold, QStringLiteral(" #"))
-    , m_edit(new QLineEdit(Parent)) // owned by the parent
-    , m_value(Value) {
+TRWEditBox::TRWEditBox(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                       int width)
+    : TRWField(host, model, parent, left, top, 132, QStringLiteral(" #"))
+    , m_edit(new QLineEdit(parent)) { // owned by the parent
     // A preset or a default may hold any length; the box must not cut it without a word.
     m_edit->setMaxLength(std::numeric_limits<int>::max());
-    m_edit->setText(Value.Default);
-    m_edit->setGeometry(Left + 132, Top, 180 * Width - 136, 21);
-    m_edit->setEnabled(false);
+    m_edit->setText(model.Text());
+    m_edit->setGeometry(left + 132, top, 180 * width - 136, 21);
+    EnableValue(model.Checked());
     ShowDetailsOnMouseMove(m_edit);
-    if (!Value.IsString)
+    if (!model.Spec().Value.IsString)
         ExitOnFocusOut(m_edit);
-}
-
-QString TRWEditBox::GetParam() const {
-    if (Param().isEmpty())
-        return m_edit->text();
-    return ExpandedParam() + u' ' + m_edit->text();
-}
-
-QString TRWEditBox::ValueText() const {
-    return m_edit->text();
-}
-
-void TRWEditBox::LoadPresetValue(const QString& value) {
-    m_edit->setText(value);
-}
-
-void TRWEditBox::EditExit() {
-    Host().setModified();
-    m_edit->setText(numberBoxExitText(m_edit->text(), m_value));
+    connect(m_edit, &QLineEdit::textChanged, &model, &FieldModel::SetText);
+    connect(&model, &FieldModel::textChanged, m_edit, [this](const QString& text) {
+        if (m_edit->text() != text)
+            m_edit->setText(text);
+    });
 }
 
 void TRWEditBox::EnableValue(bool enabled) {
@@ -51,16 +34,10 @@ QWidget* TRWEditBox::FocusTarget() const {
     return m_edit;
 }
 
-std::optional<QString> TRWEditBox::PresetValue() const {
-    return m_edit->text();
-}
-
-void TRWEditBox::ResetValue() {
-    m_edit->setText(m_value.Default);
-}
-
 void TRWEditBox::ValueExit() {
-    EditExit();
+    // Leaving a number box counts as a change, whether or not the number changes.
+    Host().setModified();
+    Model().ValueExit();
 }
 
 } // namespace rw

@@ -13,69 +13,39 @@ QString PlainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
 }
 
-TRWField::TRWField(GroupHost& host, QWidget* parent, int left, int top, int checkWidth,
-                   const QString& name, const QString& param, const QString& groups,
-                   const QString& hint, bool bold, const QString& tipSuffix)
+TRWField::TRWField(GroupHost& host, FieldModel& model, QWidget* parent, int left, int top,
+                   int checkWidth, const QString& tipSuffix)
     : m_host(host)
-    , m_check(new QCheckBox(name, parent)) // owned by the parent
-    , m_param(param)
-    , m_details(hint)
-    , m_fieldGroups(splitFieldGroups(groups)) {
+    , m_model(model)
+    , m_check(new QCheckBox(model.Caption(), parent)) { // owned by the parent
     m_check->setGeometry(left, top, checkWidth, 21);
-    if (bold) {
+    if (model.Spec().Bold) {
         QFont font = m_check->font();
         font.setBold(true);
         m_check->setFont(font);
     }
-    if (!param.isEmpty())
-        m_check->setToolTip(PlainToolTip(param + tipSuffix));
+    if (!model.Param().isEmpty())
+        m_check->setToolTip(PlainToolTip(model.Param() + tipSuffix));
+    m_check->setChecked(model.Checked());
     ShowDetailsOnMouseMove(m_check);
     connect(m_check, &QCheckBox::toggled, this, [this] { CheckClick(); });
+    connect(&model, &FieldModel::checkedChanged, m_check, &QCheckBox::setChecked);
 }
 
 TRWField::~TRWField() = default;
 
-bool TRWField::Checked() const {
-    return m_check->isChecked();
-}
-
-void TRWField::SetChecked(bool checked) {
-    m_check->setChecked(checked);
-}
-
-QString TRWField::GetParamFor(const QString& name) const {
-    return m_fieldGroups.contains(name) ? GetParam() : QString();
-}
-
-QString TRWField::GetPresetEntry() const {
-    QString entry = QStringLiteral("[Field = ") + m_check->text() +
-                    QStringLiteral("]\r\nChecked = ") + boolText(Checked());
-    if (const std::optional<QString> value = PresetValue())
-        entry += QStringLiteral("\r\nValue = ") + *value;
-    return entry;
-}
-
-void TRWField::Reset() {
-    SetChecked(false);
-    EnableValue(false);
-    ResetValue();
-}
-
 void TRWField::CheckClick() {
+    const bool checked = m_check->isChecked();
+    m_model.SetChecked(checked);
     m_host.setModified();
-    const bool checked = Checked();
     EnableValue(checked);
     QWidget* target = FocusTarget();
-    if (checked && m_loaded && target && target->isEnabled())
+    if (checked && m_model.Loaded() && target && target->isEnabled())
         target->setFocus(Qt::OtherFocusReason);
 }
 
 void TRWField::ShowDetails() {
-    m_host.showDetails(m_details);
-}
-
-QString TRWField::ExpandedParam() const {
-    return m_host.expandPathVariables(m_param);
+    m_host.showDetails(m_model.Details());
 }
 
 void TRWField::ShowDetailsOnMouseMove(QWidget* control) {

@@ -67,15 +67,37 @@ private:
     QGroupBox* m_frame;
 };
 
-TRWGroup::TRWGroup(GroupHost& host, QTabWidget* tabs, QMenu* tabMenu, const QString& name,
-                   const QString& caption, const QString& exeFilter, bool requireExe)
-    : RequireExe(requireExe)
-    , ExeFilter(exeFilter)
-    , Name(name)
-    , m_host(host) {
+namespace {
+
+// The controls of each kind of field, in one table: a new kind adds its row.
+struct FieldControls {
+    FieldKind kind;
+    std::unique_ptr<TRWField> (*make)(GroupHost& host, FieldModel& model, QWidget* parent, int left,
+                                      int top, int width);
+};
+
+template <typename Kind>
+std::unique_ptr<TRWField> makeControls(GroupHost& host, FieldModel& model, QWidget* parent,
+                                       int left, int top, int width) {
+    return std::make_unique<Kind>(host, model, parent, left, top, width);
+}
+
+constexpr FieldControls fieldControls[] = {
+    {FieldKind::CheckBox, &makeControls<TRWCheckBox>},
+    {FieldKind::EditBox, &makeControls<TRWEditBox>},
+    {FieldKind::ComboBox, &makeControls<TRWComboBox>},
+    {FieldKind::BrowseBox, &makeControls<TRWBrowseBox>},
+    {FieldKind::ColorBox, &makeControls<TRWColorBox>},
+};
+
+} // namespace
+
+TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, QTabWidget* tabs, QMenu* tabMenu)
+    : m_host(host)
+    , m_model(model) {
     auto* page = new QWidget; // owned by tabs once added
     m_tabSheet = page;
-    tabs->addTab(page, name);
+    tabs->addTab(page, model.Name);
     // Every page has the size of the first. Asking the style again would lay the whole tab bar
     // out once per page, which makes loading many groups take time that grows with their square.
     const QSize client = tabs->count() > 1 ? tabs->widget(0)->size() : pageSize(*tabs);
@@ -90,19 +112,34 @@ TRWGroup::TRWGroup(GroupHost& host, QTabWidget* tabs, QMenu* tabMenu, const QStr
                          });
     }
 
-    m_frame = new FieldFrame(caption, page); // owned by the page
+    m_frame = new FieldFrame(model.Caption, page); // owned by the page
     m_frame->setGeometry(8, 8, client.width() - 16, client.height() - 16);
     m_frameWatcher = std::make_unique<FrameWatcher>(host, m_frame);
+
+    const std::vector<FieldSpec>& items = model.Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        Place(items[i], model.ItemField(i));
+}
+
+TRWField* TRWGroup::Add(const FieldSpec& spec) {
+    FieldModel* field = m_model.AddItem(spec);
+    Place(spec, field);
+    return field ? m_fields.back().get() : nullptr;
+}
+
+void TRWGroup::Place(const FieldSpec& item, FieldModel* field) {
+    if (field)
+        AddField(*field);
+    else if (item.Kind == FieldKind::Spaces)
+        AddSpaces(item.Count);
+    else
+        AddLabelBox(item.Name);
 }
 
 TRWGroup::~TRWGroup() {
     // The fields first, so that no handler of theirs runs while their controls go.
     m_labelBoxes.clear();
-    m_checkBoxes.clear();
-    m_editBoxes.clear();
-    m_comboBoxes.clear();
-    m_browseBoxes.clear();
-    m_colorBoxes.clear();
+    m_fields.clear();
     m_frameWatcher.reset();
     // Deleting the page removes it from the tab widget, with every control on it.
     delete m_tabSheet.data();
@@ -133,12 +170,16 @@ void TRWGroup::AddLabelBox(const QString& text) {
     m_nextTop += 25;
 }
 
-template <typename Field, typename... Args>
-void TRWGroup::Place(std::vector<std::unique_ptr<Field>>& list, int width, const Args&... args) {
-    FitRow(21);
-    list.push_back(std::make_unique<Field>(m_host, m_frame, m_nextLeft, m_nextTop,
-                                           ClampWidth(width), args...));
-    m_nextTop += 25;
+void TRWGroup::AddField(FieldModel& model) {
+    for (const FieldControls& controls : fieldControls) {
+        if (controls.kind != model.Kind())
+            continue;
+        FitRow(21);
+        m_fields.push_back(controls.make(m_host, model, m_frame, m_nextLeft, m_nextTop,
+                                         ClampWidth(model.Spec().Width)));
+        m_nextTop += 25;
+        return;
+    }
 }
 
 void TRWGroup::AddSpaces(int count) {
@@ -150,131 +191,32 @@ void TRWGroup::AddSpaces(int count) {
     }
 }
 
-void TRWGroup::AddCheckBox(const QString& name, const QString& param, const QString& groups,
-                           const QString& hint, bool bold, int width, bool batchCommand) {
-    Place(m_checkBoxes, width, name, param, groups, hint, bold, batchCommand);
-}
-
-void TRWGroup::AddEditBox(const QString& name, const QString& param, const QString& groups,
-                          const QString& hint, bool bold, int width, const TValue& value) {
-    Place(m_editBoxes, width, name, param, groups, hint, bold, value);
-}
-
-void TRWGroup::AddComboBox(const QString& name, const QString& param, const QString& groups,
-                           const QString& hint, const QString& defaultText, bool bold, int width) {
-    Place(m_comboBoxes, width, name, param, groups, hint, defaultText, bold);
-}
-
-void TRWGroup::AddComboOption(const QString& caption, const QString& value) {
-    if (!m_comboBoxes.empty())
-        m_comboBoxes.back()->AddOption(caption, value);
-}
-
-void TRWGroup::AddBrowseBox(const QString& name, const QString& param, const QString& groups,
-                            const QString& hint, const QString& filter, bool bold, int width,
-                            const QString& type) {
-    Place(m_browseBoxes, width, name, param, groups, hint, filter, bold, type);
-}
-
-void TRWGroup::AddColorBox(const QString& name, const QString& param, const QString& groups,
-                           const QString& hint, bool bold, int width, int color) {
-    Place(m_colorBoxes, width, name, param, groups, hint, bold, color);
-}
-
-std::vector<TRWField*> TRWGroup::Fields() const {
-    std::vector<TRWField*> fields;
-    const auto append = [&fields](const auto& list) {
-        for (const auto& field : list)
-            fields.push_back(field.get());
-    };
-    append(m_checkBoxes);
-    append(m_editBoxes);
-    append(m_comboBoxes);
-    append(m_browseBoxes);
-    append(m_colorBoxes);
-    return fields;
-}
-
-QString TRWGroup::GetParams() const {
-    QString params;
-    for (const TRWField* field : Fields()) {
-        if (!field->Checked())
-            continue;
-        const QString fragment = field->GetParam();
-        if (params.isEmpty())
-            params = fragment;
-        else
-            params +=
-                (field->IsBatchCommand() ? QStringLiteral("\r\n") : QStringLiteral(" ")) + fragment;
+TRWField* TRWGroup::FieldFor(const FieldModel* model) const {
+    for (const auto& field : m_fields) {
+        if (&field->Model() == model)
+            return field.get();
     }
-    return params;
+    return nullptr;
 }
 
-QString TRWGroup::GetParamsFor(const QString& name) const {
-    const QString lowered = name.toLower();
-    QString params;
-    for (const TRWField* field : Fields()) {
-        if (!field->Checked())
-            continue;
-        const QString fragment = field->GetParamFor(lowered);
-        if (params.isEmpty())
-            params = fragment;
-        else
-            params += u' ' + fragment;
-    }
-    return params;
+std::vector<TRWCheckBox*> TRWGroup::CheckBoxes() const {
+    return FieldsOf<TRWCheckBox>();
 }
 
-QString TRWGroup::GetPresetText() const {
-    QStringList lines{QStringLiteral("[Class = ") + Name + u']'};
-    if (RequireExe)
-        lines.append(QStringLiteral("Run = ") + boolText(Run));
-    for (const TRWField* field : Fields())
-        lines.append(field->GetPresetEntry());
-    return lines.join(QStringLiteral("\r\n"));
+std::vector<TRWEditBox*> TRWGroup::EditBoxes() const {
+    return FieldsOf<TRWEditBox>();
 }
 
-void TRWGroup::LoadPresetField(const QString& entryLine, bool ticked, const QString& value) {
-    for (TRWField* field : Fields()) {
-        if (field->Loaded())
-            continue;
-        if (entryLine != QStringLiteral("[Field = ") + field->Check()->text() + u']')
-            continue;
-        field->SetChecked(ticked);
-        field->LoadPresetValue(value);
-        field->SetLoaded(true);
-        return;
-    }
+std::vector<TRWComboBox*> TRWGroup::ComboBoxes() const {
+    return FieldsOf<TRWComboBox>();
 }
 
-void TRWGroup::BeginPresetLoad() {
-    for (TRWField* field : Fields())
-        field->SetLoaded(false);
+std::vector<TRWBrowseBox*> TRWGroup::BrowseBoxes() const {
+    return FieldsOf<TRWBrowseBox>();
 }
 
-void TRWGroup::EndPresetLoad() {
-    for (TRWField* field : Fields())
-        field->SetLoaded(true);
-}
-
-void TRWGroup::Reset() {
-    Run = false;
-    for (TRWField* field : Fields())
-        field->Reset();
-}
-
-void TRWGroup::ClearEmptyFields() {
-    const auto clear = [this](const auto& list) {
-        for (const auto& field : list) {
-            if (field->Checked() && field->ValueText().isEmpty()) {
-                field->Reset();
-                m_host.setModified();
-            }
-        }
-    };
-    clear(m_editBoxes);
-    clear(m_comboBoxes);
-    clear(m_browseBoxes);
+std::vector<TRWColorBox*> TRWGroup::ColorBoxes() const {
+    return FieldsOf<TRWColorBox>();
 }
 
 } // namespace rw

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runwright/core/fields/Value.h"
+#include "runwright/core/fields/GroupModel.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,62 +23,43 @@ class TRWComboBox;
 class TRWBrowseBox;
 class TRWColorBox;
 
-// One tool of the loaded specification: its tab page, the frame on it, and its option fields,
-// laid out in columns. The rest of the program reaches the fields only through the group.
+// The page of one tool group: its tab, the frame on it, and the controls of its fields, laid out
+// in columns in the order the specification declares them, each bound to its field's model.
 class TRWGroup {
 public:
-    TRWGroup(GroupHost& host, QTabWidget* tabs, QMenu* tabMenu, const QString& Name,
-             const QString& Caption, const QString& ExeFilter, bool RequireExe);
+    TRWGroup(GroupHost& host, GroupModel& model, QTabWidget* tabs, QMenu* tabMenu);
     ~TRWGroup();
     TRWGroup(const TRWGroup&) = delete;
     TRWGroup& operator=(const TRWGroup&) = delete;
 
-    void AddLabelBox(const QString& Text);
-    void AddSpaces(int Count);
-    void AddCheckBox(const QString& Name, const QString& Param, const QString& Groups,
-                     const QString& Hint, bool Bold, int Width, bool BatchCommand);
-    void AddEditBox(const QString& Name, const QString& Param, const QString& Groups,
-                    const QString& Hint, bool Bold, int Width, const TValue& Value);
-    void AddComboBox(const QString& Name, const QString& Param, const QString& Groups,
-                     const QString& Hint, const QString& Default, bool Bold, int Width);
-    void AddComboOption(const QString& Caption, const QString& Value);
-    void AddBrowseBox(const QString& Name, const QString& Param, const QString& Groups,
-                      const QString& Hint, const QString& Filter, bool Bold, int Width,
-                      const QString& Type);
-    void AddColorBox(const QString& Name, const QString& Param, const QString& Groups,
-                     const QString& Hint, bool Bold, int Width, int Color);
-
-    QString GetParams() const;
-    QString GetParamsFor(const QString& name) const;
-    QString GetPresetText() const;
-    void LoadPresetField(const QString& entryLine, bool ticked, const QString& value);
-    void BeginPresetLoad();
-    void EndPresetLoad();
-    void Reset();
-    void ClearEmptyFields();
-
+    GroupModel& Model() const { return m_model; }
+    // Appends an item to the group's model and its controls to the page: the field's controls,
+    // or null for a label or spaces.
+    TRWField* Add(const FieldSpec& spec);
     QWidget* TabSheet() const;
     QGroupBox* Frame() const;
     int NextLeft() const { return m_nextLeft; }
     int NextTop() const { return m_nextTop; }
 
     const std::vector<std::unique_ptr<TRWLabelBox>>& LabelBoxes() const { return m_labelBoxes; }
-    const std::vector<std::unique_ptr<TRWCheckBox>>& CheckBoxes() const { return m_checkBoxes; }
-    const std::vector<std::unique_ptr<TRWEditBox>>& EditBoxes() const { return m_editBoxes; }
-    const std::vector<std::unique_ptr<TRWComboBox>>& ComboBoxes() const { return m_comboBoxes; }
-    const std::vector<std::unique_ptr<TRWBrowseBox>>& BrowseBoxes() const { return m_browseBoxes; }
-    const std::vector<std::unique_ptr<TRWColorBox>>& ColorBoxes() const { return m_colorBoxes; }
-    // Every field but the labels, in the order all operations visit them: check boxes, edit
-    // boxes, combo boxes, browse boxes, colour boxes, each kind in declaration order.
-    std::vector<TRWField*> Fields() const;
-
-    // Read and written directly by the batch, stage, preset and tool-path code.
-    bool RequireExe = false;
-    QString ExeFilter;
-    QString ToolPath;
-    QString Name;
-    bool Run = false;
-    QString ClassParam;
+    // The field controls in declaration order.
+    const std::vector<std::unique_ptr<TRWField>>& Fields() const { return m_fields; }
+    // The controls bound to model, or null.
+    TRWField* FieldFor(const FieldModel* model) const;
+    // The controls of one kind, in declaration order.
+    template <typename Kind> std::vector<Kind*> FieldsOf() const {
+        std::vector<Kind*> fields;
+        for (const auto& field : m_fields) {
+            if (auto* kind = dynamic_cast<Kind*>(field.get()))
+                fields.push_back(kind);
+        }
+        return fields;
+    }
+    std::vector<TRWCheckBox*> CheckBoxes() const;
+    std::vector<TRWEditBox*> EditBoxes() const;
+    std::vector<TRWComboBox*> ComboBoxes() const;
+    std::vector<TRWBrowseBox*> BrowseBoxes() const;
+    std::vector<TRWColorBox*> ColorBoxes() const;
 
 private:
     class FrameWatcher;
@@ -90,11 +71,13 @@ private:
     static int ClampWidth(int width);
 
     void FitRow(int h);
-    // Fits a row, makes the field at the cursor, appends it to its kind's list, and moves down.
-    template <typename Field, typename... Args>
-    void Place(std::vector<std::unique_ptr<Field>>& list, int width, const Args&... args);
+    void Place(const FieldSpec& item, FieldModel* field);
+    void AddLabelBox(const QString& text);
+    void AddSpaces(int count);
+    void AddField(FieldModel& model);
 
     GroupHost& m_host;
+    GroupModel& m_model;
     // Owned by the group; the tab widget is its parent, so it may go first when the window does.
     QPointer<QWidget> m_tabSheet;
     QGroupBox* m_frame = nullptr; // owned by the tab sheet
@@ -102,11 +85,7 @@ private:
     int m_nextLeft = 8;
     int m_nextTop = 16;
     std::vector<std::unique_ptr<TRWLabelBox>> m_labelBoxes;
-    std::vector<std::unique_ptr<TRWCheckBox>> m_checkBoxes;
-    std::vector<std::unique_ptr<TRWEditBox>> m_editBoxes;
-    std::vector<std::unique_ptr<TRWComboBox>> m_comboBoxes;
-    std::vector<std::unique_ptr<TRWBrowseBox>> m_browseBoxes;
-    std::vector<std::unique_ptr<TRWColorBox>> m_colorBoxes;
+    std::vector<std::unique_ptr<TRWField>> m_fields;
 };
 
 } // namespace rw

@@ -19,9 +19,6 @@ public:
     virtual void setModified() = 0;
     // Shows a field's details text in the details box.
     virtual void showDetails(const QString& text) = 0;
-    // The five path variables ($BasePath, $FilePath, $FileExt, $FileName, $FileDest) expanded;
-    // for the script, each value marked (MarkValue) so that it is quoted where it lands.
-    virtual QString expandPathVariables(const QString& text) const = 0;
     // Dialogs for the browse and colour buttons, owned by dialogOwner().
     virtual platform::Dialogs& dialogs() = 0;
     virtual QWidget* dialogOwner() = 0;

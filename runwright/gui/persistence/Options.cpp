@@ -1,8 +1,8 @@
 #include "runwright/gui/persistence/Options.h"
 
 #include "common/KeyValue.h"
-#include "runwright/gui/fields/Group.h"
-#include "runwright/gui/persistence/ToolPaths.h"
+#include "runwright/core/fields/GroupModel.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
 
@@ -75,7 +75,7 @@ OptionsValues OptionsFromWorkspace(const TfrmMain& main) {
     OptionsValues values;
     values.Transparency = TransparencyFromOpacity(main.windowOpacity());
     values.RecentFiles = QString::number(ws.RecentCount);
-    for (const std::unique_ptr<TRWGroup>& group : ws.Groups) {
+    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
         if (group->RequireExe)
             values.ToolRows.append({group->Name, group->ToolPath});
     }

@@ -3,9 +3,8 @@
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
-#include "runwright/core/presets/PresetFile.h"
+#include "runwright/core/presets/WorkspacePreset.h"
 #include "runwright/gui/batch/Stages.h"
-#include "runwright/gui/fields/Group.h"
 #include "runwright/gui/specification/Catalogue.h"
 #include "runwright/gui/window/Main.h"
 
@@ -48,18 +47,12 @@ void markSpecificationItem(TfrmMain& main, const QString& specFile) {
 }
 
 // Carries out what the reader finds in a preset on the main window's workspace.
-class WindowPresetTarget final : public PresetTarget {
+class WindowPresetTarget final : public WorkspacePresetTarget {
 public:
     WindowPresetTarget(TfrmMain& main, bool importMode)
-        : m_main(main)
+        : WorkspacePresetTarget(main.ws)
+        , m_main(main)
         , m_importMode(importMode) {}
-
-    QStringList GroupNames() const override {
-        QStringList names;
-        for (const auto& group : m_main.ws.Groups)
-            names.append(group->Name);
-        return names;
-    }
 
     bool SpecFile(const QString& specFile) override {
         Workspace& ws = m_main.ws;
@@ -95,29 +88,11 @@ public:
 
     void InputFile(const QString& path) override { m_main.SetInputFile(path); }
 
-    void SetRun(int index) override {
-        if (TRWGroup* g = group(index))
-            g->Run = true;
-    }
-
-    void LoadField(int index, const QString& entryLine, bool ticked,
-                   const QString& value) override {
-        if (TRWGroup* g = group(index))
-            g->LoadPresetField(entryLine, ticked, value);
-    }
-
     void MissingEquals(const QString& text) override {
         m_main.platform().dialogs.programError(text);
     }
 
 private:
-    TRWGroup* group(int index) const {
-        const auto& groups = m_main.ws.Groups;
-        if (index < 0 || static_cast<std::size_t>(index) >= groups.size())
-            return nullptr;
-        return groups[static_cast<std::size_t>(index)].get();
-    }
-
     void resetGroups() {
         for (const auto& group : m_main.ws.Groups)
             group->Reset();
@@ -136,7 +111,7 @@ void tickStagesFromGroups(TfrmMain& main) {
         const QSignalBlocker blocker(list);
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* row = list->item(i);
-            if (const TRWGroup* group = StageGroup(main, row))
+            if (const GroupModel* group = StageGroup(main, row))
                 row->setCheckState(group->Run ? Qt::Checked : Qt::Unchecked);
         }
     }
@@ -146,14 +121,11 @@ void tickStagesFromGroups(TfrmMain& main) {
 } // namespace
 
 bool WritePreset(TfrmMain& main, const QString& path) {
-    PresetHeader header{main.ws.SpecFile, std::nullopt};
+    std::optional<QString> inputFile;
     if (main.ui.chkRememberFile->isChecked())
-        header.File = main.ui.txtFile->text();
-    QStringList blocks;
-    for (const auto& group : main.ws.Groups)
-        blocks.append(group->GetPresetText());
+        inputFile = main.ui.txtFile->text();
     QString error;
-    if (!saveFile(path, PresetFileText(header, blocks), &error)) {
+    if (!saveFile(path, PresetText(main.ws, inputFile), &error)) {
         main.platform().dialogs.error(error);
         return false;
     }
@@ -173,9 +145,7 @@ bool ReadPreset(TfrmMain& main, const QString& path, bool importMode) {
         return false;
     }
     WindowPresetTarget target(main, importMode);
-    main.ws.LineNumber = ReadPresetLines(lines, target);
-    for (const auto& group : main.ws.Groups)
-        group->EndPresetLoad();
+    ApplyPresetLines(main.ws, lines, target);
     tickStagesFromGroups(main);
     main.ws.Modified = false;
     return true;

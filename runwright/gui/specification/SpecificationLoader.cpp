@@ -2,11 +2,11 @@
 
 #include "common/MenuText.h"
 #include "common/TextLines.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/gui/batch/InputFile.h"
 #include "runwright/gui/batch/Stages.h"
 #include "runwright/gui/fields/Group.h"
-#include "runwright/gui/persistence/ToolPaths.h"
 #include "runwright/gui/specification/Links.h"
 #include "runwright/gui/window/Main.h"
 
@@ -23,8 +23,6 @@
 namespace rw {
 
 namespace {
-
-const QString Unknown = QStringLiteral("Unknowen");
 
 // What a freshly loaded specification allows: preset and input-file commands on, every run
 // command off until an input file is chosen.
@@ -44,74 +42,18 @@ void SetLoadedCommandStates(MainUi& ui) {
     EnableRunControls(ui, false);
 }
 
-// Appends a group to Groups; a stage also gets its run-stage items and its stage-list row.
-TRWGroup& AddGroup(TfrmMain& main, const GroupSpec& spec) {
-    main.ws.Groups.push_back(std::make_unique<TRWGroup>(main, main.ui.tabMain, main.ui.mnuTab,
-                                                        spec.Name, spec.Caption, spec.ExeFilter,
-                                                        spec.RequireExe));
-    if (spec.RequireExe) {
-        const int index = static_cast<int>(main.ws.Groups.size() - 1);
-        AddStageMenuItems(main.ui, spec.Name, index);
-        AddStageRow(main.ui.lstStages, spec.Name, index);
+// One page per group; a stage also gets its run-stage items and its stage-list row.
+void AddPages(TfrmMain& main) {
+    for (std::size_t i = 0; i < main.ws.Groups.size(); ++i) {
+        GroupModel& group = *main.ws.Groups[i];
+        main.Pages.push_back(
+            std::make_unique<TRWGroup>(main, group, main.ui.tabMain, main.ui.mnuTab));
+        if (group.RequireExe) {
+            const int index = static_cast<int>(i);
+            AddStageMenuItems(main.ui, group.Name, index);
+            AddStageRow(main.ui.lstStages, group.Name, index);
+        }
     }
-    return *main.ws.Groups.back();
-}
-
-void AddField(TRWGroup& group, const FieldSpec& field) {
-    switch (field.Kind) {
-    case FieldKind::LabelBox:
-        group.AddLabelBox(field.Name);
-        break;
-    case FieldKind::Spaces:
-        group.AddSpaces(field.Count);
-        break;
-    case FieldKind::CheckBox:
-        group.AddCheckBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold,
-                          field.Width, field.BatchCommand);
-        break;
-    case FieldKind::EditBox:
-        group.AddEditBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold, field.Width,
-                         field.Value);
-        break;
-    case FieldKind::ComboBox:
-        group.AddComboBox(field.Name, field.Param, field.Groups, field.Hint, field.Default,
-                          field.Bold, field.Width);
-        for (const ComboOption& option : field.Options)
-            group.AddComboOption(option.Label, option.Value);
-        break;
-    case FieldKind::BrowseBox:
-        group.AddBrowseBox(field.Name, field.Param, field.Groups, field.Hint, field.Filter,
-                           field.Bold, field.Width, field.Type);
-        break;
-    case FieldKind::ColorBox:
-        group.AddColorBox(field.Name, field.Param, field.Groups, field.Hint, field.Bold,
-                          field.Width, field.Color);
-        break;
-    }
-}
-
-// Everything the file declared as far as it was read, in file order.
-void Apply(TfrmMain& main, const Specification& spec) {
-    Workspace& ws = main.ws;
-    if (spec.SpecName)
-        ws.SpecName = *spec.SpecName;
-    if (spec.SpecAuthor)
-        ws.SpecAuthor = *spec.SpecAuthor;
-    if (spec.SpecProgram) {
-        ws.SpecProgram = *spec.SpecProgram;
-        ws.BrowseGameCaption = *spec.SpecProgram + QStringLiteral(" Path:");
-    }
-    if (spec.Filter)
-        ws.InputFileFilter = *spec.Filter;
-    for (const QString& link : spec.Links)
-        AddLink(main, link);
-    ws.BatchCommands = spec.BatchCommands;
-    for (const GroupSpec& groupSpec : spec.Groups) {
-        TRWGroup& group = AddGroup(main, groupSpec);
-        for (const FieldSpec& field : groupSpec.Fields)
-            AddField(group, field);
-    }
-    ws.LineNumber = spec.LineNumber;
 }
 
 } // namespace
@@ -130,9 +72,10 @@ void DestroyGroups(TfrmMain& main) {
     const bool shown = tabs && tabs->isVisible();
     if (shown)
         tabs->hide();
-    auto& groups = main.ws.Groups;
-    while (!groups.empty())
-        groups.pop_back();
+    auto& pages = main.Pages;
+    while (!pages.empty())
+        pages.pop_back();
+    main.ws.Groups.clear();
     if (shown)
         tabs->show();
 }
@@ -152,16 +95,11 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
     ClearLinks(main);
 
     SetLoadedCommandStates(ui);
-    ws.SpecFile = file.fileName();
+    BeginSpecification(ws, file.fileName());
     ui.txtFile->clear();
     // The details of the previous specification's fields, or why a preset's could not load.
     ui.txtDetails->clear();
-    ws.SpecAuthor = Unknown;
-    ws.SpecName = Unknown;
-    ws.SpecProgram = Unknown;
-    ws.BatchCommands.clear();
 
-    ws.LineNumber = 0;
     QStringList lines;
     QString error;
     if (!readTextLines(path, lines, &error)) {
@@ -169,7 +107,10 @@ void LoadSpecification(TfrmMain& main, const QString& path) {
         return;
     }
     const Specification spec = ParseSpecification(lines);
-    Apply(main, spec);
+    for (const QString& link : spec.Links)
+        AddLink(main, link);
+    ApplySpecification(ws, spec);
+    AddPages(main);
     if (spec.Error) {
         main.platform().dialogs.programError(spec.Error->text());
         return;

@@ -41,7 +41,7 @@ namespace rw {
 namespace {
 
 // The group whose page is showing; pages are in the order of Groups.
-TRWGroup* activeGroup(TfrmMain& main) {
+GroupModel* activeGroup(TfrmMain& main) {
     const int index = main.ui.tabMain->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= main.ws.Groups.size())
         return nullptr;
@@ -205,12 +205,6 @@ void TfrmMain::showDetails(const QString& text) {
     ui.txtDetails->setPlainText(text);
 }
 
-QString TfrmMain::expandPathVariables(const QString& text) const {
-    // Field fragments only ever end up in the script, where each value is quoted for its place.
-    return MarkedPathVariables(text,
-                               {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest});
-}
-
 platform::Dialogs& TfrmMain::dialogs() {
     return m_platform.dialogs;
 }
@@ -285,8 +279,10 @@ void TfrmMain::cmdExitClick() {
 }
 
 void TfrmMain::cmdClearEmptyFieldsClick() {
-    for (const auto& group : ws.Groups)
-        group->ClearEmptyFields();
+    for (const auto& group : ws.Groups) {
+        if (group->ClearEmptyFields())
+            ws.Modified = true;
+    }
 }
 
 void TfrmMain::cmdShowDetailsClick() {
@@ -307,15 +303,17 @@ void TfrmMain::cmdOnlineHelpClick() {
 }
 
 void TfrmMain::cmdTabResetClick() {
-    if (TRWGroup* group = activeGroup(*this)) {
+    if (GroupModel* group = activeGroup(*this)) {
         group->Reset();
         ws.Modified = true;
     }
 }
 
 void TfrmMain::cmdTabClearEmptyFieldsClick() {
-    if (TRWGroup* group = activeGroup(*this))
-        group->ClearEmptyFields();
+    if (GroupModel* group = activeGroup(*this)) {
+        if (group->ClearEmptyFields())
+            ws.Modified = true;
+    }
 }
 
 void TfrmMain::cmdAboutRunwrightClick() {

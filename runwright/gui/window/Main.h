@@ -3,8 +3,8 @@
 #include "platform/Platform.h"
 #include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/fields/GroupHost.h"
-#include "runwright/gui/specification/Workspace.h"
 #include "runwright/gui/window/MainUi.h"
 
 #include <QMainWindow>
@@ -19,6 +19,7 @@ namespace rw {
 
 class RunController;
 class TfrmAbout;
+class TRWGroup;
 class TfrmOptions;
 
 // The main window: it owns the workspace and every control, and wires the controls to the
@@ -32,6 +33,8 @@ public:
 
     Workspace ws;
     MainUi ui;
+    // One page per group of ws.Groups, in the same order.
+    std::vector<std::unique_ptr<TRWGroup>> Pages;
 
     platform::Platform& platform() { return m_platform; }
     const platform::Platform& platform() const { return m_platform; }
@@ -126,7 +129,6 @@ public:
     // GroupHost
     void setModified() override;
     void showDetails(const QString& text) override;
-    QString expandPathVariables(const QString& text) const override;
     platform::Dialogs& dialogs() override;
     QWidget* dialogOwner() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Version.h"
+#include "runwright/core/fields/GroupModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 namespace rw {
 
-class TRWGroup;
+struct Specification;
 
 // The state the main window keeps for the whole run: the loaded specification's model, the input
 // file's parts, the current preset and the lists the settings file keeps.
@@ -32,7 +33,7 @@ struct Workspace {
     // read from it.
     bool ToolPathsUnread = false;
     QString Version = runwrightVersion();
-    std::vector<std::unique_ptr<TRWGroup>> Groups;
+    std::vector<std::unique_ptr<GroupModel>> Groups;
     int LineNumber = 0;
     QString PresetFile;
     QStringList RecentFiles;
@@ -50,6 +51,19 @@ struct Workspace {
     QString BrowseGameCaption = QStringLiteral("Base Path:");
 
     bool HasGroups() const { return !Groups.empty(); }
+    // The group at index, or null.
+    GroupModel* Group(qsizetype index) const;
+    // Field option text with the five path variables' values marked for the script.
+    QString ExpandPathVariables(const QString& text) const;
+    ParamExpander Expander() const;
 };
+
+// A new specification is being loaded from the file named fileName: the previous one's groups,
+// template and names go.
+void BeginSpecification(Workspace& ws, const QString& fileName);
+
+// What a read specification declares, as far as it was read: the names, the input-file filter,
+// the template and one group model per group. Its links are the window's.
+void ApplySpecification(Workspace& ws, const Specification& spec);
 
 } // namespace rw

@@ -1,11 +1,11 @@
-#include "runwright/gui/persistence/ToolPaths.h"
+#include "runwright/core/settings/ToolPaths.h"
 
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
+#include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPathsFile.h"
-#include "runwright/gui/fields/Group.h"
-#include "runwright/gui/specification/Workspace.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -61,7 +61,7 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
 }
 
 void SetToolPath(Workspace& ws, const QString& Name, const QString& Path) {
-    for (const std::unique_ptr<TRWGroup>& group : ws.Groups) {
+    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
         if (group->Name == Name) {
             group->ToolPath = Path;
             return;
@@ -70,7 +70,7 @@ void SetToolPath(Workspace& ws, const QString& Name, const QString& Path) {
 }
 
 QString GetExeFilter(const Workspace& ws, const QString& Name) {
-    for (const std::unique_ptr<TRWGroup>& group : ws.Groups) {
+    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
         if (group->Name == Name)
             return group->ExeFilter;
     }

@@ -1,0 +1,79 @@
+#include "runwright/core/script/WorkspaceScript.h"
+
+#include "common/Executable.h"
+#include "runwright/core/script/ScriptFormat.h"
+#include "runwright/core/script/ScriptText.h"
+#include "runwright/core/specification/Workspace.h"
+
+#include <QFileInfo>
+
+namespace rw {
+
+QList<ScriptGroup> ScriptGroups(const Workspace& ws) {
+    QList<ScriptGroup> groups;
+    for (const auto& group : ws.Groups)
+        groups.append(
+            {group->Name, group->RequireExe, group->Run, group->ToolPath, group->ClassParam});
+    return groups;
+}
+
+BatchContext MakeBatchContext(const Workspace& ws, const ScriptSettings& settings) {
+    BatchContext context;
+    context.paths = {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest};
+    context.Version = ws.Version;
+    context.ViewLogAfterCompile = settings.ViewLogAfterCompile;
+    context.RWLVPath = executablePath(settings.programFolder, QStringLiteral("RWLV"));
+    context.now = settings.now;
+    context.groups = ScriptGroups(ws);
+    return context;
+}
+
+void AssembleClassParam(Workspace& ws, std::size_t index) {
+    GroupModel& group = *ws.Groups[index];
+    const ParamExpander expand = ws.Expander();
+    QStringList others;
+    for (std::size_t j = 0; j < ws.Groups.size(); ++j) {
+        if (j != index)
+            others.append(ws.Groups[j]->GetParamsFor(group.Name, expand));
+    }
+    group.ClassParam = JoinClassParam(group.GetParams(expand), others);
+}
+
+std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& settings,
+                                      QString* error) {
+    const QStringList missing = MissingTools(ScriptGroups(ws));
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = MissingToolsMessage(missing);
+        return std::nullopt;
+    }
+    for (const auto& group : ws.Groups) {
+        if (group->ClearEmptyFields())
+            ws.Modified = true;
+    }
+    for (std::size_t i = 0; i < ws.Groups.size(); ++i)
+        AssembleClassParam(ws, i);
+    return FullScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings));
+}
+
+std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
+                                       const ScriptSettings& settings, QString* error) {
+    GroupModel* group = ws.Group(groupIndex);
+    if (!group)
+        return std::nullopt;
+    if (!QFileInfo(group->ToolPath).isFile()) {
+        if (error)
+            *error = MissingStageToolMessage(group->Name);
+        return std::nullopt;
+    }
+    if (group->ClearEmptyFields())
+        ws.Modified = true;
+    AssembleClassParam(ws, static_cast<std::size_t>(groupIndex));
+    return StageScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings), groupIndex);
+}
+
+QString ScriptPath(const QString& programFolder) {
+    return programFolder + u'/' + scriptFormat().fileName;
+}
+
+} // namespace rw

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "runwright/core/script/Variables.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <optional>
+
+namespace rw {
+
+struct Workspace;
+
+// What a script needs besides the workspace.
+struct ScriptSettings {
+    QString programFolder;
+    bool ViewLogAfterCompile = false;
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+// The groups as a script line may name them.
+QList<ScriptGroup> ScriptGroups(const Workspace& ws);
+
+// The variables' values for a script written now.
+BatchContext MakeBatchContext(const Workspace& ws, const ScriptSettings& settings);
+
+// The group at index gets its ClassParam from its own ticked fields and those of the other groups
+// that address it.
+void AssembleClassParam(Workspace& ws, std::size_t index);
+
+// The lines of Run's script: the ticked stages' tools are checked, ticked fields with an empty
+// value are reset (the workspace is then modified), every ClassParam is assembled and the
+// template expanded. Nothing, with the message for the user in *error, when a tool is missing.
+std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& settings,
+                                      QString* error);
+
+// The same for the stage at groupIndex alone, ticked or not.
+std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
+                                       const ScriptSettings& settings, QString* error);
+
+// The run script beside the program.
+QString ScriptPath(const QString& programFolder);
+
+} // namespace rw
