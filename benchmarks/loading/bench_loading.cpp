@@ -4,7 +4,9 @@
 //   preset   a preset of 100,000 and 1,000,000 field entries opened over a loaded specification;
 //   bytes    specifications of 10 MB and 100 MB (1,000 groups with long hints).
 // Each table prints the time per unit and its ratio to the first (smallest) row, which is the
-// floor: linear growth keeps the ratio near 1. It never fails on speed.
+// floor: linear growth keeps the ratio near 1. It prints the processor time beside the wall
+// time: on a busy machine the wall time swings with the load, the processor time much less. It
+// never fails on speed.
 //
 //   bench_loading [--groups 1000,5000,20000] [--entries 100000,1000000] [--mb 10,100]
 //
@@ -23,11 +25,27 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace rw;
 
 namespace {
+
+// Wall time and this process's processor time since it was made.
+struct Stopwatch {
+    QElapsedTimer wall;
+    std::clock_t cpu = std::clock();
+    Stopwatch() { wall.start(); }
+    double seconds() const { return double(wall.nsecsElapsed()) / 1e9; }
+    double cpuSeconds() const { return double(std::clock() - cpu) / CLOCKS_PER_SEC; }
+};
+
+struct Row {
+    qint64 units;
+    double seconds;
+    double cpuSeconds;
+};
 
 QList<qint64> numbers(const QStringList& arguments, const QString& option, QList<qint64> fallback) {
     const qsizetype at = arguments.indexOf(option);
@@ -86,28 +104,27 @@ struct Bench {
     }
 
     // Chooses the specification from the menu as the user does, until the window has drawn.
-    double choose() {
-        QElapsedTimer timer;
-        timer.start();
+    Row choose(qint64 units) {
+        const Stopwatch stopwatch;
         main->ui.grpSpecifications->actions().constFirst()->trigger();
         QApplication::processEvents();
         main->repaint();
-        return double(timer.nsecsElapsed()) / 1e9;
+        return {units, stopwatch.seconds(), stopwatch.cpuSeconds()};
     }
 };
 
-struct Row {
-    qint64 units;
-    double seconds;
-};
-
 void printTable(const char* title, const char* unit, const QList<Row>& rows) {
-    std::printf("\n%s\n%12s %10s %14s %8s\n", title, unit, "seconds", "us per unit", "ratio");
-    const double floor = rows.isEmpty() ? 1 : rows[0].seconds / double(rows[0].units);
+    std::printf("\n%s\n%12s %10s %14s %8s %10s %10s\n", title, unit, "seconds", "us per unit",
+                "ratio", "cpu s", "cpu ratio");
+    if (rows.isEmpty())
+        return;
+    const double floor = rows[0].seconds / double(rows[0].units);
+    const double cpuFloor = rows[0].cpuSeconds / double(rows[0].units);
     for (const Row& row : rows) {
         const double perUnit = row.seconds / double(row.units);
-        std::printf("%12lld %10.3f %14.2f %8.2f\n", row.units, row.seconds, perUnit * 1e6,
-                    perUnit / floor);
+        const double cpuPerUnit = row.cpuSeconds / double(row.units);
+        std::printf("%12lld %10.3f %14.2f %8.2f %10.3f %10.2f\n", row.units, row.seconds,
+                    perUnit * 1e6, perUnit / floor, row.cpuSeconds, cpuPerUnit / cpuFloor);
     }
     std::fflush(stdout);
 }
@@ -123,7 +140,7 @@ int main(int argc, char** argv) {
     QList<Row> groups;
     for (const qint64 count : numbers(arguments, QStringLiteral("--groups"), {1000, 5000, 20000})) {
         Bench bench(specificationText(count));
-        groups.append({count, bench.choose()});
+        groups.append(bench.choose(count));
         if (bench.main->ws.Groups.size() != std::size_t(count))
             std::fprintf(stderr, "only %zu groups loaded\n", bench.main->ws.Groups.size());
         std::fprintf(stderr, "%lld groups: %.3f s\n", count, groups.back().seconds);
@@ -134,7 +151,7 @@ int main(int argc, char** argv) {
     constexpr qint64 PresetGroups = 1000;
     for (const qint64 count : numbers(arguments, QStringLiteral("--entries"), {100000, 1000000})) {
         Bench bench(specificationText(PresetGroups));
-        bench.choose();
+        bench.choose(PresetGroups);
         QByteArray preset = "RWP200\r\n\r\n[Header]\r\nSpecFile = bench.rws\r\nFile =\r\n\r\n";
         const qint64 perGroup = count / PresetGroups;
         for (qint64 g = 0; g < PresetGroups; ++g) {
@@ -148,11 +165,10 @@ int main(int argc, char** argv) {
         }
         const QString path = bench.dir.filePath(QStringLiteral("bench.rwp"));
         writeFile(path, preset);
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch stopwatch;
         bench.main->OpenPreset(path, false);
         QApplication::processEvents();
-        entries.append({perGroup * PresetGroups, double(timer.nsecsElapsed()) / 1e9});
+        entries.append({perGroup * PresetGroups, stopwatch.seconds(), stopwatch.cpuSeconds()});
         std::fprintf(stderr, "%lld entries: %.3f s\n", count, entries.back().seconds);
     }
     printTable("Opening a preset of n field entries (1,000 groups)", "entries", entries);
@@ -162,9 +178,8 @@ int main(int argc, char** argv) {
     for (const qint64 mb : numbers(arguments, QStringLiteral("--mb"), {10, 100})) {
         const QByteArray text = specificationText(ByteGroups, mb * 1000 * 1000 / ByteGroups);
         Bench bench(text);
-        const double seconds = bench.choose();
-        bytes.append({mb, seconds});
-        std::fprintf(stderr, "%lld MB: %.3f s\n", mb, seconds);
+        bytes.append(bench.choose(mb));
+        std::fprintf(stderr, "%lld MB: %.3f s\n", mb, bytes.back().seconds);
     }
     printTable("Choosing a specification of n MB (1,000 groups, long hints)", "MB", bytes);
     return 0;

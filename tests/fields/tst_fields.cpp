@@ -10,6 +10,7 @@
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/fields/GroupHost.h"
 #include "runwright/gui/fields/LabelBox.h"
+#include "runwright/gui/widgets/PageTabs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -91,7 +91,7 @@ struct Fixture {
         return [this](const QString& text) { return ExpandPathVariables(text, host.variables); };
     }
     TestHost host;
-    QTabWidget tabs;
+    PageTabs tabs;
     QMenu menu;
     std::unique_ptr<GroupModel> model;
     std::unique_ptr<TRWGroup> group;

@@ -1,4 +1,4 @@
-#include "runwright/gui/window/PageTabs.h"
+#include "runwright/gui/widgets/PageTabs.h"
 
 #include <QApplication>
 #include <QImage>

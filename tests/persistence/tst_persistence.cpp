@@ -12,6 +12,7 @@
 #include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/PresetIO.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
@@ -29,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

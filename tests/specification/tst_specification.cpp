@@ -11,6 +11,7 @@
 #include "runwright/gui/fields/LabelBox.h"
 #include "runwright/gui/specification/Links.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>

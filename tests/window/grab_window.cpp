@@ -6,6 +6,7 @@
 #include "platform/qt/QtSystem.h"
 #include "runwright/core/ProgramFacts.h"
 #include "runwright/gui/persistence/Options.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
 
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>

@@ -6,6 +6,7 @@
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/specification/Catalogue.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

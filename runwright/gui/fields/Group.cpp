@@ -9,38 +9,16 @@
 #include "runwright/gui/fields/FieldFrame.h"
 #include "runwright/gui/fields/GroupHost.h"
 #include "runwright/gui/fields/LabelBox.h"
+#include "runwright/gui/widgets/PageTabs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QStyleOptionTabWidgetFrame>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace rw {
-
-namespace {
-
-// The style option a tab widget lays its pages out with. It is built by a protected member, so
-// it is reached through a derived class's member pointer.
-struct TabWidgetAccess : QTabWidget {
-    static void initFrame(const QTabWidget& tabs, QStyleOptionTabWidgetFrame& option) {
-        (tabs.*(&TabWidgetAccess::initStyleOption))(&option);
-    }
-};
-
-// The size a page of tabs has once laid out. A hidden tab widget (the window is built before it
-// is shown) places its pages only when it is shown, so the size comes from the style, exactly as
-// the tab widget computes it.
-QSize pageSize(const QTabWidget& tabs) {
-    QStyleOptionTabWidgetFrame option;
-    TabWidgetAccess::initFrame(tabs, option);
-    return tabs.style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, &tabs).size();
-}
-
-} // namespace
 
 // Empties the details box when the mouse moves over the frame itself, not over a field control.
 class TRWGroup::FrameWatcher final : public QObject {
@@ -92,7 +70,7 @@ constexpr FieldControls fieldControls[] = {
 
 } // namespace
 
-TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, QTabWidget* tabs, QMenu* tabMenu)
+TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, PageTabs* tabs, QMenu* tabMenu)
     : m_host(host)
     , m_model(model) {
     auto* page = new QWidget; // owned by tabs once added
@@ -100,7 +78,7 @@ TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, QTabWidget* tabs, QMenu* 
     tabs->addTab(page, model.Name);
     // Every page has the size of the first. Asking the style again would lay the whole tab bar
     // out once per page, which makes loading many groups take time that grows with their square.
-    const QSize client = tabs->count() > 1 ? tabs->widget(0)->size() : pageSize(*tabs);
+    const QSize client = tabs->count() > 1 ? tabs->widget(0)->size() : tabs->pageSize();
     page->resize(client);
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     if (tabMenu) {

@@ -10,9 +10,10 @@
 
 class QGroupBox;
 class QMenu;
-class QTabWidget;
 
 namespace rw {
+
+class PageTabs;
 
 class GroupHost;
 class TRWField;
@@ -27,7 +28,7 @@ class TRWColorBox;
 // in columns in the order the specification declares them, each bound to its field's model.
 class TRWGroup {
 public:
-    TRWGroup(GroupHost& host, GroupModel& model, QTabWidget* tabs, QMenu* tabMenu);
+    TRWGroup(GroupHost& host, GroupModel& model, PageTabs* tabs, QMenu* tabMenu);
     ~TRWGroup();
     TRWGroup(const TRWGroup&) = delete;
     TRWGroup& operator=(const TRWGroup&) = delete;

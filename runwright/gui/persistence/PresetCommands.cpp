@@ -6,6 +6,7 @@
 #include "runwright/gui/batch/InputFile.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
 
 namespace rw {
 

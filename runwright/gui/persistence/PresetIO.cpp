@@ -6,6 +6,7 @@
 #include "runwright/core/presets/WorkspacePreset.h"
 #include "runwright/gui/batch/Stages.h"
 #include "runwright/gui/specification/Catalogue.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTabWidget>
 
 namespace rw {
 

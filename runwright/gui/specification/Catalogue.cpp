@@ -1,6 +1,7 @@
 #include "runwright/gui/specification/Catalogue.h"
 
 #include "runwright/core/MainRules.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
 
 namespace rw {
 

@@ -8,6 +8,7 @@
 #include "runwright/gui/batch/Stages.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/specification/Links.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 namespace rw {
 
@@ -68,7 +68,7 @@ void DestroyGroups(TfrmMain& main) {
     // The last page goes first: removing the shown page makes the tab widget show the next one,
     // which touches every control on every page left, and the tab bar lays itself out again at
     // each removal while it is visible.
-    QTabWidget* tabs = main.ui.tabMain;
+    PageTabs* tabs = main.ui.tabMain;
     const bool shown = tabs && tabs->isVisible();
     if (shown)
         tabs->hide();

@@ -17,6 +17,7 @@
 #include "runwright/gui/specification/Catalogue.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/specification/Startup.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 

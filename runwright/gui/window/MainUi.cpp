@@ -2,6 +2,7 @@
 
 #include "platform/qt/ThemeIcon.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/gui/widgets/PageTabs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <optional>
@@ -149,7 +149,7 @@ void MainUi::build(QMainWindow* window) {
     cmdBrowse = place<QPushButton>(client, "cmdBrowse", 591, 375, 25, 25);
     cmdBrowse->setText(QStringLiteral("..."));
     cmdBrowse->setEnabled(false);
-    tabMain = place<QTabWidget>(client, "tabMain", 8, 26, 577, 345);
+    tabMain = place<PageTabs>(client, "tabMain", 8, 26, 577, 345);
     barMain = place<QToolBar>(client, "barMain", 0, 0, ClientWidth, 26);
     chkRememberFile = place<QCheckBox>(client, "chkRememberFile", 8, 376, 89, 21);
     chkRememberFile->setText(QStringLiteral("Remember File"));

@@ -10,12 +10,13 @@ class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
 
 namespace rw {
+
+class PageTabs;
 
 // Every control of the main window, by the name the rest of the program knows it by. The window
 // creates them (build) and owns them through Qt's parent chain; commands of every subsystem
@@ -26,7 +27,7 @@ struct MainUi {
 
     // The area below the menu bar that holds every control at its fixed place.
     QWidget* client = nullptr;
-    QTabWidget* tabMain = nullptr;
+    PageTabs* tabMain = nullptr;
     QPlainTextEdit* txtDetails = nullptr;
     QListWidget* lstStages = nullptr;
     QLabel* lblStages = nullptr;
