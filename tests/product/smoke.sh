@@ -17,40 +17,11 @@ build=$2
 source=$3
 artefacts=$4
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every half second until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local tries=$((seconds * 2))
-    while ((tries-- > 0)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.5
-    done
-    fail "timed out after ${seconds}s waiting for $what"
-}
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 

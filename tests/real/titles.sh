@@ -19,35 +19,7 @@ for tool in Xvfb xprop xdotool; do
     fi
 done
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local tries=$((seconds * 4))
-    while ((tries-- > 0)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.25
-    done
-    fail "timed out after ${seconds}s waiting for $what"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 # A program folder of its own, without the viewer beside the program: Launch RWLV then says so.
 mkdir -p "$tmp/prog" "$tmp/runtime"
