@@ -14,11 +14,15 @@ bool FakeShell::startProgram(const QString& program, const QStringList& argument
     return succeed;
 }
 
-bool FakeShell::startScript(const QString& scriptPath) {
+bool FakeShell::startScript(const QString& scriptPath, const ScriptOptions& options) {
     scripts.append(scriptPath);
+    scriptOptions.append(options);
     if (runScripts) {
+        QStringList arguments{scriptPath};
+        if (options.stopAtFirstFailure)
+            arguments.prepend(QStringLiteral("-e"));
         QProcess process;
-        process.start(QStringLiteral("/bin/sh"), {scriptPath});
+        process.start(QStringLiteral("/bin/sh"), arguments);
         process.waitForFinished(-1);
         lastScriptExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }

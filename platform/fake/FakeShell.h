@@ -18,13 +18,14 @@ public:
     QList<QUrl> openedUrls;
     QList<Started> programs;
     QStringList scripts;
+    QList<ScriptOptions> scriptOptions; // one per started script
     bool runScripts = false;
     int lastScriptExitCode = -1;
     bool succeed = true;
 
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
-    bool startScript(const QString& scriptPath) override;
+    bool startScript(const QString& scriptPath, const ScriptOptions& options) override;
 };
 
 } // namespace rw::platform

@@ -15,8 +15,9 @@ bool QtShell::startProgram(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments, QDir::currentPath());
 }
 
-QStringList QtShell::scriptCommand(const QString& scriptPath) {
+QStringList QtShell::scriptCommand(const QString& scriptPath, const ScriptOptions& options) {
 #ifdef Q_OS_WIN
+    Q_UNUSED(options);
     return {QStringLiteral("cmd.exe"), QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)};
 #else
     const QString shell = QStringLiteral("/bin/sh");
@@ -29,18 +30,22 @@ QStringList QtShell::scriptCommand(const QString& scriptPath) {
                         QStringLiteral("-e"),
                         shell,
                         QStringLiteral("-c"),
-                        QStringLiteral("/bin/sh \"$1\"; printf '\\n%s' 'Press Enter to close "
-                                       "this window. '; read -r answer"),
+                        (options.stopAtFirstFailure ? QStringLiteral("/bin/sh -e \"$1\"")
+                                                    : QStringLiteral("/bin/sh \"$1\"")) +
+                            QStringLiteral("; printf '\\n%s' 'Press Enter to close this "
+                                           "window. '; read -r answer"),
                         shell,
                         scriptPath};
         }
     }
+    if (options.stopAtFirstFailure)
+        return {shell, QStringLiteral("-e"), scriptPath};
     return {shell, scriptPath};
 #endif
 }
 
-bool QtShell::startScript(const QString& scriptPath) {
-    QStringList command = scriptCommand(scriptPath);
+bool QtShell::startScript(const QString& scriptPath, const ScriptOptions& options) {
+    QStringList command = scriptCommand(scriptPath, options);
     const QString program = command.takeFirst();
     return QProcess::startDetached(program, command, QDir::currentPath());
 }

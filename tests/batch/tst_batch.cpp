@@ -727,16 +727,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("display");
         QTest::addColumn<QStringList>("terminals"); // stand-ins placed on PATH
         QTest::addColumn<QString>("expected");      // the terminal used, empty for none
-        QTest::newRow("no display: plain sh") << false << L({"x-terminal-emulator"}) << "";
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::newRow("no display: plain sh") << false << L({"x-terminal-emulator"}) << "" << false;
+        QTest::newRow("no display: sh -e") << false << L({"x-terminal-emulator"}) << "" << true;
         QTest::newRow("the desktop's terminal first")
-            << true << L({"x-terminal-emulator", "xterm"}) << "x-terminal-emulator";
-        QTest::newRow("else xterm") << true << L({"xterm"}) << "xterm";
-        QTest::newRow("no terminal: plain sh") << true << L({}) << "";
+            << true << L({"x-terminal-emulator", "xterm"}) << "x-terminal-emulator" << false;
+        QTest::newRow("else xterm") << true << L({"xterm"}) << "xterm" << false;
+        QTest::newRow("xterm, sh -e") << true << L({"xterm"}) << "xterm" << true;
+        QTest::newRow("no terminal: plain sh") << true << L({}) << "" << false;
     }
     void scriptCommand() {
         QFETCH(bool, display);
         QFETCH(QStringList, terminals);
         QFETCH(QString, expected);
+        QFETCH(bool, stopAtFailure);
         QTemporaryDir path;
         for (const QString& terminal : terminals) {
             writeAll(path.filePath(terminal), "#!/bin/sh\n");
@@ -752,34 +756,46 @@ private Q_SLOTS:
             qputenv("DISPLAY", ":9");
         else
             qunsetenv("DISPLAY");
+        platform::ScriptOptions options;
+        options.stopAtFirstFailure = stopAtFailure;
         const QStringList command =
-            platform::QtShell::scriptCommand(QStringLiteral("/prog/compile.sh"));
+            platform::QtShell::scriptCommand(QStringLiteral("/prog/compile.sh"), options);
         qputenv("PATH", oldPath);
         oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
         if (!oldWayland.isNull())
             qputenv("WAYLAND_DISPLAY", oldWayland);
-        if (expected.isEmpty()) {
-            QCOMPARE(command, L({"/bin/sh", "/prog/compile.sh"}));
-            return;
-        }
-        QCOMPARE(command.mid(0, 2), QStringList({path.filePath(expected), QStringLiteral("-e")}));
         QCOMPARE(command.last(), QStringLiteral("/prog/compile.sh"));
-        // What the terminal runs: the script, then a prompt that waits for Enter.
+        // What runs, on a script whose first command fails: in a terminal, the part inside it.
         QTemporaryDir work;
         const QString script = work.filePath(QStringLiteral("compile.sh"));
-        writeAll(script, "echo the script ran\nexit 3\n");
-        QStringList inner = command.mid(2);
+        writeAll(script, "echo the script ran\nfalse\necho past the failure\nexit 3\n");
+        QStringList inner = command;
         inner.last() = script;
-        QProcess terminal;
-        terminal.setProcessChannelMode(QProcess::MergedChannels);
-        terminal.start(inner.takeFirst(), inner);
-        QVERIFY(terminal.waitForStarted());
+        if (!expected.isEmpty()) {
+            QCOMPARE(command.mid(0, 2),
+                     QStringList({path.filePath(expected), QStringLiteral("-e")}));
+            inner = inner.mid(2);
+        } else {
+            QCOMPARE(command.first(), QStringLiteral("/bin/sh"));
+        }
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(inner.takeFirst(), inner);
+        QVERIFY(shell.waitForStarted());
         QByteArray shown;
-        QTRY_VERIFY((shown += terminal.readAll()).contains("Press Enter"));
+        if (expected.isEmpty()) {
+            QVERIFY(shell.waitForFinished(10000));
+            shown = shell.readAll();
+            QCOMPARE(shell.exitCode(), stopAtFailure ? 1 : 3);
+        } else {
+            // The script, then a prompt that waits for Enter.
+            QTRY_VERIFY((shown += shell.readAll()).contains("Press Enter"));
+            QVERIFY(shell.state() == QProcess::Running);
+            shell.write("\n");
+            QVERIFY(shell.waitForFinished(10000));
+        }
         QVERIFY(shown.startsWith("the script ran\n"));
-        QVERIFY(terminal.state() == QProcess::Running);
-        terminal.write("\n");
-        QVERIFY(terminal.waitForFinished(10000));
+        QCOMPARE(shown.contains("past the failure"), !stopAtFailure);
     }
 
     // ---- Stages ------------------------------------------------------------------------------

@@ -263,6 +263,7 @@ private slots:
         QTest::addColumn<bool>("closeOnRun");
         QTest::addColumn<bool>("stopAtFailure");
         QTest::newRow("in a terminal") << true << false << false;
+        QTest::newRow("in a terminal, stop at the first failure") << true << false << true;
         QTest::newRow("in a terminal, closing") << true << true << true;
         QTest::newRow("closing") << false << true << false;
         QTest::newRow("closing, stop at the first failure") << false << true << true;
@@ -283,6 +284,8 @@ private slots:
         const QString script = w.prog() + QStringLiteral("/compile.sh");
         if (inTerminal) {
             QCOMPARE(w.shell.scripts, QStringList{script});
+            QCOMPARE(w.shell.scriptOptions.size(), 1);
+            QCOMPARE(w.shell.scriptOptions[0].stopAtFirstFailure, stopAtFailure);
             QVERIFY(w.shell.programs.isEmpty());
         } else {
             QVERIFY(w.shell.scripts.isEmpty());

@@ -99,7 +99,9 @@ void RunScript(TfrmMain& main, int stageIndex) {
     }
     // Never waited for; what the script does is its own business.
     if (main.RunInTerminal || !main.RunInWindow) {
-        main.platform().shell.startScript(path);
+        platform::ScriptOptions options;
+        options.stopAtFirstFailure = main.StopAtFirstFailure;
+        main.platform().shell.startScript(path, options);
     } else {
         // No terminal wanted: the script alone, in a session of its own, so that it outlives
         // the program.
