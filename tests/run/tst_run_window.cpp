@@ -298,6 +298,35 @@ private slots:
         QCOMPARE(w.main->isVisible(), !closeOnRun);
     }
 
+    // Stop at the first failure away from the panel: a failed line that sh -e would let pass
+    // ("tool && echo done") ends the script too.
+    void detachedRunStopsAtFirstFailure_data() {
+        QTest::addColumn<bool>("stopAtFailure");
+        QTest::newRow("stop at the first failure") << true;
+        QTest::newRow("every line runs") << false;
+    }
+
+    void detachedRunStopsAtFirstFailure() {
+        QFETCH(bool, stopAtFailure);
+        Window w("exit 3\n", "echo two logs\n", "touch \"$0.ran\"\n");
+        QByteArray text(specification);
+        text.replace("$ClassEXE=one\n", "$ClassEXE=one && echo one done\n");
+        QVERIFY(test::writeAll(w.dir.filePath(QStringLiteral("runs.rws")), text));
+        w.main->LoadSpecification(w.dir.filePath(QStringLiteral("runs.rws")));
+        w.main->SetInputFile(w.input());
+        for (const char* name : {"one", "two", "three"})
+            w.tickStage(QLatin1String(name));
+        w.main->RunInTerminal = true;
+        w.main->StopAtFirstFailure = stopAtFailure;
+        w.shell.runScripts = true;
+        w.main->cmdCompileClick();
+        QCOMPARE(w.shell.scripts.size(), 1);
+        QCOMPARE(QFile::exists(w.bin(QStringLiteral("three")) + QStringLiteral(".ran")),
+                 !stopAtFailure);
+        if (stopAtFailure)
+            QCOMPARE(w.shell.lastScriptExitCode, 3);
+    }
+
     // The two run options live in the settings file, written only when they are on, so that a
     // file from before them is written back as it was.
     void runOptionsAreKept_data() {

@@ -3,6 +3,7 @@
 #include "common/Executable.h"
 #include "common/SafeSave.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/core/run/ScriptMarkers.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/WorkspaceScript.h"
@@ -10,6 +11,7 @@
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,6 +71,28 @@ bool WriteStageScript(TfrmMain& main, const QString& path, int groupIndex) {
     return writeScriptFile(main, path, *lines);
 }
 
+namespace {
+
+// The written script with a check before each line that ends it when the line before failed.
+bool stopAfterFailedLines(TfrmMain& main, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        main.platform().dialogs.error(file.errorString());
+        return false;
+    }
+    const QByteArray checked =
+        run::MarkScript(file.readAll(), "rw_line_check", "/dev/null", true).text;
+    file.close();
+    QString error;
+    if (!saveFile(path, checked, &error, scriptFormat().permissions)) {
+        main.platform().dialogs.error(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void RunScript(TfrmMain& main, int stageIndex) {
     if (!inputFileExists(main))
         return;
@@ -97,6 +121,10 @@ void RunScript(TfrmMain& main, int stageIndex) {
         main.Runs->start(plan);
         return;
     }
+    // sh -e lets a line such as "tool && echo done" fail and goes on; a check between the lines
+    // ends the script after such a line as well, as a run in the panel does.
+    if (main.StopAtFirstFailure && !stopAfterFailedLines(main, path))
+        return;
     // Never waited for; what the script does is its own business.
     if (main.RunInTerminal || !main.RunInWindow) {
         platform::ScriptOptions options;
