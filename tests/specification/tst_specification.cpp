@@ -766,6 +766,41 @@ private Q_SLOTS:
         QCOMPARE(ws.LineNumber, 48);
     }
 
+    // Many groups are built with pauses for what Qt has pending; across them every page, tab,
+    // stage row and run-stage item arrives once and in order, and the fields keep their groups.
+    void manyGroupsLoadWholeAndInOrder() {
+        Window w;
+        constexpr int Groups = 700;
+        QByteArray text = "setup = Many\r\n{\r\nlayout:\r\necho\r\n}\r\n";
+        for (int g = 0; g < Groups; ++g) {
+            const QByteArray name = "g" + QByteArray::number(g);
+            text += "group = " + name + "\r\n{\r\nrequireexe = true\r\ncombobox = " + name +
+                    " mode\r\n{\r\noptions = Fast,-f|Small,-s\r\n}\r\n}\r\n";
+        }
+        const QString path = w.folder.filePath(QStringLiteral("many.rws"));
+        QVERIFY(writeFile(path, text));
+        w.main->show();
+        w.main->LoadSpecification(path);
+        QVERIFY(w.dialogs.messages.isEmpty());
+
+        QStringList expected;
+        QStringList menu;
+        for (int g = 0; g < Groups; ++g) {
+            expected.append(QStringLiteral("g%1").arg(g));
+            menu.append(QStringLiteral("g%1=%1").arg(g));
+        }
+        QCOMPARE(w.tabCaptions(), expected);
+        QCOMPARE(w.stageRows(), expected);
+        QCOMPARE(menuItems(w.main->ui.mnuRunStages), menu);
+        QCOMPARE(w.main->Pages.size(), std::size_t(Groups));
+        for (int g : {0, 255, 256, 511, 512, Groups - 1}) {
+            QCOMPARE(w.main->ui.tabMain->widget(g), w.main->Pages[g]->TabSheet());
+            QCOMPARE(w.main->Pages[g]->Frame()->parentWidget(), w.main->Pages[g]->TabSheet());
+        }
+        w.main->ui.tabMain->setCurrentIndex(Groups - 1);
+        QVERIFY(!w.main->ui.tabMain->tabRect(Groups - 1).isEmpty());
+    }
+
     void fieldsArriveOnTheirPagesInOrder() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));

@@ -43,9 +43,13 @@ public:
     int current() const { return m_current; }
     QString text(int index) const { return m_texts.value(index); }
 
+    // The tabs measured so far stay measured: a run of additions is measured once, whatever
+    // is asked of the strip in between.
     void append(const QString& text) {
         m_texts.append(text);
-        invalidate();
+        m_measured = false;
+        updateGeometry();
+        update();
     }
     void remove(int index) {
         m_texts.removeAt(index);
@@ -80,8 +84,9 @@ public:
         return {count() ? buttonWidth() * 2 : 0, count() ? m_height : 0};
     }
 
-    // Called by the pages when their font or style changed.
+    // Called by the pages when their font or style changed, and when a tab went.
     void invalidate() {
+        m_starts.resize(1);
         m_measured = false;
         updateGeometry();
         update();
@@ -237,14 +242,16 @@ private:
         return option;
     }
 
-    // Every tab's width from the style, as a tab bar measures its tabs; one pass.
+    // Every tab's width from the style, as a tab bar measures its tabs; one pass over the tabs
+    // not measured yet.
     void measure() const {
         if (m_measured)
             return;
         m_measured = true;
+        const qsizetype from = m_starts.size() - 1;
+        if (from == 0)
+            m_height = 0;
         m_starts.resize(m_texts.size() + 1);
-        m_starts[0] = 0;
-        m_height = 0;
         const QFontMetrics metrics = fontMetrics();
         QStyleOptionTab option;
         option.initFrom(this);
@@ -252,7 +259,7 @@ private:
         option.features |= QStyleOptionTab::HasFrame;
         const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
         const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
-        for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        for (qsizetype i = from; i < m_texts.size(); ++i) {
             option.text = m_texts[i];
             option.tabIndex = static_cast<int>(i);
             const QSize contents(metrics.size(Qt::TextShowMnemonic, m_texts[i]).width() + hframe,
