@@ -4,8 +4,10 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "rwlv/gui/Handover.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
@@ -26,10 +28,27 @@ int main(int argc, char* argv[]) {
                                            .genericName = {},
                                            .comment = {},
                                            .categories = {}};
+    // A log another viewer already shows comes to the front there instead.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString log = arguments.size() == 1 && QFileInfo(arguments.constFirst()).isFile()
+                            ? arguments.constFirst()
+                            : QString();
+    if (!log.isEmpty() && rwlv::Handover::handOver(log))
+        return 0;
+
     rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
-    rwlv::TfrmMain window({dialogs, shell, system}, QApplication::arguments().mid(1));
+    rwlv::TfrmMain window({dialogs, shell, system}, arguments);
+    rwlv::Handover handover([&window] { return window.documentPath(); },
+                            [&window] {
+                                window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+                                window.show();
+                                window.raise();
+                                window.activateWindow();
+                            });
+    if (!log.isEmpty())
+        handover.listen(log);
     window.show();
     return QApplication::exec();
 }
