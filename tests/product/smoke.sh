@@ -36,8 +36,7 @@ rm -f "$artefacts"/*.png
 # Stand-ins at the head of PATH: a terminal that runs its command without a window, so the run
 # does not depend on which terminal the desktop has, if any; and a document opener that notes
 # what Online Help asked for instead of starting a browser.
-mkdir -p "$tmp/bin" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
+mkdir -p "$tmp/bin"
 cat >"$tmp/bin/x-terminal-emulator" <<'EOF'
 #!/bin/sh
 [ "$1" = -e ] && shift
@@ -49,19 +48,8 @@ printf '%s\n' "\$1" >> "$tmp/opened"
 EOF
 chmod +x "$tmp/bin/x-terminal-emulator" "$tmp/bin/xdg-open"
 export PATH="$tmp/bin:$PATH"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
+start_display
 
-# A display of its own: Xvfb picks a free number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-wait_for 30 "Xvfb to start" test -s "$tmp/display"
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-# The window with this exact title, once it is shown.
-window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
 
 # Gives the window the keyboard focus (there is no window manager to do it) and types keys.
 keys() {

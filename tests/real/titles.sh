@@ -22,21 +22,12 @@ done
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 # A program folder of its own, without the viewer beside the program: Launch RWLV then says so.
-mkdir -p "$tmp/prog" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
+mkdir -p "$tmp/prog"
 cp "$program" "$tmp/prog/Runwright" || fail "cannot copy $program"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
+start_display
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-wait_for 30 "Xvfb to start" test -s "$tmp/display"
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-# The visible window with exactly this title, one whose title begins with it, and a window's
+# A visible window whose title begins with this, and a window's
 # title as the window system has it (_NET_WM_NAME, which window managers and task bars show).
-window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
 window_beginning() { xdotool search --onlyvisible --name "^$1" | head -n 1; }
 has_window_beginning() { [ -n "$(window_beginning "$1")" ]; }
 title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }

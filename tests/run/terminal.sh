@@ -32,21 +32,11 @@ printf '[Runwright]\r\nViewLogAfterCompile = True\r\nRunInTerminal = True\r\n' \
     >"$prog/Config/config.ini"
 
 # xterm as the desktop's terminal, whatever else the machine has.
-mkdir -p "$tmp/bin" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
+mkdir -p "$tmp/bin"
 ln -s "$(command -v xterm)" "$tmp/bin/x-terminal-emulator"
 export PATH="$tmp/bin:$PATH"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
+start_display
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-wait_for 30 "Xvfb to start" test -s "$tmp/display"
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
 terminal_window() { xdotool search --onlyvisible --class '^xterm$' | head -n 1; }
 has_terminal() { [ -n "$(terminal_window)" ]; }
 # The programs started detached are not this script's children: they are ended at the end too.

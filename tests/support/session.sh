@@ -33,3 +33,21 @@ wait_for() {
     done
     fail "timed out after ${seconds}s waiting for $what"
 }
+
+# start_display: an X server of its own (Xvfb picks a free number) for programs on the real xcb
+# platform, with a runtime folder of the test's own; DISPLAY names it.
+start_display() {
+    mkdir -p "$tmp/runtime"
+    chmod 700 "$tmp/runtime"
+    export XDG_RUNTIME_DIR="$tmp/runtime"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY SESSION_MANAGER
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    pids+=($!)
+    wait_for 30 "Xvfb to start" test -s "$tmp/display"
+    export DISPLAY=":$(head -n 1 "$tmp/display")"
+}
+
+# The visible window with exactly this title, and whether there is one.
+window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+has_window() { [ -n "$(window "$1")" ]; }
