@@ -45,6 +45,33 @@ private:
     QGroupBox* m_frame;
 };
 
+// Makes the group's controls as its page first shows.
+class TRWGroup::FirstShow final : public QObject {
+public:
+    FirstShow(const TRWGroup& group, QWidget* page)
+        : m_group(group) {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !m_group.HasControls()) {
+            m_group.MakeControls();
+            // Children made after their parent showed stay hidden until they are shown.
+            const auto controls =
+                m_group.Frame()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (QWidget* control : controls) {
+                if (!control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    control->show();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const TRWGroup& m_group;
+};
+
 namespace {
 
 // The controls of each kind of field, in one table: a new kind adds its row.
@@ -93,13 +120,42 @@ TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, PageTabs* tabs, QMenu* ta
     m_frame = new FieldFrame(model.Caption, page); // owned by the page
     m_frame->setGeometry(8, 8, client.width() - 16, client.height() - 16);
     m_frameWatcher = std::make_unique<FrameWatcher>(host, m_frame);
+    m_firstShow = std::make_unique<FirstShow>(*this, page);
+}
 
-    const std::vector<FieldSpec>& items = model.Items();
+void TRWGroup::MakeControls() const {
+    if (m_built)
+        return;
+    // Every group is made non-const; only its controls are made late.
+    auto& self = const_cast<TRWGroup&>(*this);
+    self.m_built = true;
+    const std::vector<FieldSpec>& items = m_model.Items();
     for (std::size_t i = 0; i < items.size(); ++i)
-        Place(items[i], model.ItemField(i));
+        self.Place(items[i], m_model.ItemField(i));
+}
+
+int TRWGroup::NextLeft() const {
+    MakeControls();
+    return m_nextLeft;
+}
+
+int TRWGroup::NextTop() const {
+    MakeControls();
+    return m_nextTop;
+}
+
+const std::vector<std::unique_ptr<TRWLabelBox>>& TRWGroup::LabelBoxes() const {
+    MakeControls();
+    return m_labelBoxes;
+}
+
+const std::vector<std::unique_ptr<TRWField>>& TRWGroup::Fields() const {
+    MakeControls();
+    return m_fields;
 }
 
 TRWField* TRWGroup::Add(const FieldSpec& spec) {
+    MakeControls();
     FieldModel* field = m_model.AddItem(spec);
     Place(spec, field);
     return field ? m_fields.back().get() : nullptr;
@@ -119,6 +175,7 @@ TRWGroup::~TRWGroup() {
     m_labelBoxes.clear();
     m_fields.clear();
     m_frameWatcher.reset();
+    m_firstShow.reset();
     // Deleting the page removes it from the tab widget, with every control on it.
     delete m_tabSheet.data();
 }
@@ -170,7 +227,7 @@ void TRWGroup::AddSpaces(int count) {
 }
 
 TRWField* TRWGroup::FieldFor(const FieldModel* model) const {
-    for (const auto& field : m_fields) {
+    for (const auto& field : Fields()) {
         if (&field->Model() == model)
             return field.get();
     }

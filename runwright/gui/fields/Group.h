@@ -26,6 +26,10 @@ class TRWColorBox;
 
 // The page of one tool group: its tab, the frame on it, and the controls of its fields, laid out
 // in columns in the order the specification declares them, each bound to its field's model.
+//
+// The page and its frame exist from the start; the field controls are made when the page first
+// shows or when they are first asked for. Until then the models alone hold the fields, so a
+// specification of many groups opens with the controls of one page rather than of all.
 class TRWGroup {
 public:
     TRWGroup(GroupHost& host, GroupModel& model, PageTabs* tabs, QMenu* tabMenu);
@@ -39,18 +43,21 @@ public:
     TRWField* Add(const FieldSpec& spec);
     QWidget* TabSheet() const;
     QGroupBox* Frame() const;
-    int NextLeft() const { return m_nextLeft; }
-    int NextTop() const { return m_nextTop; }
+    // Whether the field controls have been made yet.
+    bool HasControls() const { return m_built; }
+    // Where the next item goes.
+    int NextLeft() const;
+    int NextTop() const;
 
-    const std::vector<std::unique_ptr<TRWLabelBox>>& LabelBoxes() const { return m_labelBoxes; }
+    const std::vector<std::unique_ptr<TRWLabelBox>>& LabelBoxes() const;
     // The field controls in declaration order.
-    const std::vector<std::unique_ptr<TRWField>>& Fields() const { return m_fields; }
+    const std::vector<std::unique_ptr<TRWField>>& Fields() const;
     // The controls bound to model, or null.
     TRWField* FieldFor(const FieldModel* model) const;
     // The controls of one kind, in declaration order.
     template <typename Kind> std::vector<Kind*> FieldsOf() const {
         std::vector<Kind*> fields;
-        for (const auto& field : m_fields) {
+        for (const auto& field : Fields()) {
             if (auto* kind = dynamic_cast<Kind*>(field.get()))
                 fields.push_back(kind);
         }
@@ -64,6 +71,11 @@ public:
 
 private:
     class FrameWatcher;
+    class FirstShow;
+
+    // Lays the controls of every item out on the page, once. The controls are a view of the
+    // models made on demand, so the const accessors may make them.
+    void MakeControls() const;
 
     // Fields are laid out in pixels held in int: a width beyond this many columns, or a cursor
     // beyond this many pixels, only ever lands far outside the frame.
@@ -83,6 +95,8 @@ private:
     QPointer<QWidget> m_tabSheet;
     QGroupBox* m_frame = nullptr; // owned by the tab sheet
     std::unique_ptr<FrameWatcher> m_frameWatcher;
+    std::unique_ptr<FirstShow> m_firstShow;
+    bool m_built = false;
     int m_nextLeft = 8;
     int m_nextTop = 16;
     std::vector<std::unique_ptr<TRWLabelBox>> m_labelBoxes;
