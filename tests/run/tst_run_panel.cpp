@@ -6,6 +6,8 @@
 #include "runwright/gui/run/RunPanel.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFontDatabase>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -50,6 +52,9 @@ private slots:
         QVERIFY(panel.stopButton->isEnabled());
         QVERIFY(finished.wait(20000));
         QCOMPARE(panel.outputView->toPlainText(), QStringLiteral("compiling\nstripping\npacked\n"));
+        // Tools line their output up in columns.
+        QCOMPARE(panel.outputView->font().family(),
+                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         const QStringList texts = rows(panel);
         QCOMPARE(texts.size(), 3);
         for (const QString& text : texts)

@@ -27,7 +27,6 @@ RunPanel::RunPanel(QWidget* parent)
     outputView->setReadOnly(true);
     outputView->setLineWrapMode(QPlainTextEdit::NoWrap);
     outputView->setMaximumBlockCount(outputLines);
-    outputView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     stageList = new QListWidget(this);
     stageList->setObjectName(QStringLiteral("runStages"));
@@ -84,6 +83,16 @@ bool RunPanel::start(const run::RunPlan& plan) {
     const bool ok = scriptRun.start(plan);
     showTime();
     return ok;
+}
+
+void RunPanel::showEvent(QShowEvent* event) {
+    // Looking the fixed font up takes a good part of the window's start, and the panel shows
+    // only with the first run.
+    if (!outputFontSet) {
+        outputFontSet = true;
+        outputView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+    QWidget::showEvent(event);
 }
 
 void RunPanel::keyPressEvent(QKeyEvent* event) {

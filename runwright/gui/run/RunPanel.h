@@ -42,6 +42,7 @@ signals:
     void closeRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     QStringDecoder decoder;
     QTimer clockTimer;
     bool lastWasCarriageReturn = false;
+    bool outputFontSet = false;
 };
 
 } // namespace rw
