@@ -89,6 +89,16 @@ private:
         parens.pop_back();
     }
 
+    // At a quote: single, double or back quotes open their context.
+    bool pushQuote() {
+        const char c = s[i];
+        if (c != '\'' && c != '"' && c != '`')
+            return false;
+        push(c == '\'' ? Context::Single : c == '"' ? Context::Double : Context::Backquote);
+        ++i;
+        return true;
+    }
+
     bool pushExpansion() {
         // At a '$': a command substitution, arithmetic or a braced parameter opens a context.
         if (at(i + 1) == '(' && at(i + 2) == '(') {
@@ -159,16 +169,7 @@ private:
             else if (c == '}') {
                 pop();
                 ++i;
-            } else if (c == '\'') {
-                push(Context::Single);
-                ++i;
-            } else if (c == '"') {
-                push(Context::Double);
-                ++i;
-            } else if (c == '`') {
-                push(Context::Backquote);
-                ++i;
-            } else if (c == '$' && pushExpansion()) {
+            } else if (pushQuote() || (c == '$' && pushExpansion())) {
             } else
                 ++i;
             return;
@@ -176,16 +177,7 @@ private:
         case Context::Arithmetic:
             if (c == '\\')
                 skipEscape();
-            else if (c == '\'') {
-                push(Context::Single);
-                ++i;
-            } else if (c == '"') {
-                push(Context::Double);
-                ++i;
-            } else if (c == '`') {
-                push(Context::Backquote);
-                ++i;
-            } else if (c == '$' && pushExpansion()) {
+            else if (pushQuote() || (c == '$' && pushExpansion())) {
             } else if (c == '<' && at(i + 1) == '<' && contexts.back() == Context::Substitution) {
                 lost = true; // a here-document inside a substitution: not followed
             } else {
@@ -215,11 +207,8 @@ private:
             i += 2;
             return;
         }
-        if (c == '\'' || c == '"' || c == '`') {
-            push(c == '\'' ? Context::Single : c == '"' ? Context::Double : Context::Backquote);
-            ++i;
+        if (pushQuote())
             return;
-        }
         if (c == '$') {
             if (!pushExpansion()) {
                 startWord();
