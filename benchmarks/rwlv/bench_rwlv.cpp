@@ -164,6 +164,8 @@ int main(int argc, char* argv[]) {
     system.folder = folder.path();
     rwlv::TfrmMain window(rw::platform::Platform{dialogs, shell, system}, {});
     window.show();
+    if (args.contains(QStringLiteral("--no-marking")))
+        window.txtLog->setProblemMarking(false);
     QCoreApplication::processEvents();
     report("window shown, empty", 0);
     const qint64 emptyKb = memory().rssKb;

@@ -240,6 +240,7 @@ void TLogEditor::showDocument(void* document) {
     SendScintilla(SCI_SETUSETABS, 1ul);
     SendScintilla(SCI_SETTABINDENTS, 0ul);
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
+    forgetMarks();
     ++m_generation;
     restartProblemCount(0);
     scheduleMarks();
@@ -263,6 +264,7 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0ul);
     m_changePending = false; // a new document is no edit
+    forgetMarks();
     ++m_generation;
     restartProblemCount(0);
     scheduleMarks();
@@ -631,8 +633,11 @@ void TLogEditor::noteModification(int type) {
         return;
     ++m_generation;
     scheduleMarks();
+    // The program's own changes (appending what the file grew by, the byte order mark put back
+    // in front) add no line in front of another, so every marker stays on its line.
     if (m_silent)
         return;
+    m_marksMoved = true;
     // An edit anywhere may change any line's number: count again, once the typing pauses.
     restartProblemCount(300);
     m_changePending = true;
@@ -769,6 +774,14 @@ int TLogEditor::problemLine(int line, bool forward) {
     return int(forward ? m_scanner.next(line) : m_scanner.previous(line));
 }
 
+void TLogEditor::forgetMarks() {
+    // Another document: it may carry markers of its own from when it was shown before.
+    SendScintilla(SCI_MARKERDELETEALL, -1ul);
+    m_markedLines.clear();
+    m_marksMoved = false;
+    m_markedGeneration = ~quint64(0);
+}
+
 TProblem TLogEditor::lineProblem(int line) const {
     const qsizetype start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const qsizetype end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
@@ -808,14 +821,15 @@ void TLogEditor::refreshMarks() {
                                      firstDisplay + SendScintilla(SCI_LINESONSCREEN) + 1)));
     if (first == m_markedFirst && last == m_markedLast && m_generation == m_markedGeneration)
         return;
-    if (m_generation != m_markedGeneration) {
-        // Lines moved: markers may be anywhere now.
-        if (!m_markedLines.empty())
-            SendScintilla(SCI_MARKERDELETEALL, -1ul);
+    if (m_marksMoved && !m_markedLines.empty()) {
+        // Lines moved: markers may be anywhere now. Deleting them all visits every line, so
+        // it is done only after an edit, never for the text a load or a follow appends.
+        SendScintilla(SCI_MARKERDELETEALL, -1ul);
     } else {
         for (const int line : m_markedLines)
             SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), -1l);
     }
+    m_marksMoved = false;
     m_markedLines.clear();
     m_markedFirst = first;
     m_markedLast = last;

@@ -170,6 +170,8 @@ private:
     void countSomeProblems();
     void scheduleMarks();
     void refreshMarks();
+    // A document was put on show: no marker of the last one's is known on it any more.
+    void forgetMarks();
     TProblem lineProblem(int line) const;
 
     struct TLoad;
@@ -202,6 +204,7 @@ private:
     int m_markedFirst = -1;
     int m_markedLast = -1;
     std::vector<int> m_markedLines;
+    bool m_marksMoved = false; // an edit may have moved the markers off m_markedLines
     bool m_marksQueued = false;
 };
 

@@ -1194,6 +1194,35 @@ private Q_SLOTS:
         QTRY_COMPARE(v->pnlProblems->text(), QStringLiteral("1 error, 0 warnings"));
     }
 
+    // The markers on screen follow the text: the last line is marked again when what the file
+    // grows by completes it, and an edit that moves lines leaves no marker behind.
+    void problemMarksFollowTheText() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("marks.log"), "ok\nerror: one\nWARN");
+        QVERIFY(v->OpenLogFile(log));
+        v->show();
+        const auto marks = [&v] {
+            QList<int> result;
+            for (int line = 0; line < v->txtLog->lineCountTotal(); ++line)
+                result.append(int(v->txtLog->markedProblem(line)));
+            return result;
+        };
+        const int none = int(TProblem::None);
+        const int warning = int(TProblem::Warning);
+        const int error = int(TProblem::Error);
+        QTRY_COMPARE(marks(), (QList<int>{none, error, warning}));
+        // "WARNED" is no warning.
+        appendBytes(log, "ED fine\nok\nWARN three\n");
+        v->checkDisk();
+        QTRY_COMPARE(marks(), (QList<int>{none, error, none, none, warning, none}));
+        // Deleting "ok\nerr" joins the error line's marker to the first line, which is no
+        // problem any more.
+        v.select(0, 6);
+        QTest::keyClick(v->txtLog, Qt::Key_Delete);
+        QCOMPARE(v.text(), QStringLiteral("or: one\nWARNED fine\nok\nWARN three\n"));
+        QTRY_COMPARE(marks(), (QList<int>{none, none, none, warning, none}));
+    }
+
     // Find with the direction Up searches towards the start; F3 follows the dialog's direction.
     void findUp() {
         Viewer v;
