@@ -323,7 +323,9 @@ qint64 TLogEditor::loadedBytes() const {
 }
 
 qint64 TLogEditor::loadTotal() const {
-    return m_load ? std::max(m_load->total, m_load->read) : fileSize();
+    if (m_load)
+        return std::max(m_load->total, m_load->read);
+    return m_partial ? m_partialTotal : fileSize();
 }
 
 void TLogEditor::loadSome() {
@@ -387,6 +389,7 @@ void TLogEditor::cancelLoad() {
 
 void TLogEditor::endLoad(bool whole, const QString& error) {
     m_loadTimer->stop();
+    m_partialTotal = std::max(m_load->total, m_load->read);
     m_load.reset();
     m_partial = !whole;
     SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(m_partial));

@@ -37,6 +37,8 @@ public:
     bool isLoading() const { return m_load != nullptr; }
     // The document holds only the first part of its file (a load was stopped or failed).
     bool isPartial() const { return m_partial; }
+    // The bytes read so far and the size of the file, also after a load stopped part way; the
+    // document's size otherwise.
     qint64 loadedBytes() const;
     qint64 loadTotal() const;
     // How much a background load reads at a time, and for how long at most before it lets the
@@ -181,6 +183,7 @@ private:
 
     std::unique_ptr<TLoad> m_load;
     bool m_partial = false;
+    qint64 m_partialTotal = 0; // the size of the file a partial document is the start of
     qint64 m_loadPiece = qint64(1) << 20;
     int m_loadMilliseconds = 20;
     QTimer* m_loadTimer = nullptr;

@@ -1344,7 +1344,9 @@ private Q_SLOTS:
         QVERIFY(!partial.isEmpty() && partial.size() < bytes.size());
         QVERIFY(bytes.startsWith(partial));
         QVERIFY(v->title().contains(QStringLiteral("partial")));
-        QVERIFY(v->pnlProblems->text().startsWith(QStringLiteral("Partial: ")));
+        // The share of the file that was read, not of what the document holds.
+        QCOMPARE(v->pnlProblems->text(), QStringLiteral("Partial: %1% loaded, read-only")
+                                             .arg(partial.size() * 100 / bytes.size()));
         // Typing, Save (menu, tool button, key) and the question at closing write nothing.
         v.type(QStringLiteral("x"));
         QCOMPARE(v->txtLog->documentBytes(), partial);
