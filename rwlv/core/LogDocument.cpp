@@ -3,6 +3,8 @@
 #include "common/SafeSave.h"
 
 #include <QFile>
+#include <QSysInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -85,6 +87,24 @@ void TUtf8Validator::feed(QByteArrayView bytes) {
     }
 }
 
+namespace {
+
+constexpr quint64 kEveryByte = 0x0101010101010101ULL;
+constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// The top bit of each byte of word that equals c, and no other bit.
+quint64 bytesEqual(quint64 word, unsigned char c) {
+    const quint64 x = word ^ (kEveryByte * c);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The number of bytes whose top bit is set in a mask made by bytesEqual.
+qsizetype markedBytes(quint64 mask) {
+    return qsizetype(((mask >> 7) * kEveryByte) >> 56);
+}
+
+} // namespace
+
 void TLineEndCounter::feed(QByteArrayView bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -93,31 +113,41 @@ void TLineEndCounter::feed(QByteArrayView bytes) {
     auto& crlf = m_counts[std::size_t(LineEnd::CrLf)];
     auto& lf = m_counts[std::size_t(LineEnd::Lf)];
     auto& cr = m_counts[std::size_t(LineEnd::Cr)];
-    if (m_pendingCr) {
-        m_pendingCr = false;
-        if (*p == '\n') {
-            ++crlf;
-            ++p;
-        } else {
-            ++cr;
-        }
-    }
+    // Every CR and every LF counted, and every LF right after a CR; a lone CR or LF is what
+    // is left. Eight bytes at a time; a CR at the end of one word pairs with an LF at the
+    // start of the next (or of the next piece).
+    qsizetype crs = 0;
+    qsizetype lfs = 0;
     qsizetype pairs = 0;
-    const qsizetype lfs = std::count(p, end, '\n');
-    for (const char* q = p; q < end;) {
-        const auto* found = static_cast<const char*>(std::memchr(q, '\r', std::size_t(end - q)));
-        if (!found)
-            break;
-        if (found + 1 == end)
-            m_pendingCr = true;
-        else if (found[1] == '\n')
-            ++pairs;
-        else
-            ++cr;
-        q = found + 1;
+    quint64 carry = m_pendingCr ? 1 : 0; // the previous byte was a CR
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            word = qbswap(word);
+        const quint64 crMask = bytesEqual(word, '\r');
+        const quint64 lfMask = bytesEqual(word, '\n');
+        crs += markedBytes(crMask);
+        lfs += markedBytes(lfMask);
+        pairs += markedBytes(((crMask << 8) | (carry << 7)) & lfMask);
+        carry = crMask >> 63;
     }
+    for (; p < end; ++p) {
+        const bool isLf = *p == '\n';
+        lfs += isLf;
+        pairs += isLf && carry;
+        carry = *p == '\r';
+        crs += carry;
+    }
+    // A CR pending from the last piece was counted there as neither kind yet.
+    if (m_pendingCr)
+        ++crs;
+    m_pendingCr = carry != 0;
+    if (m_pendingCr)
+        --crs; // decided by the next byte
     crlf += pairs;
     lf += lfs - pairs;
+    cr += crs - pairs;
 }
 
 qsizetype TLineEndCounter::count(LineEnd lineEnd) const {

@@ -100,22 +100,29 @@ void TProblemScanner::feed(QByteArrayView bytes) {
         const char* const limit = lf ? lf : end;
         const auto* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(limit - p)));
         const char* const stop = cr ? cr : limit;
-        m_partial.append(p, stop - p);
-        if (stop == end)
+        if (stop == end) {
+            m_partial.append(p, stop - p);
             return;
+        }
         m_afterCr = *stop == '\r';
-        endLine();
+        // A line that lies wholly in this piece is looked at where it is, without a copy.
+        if (m_partial.isEmpty()) {
+            endLine(QByteArrayView(p, stop - p));
+        } else {
+            m_partial.append(p, stop - p);
+            endLine(m_partial);
+            m_partial.resize(0); // keeps the room for the next piece's end
+        }
         p = stop + 1;
     }
 }
 
-void TProblemScanner::endLine() {
-    const TProblem problem = classifyLine(m_partial);
+void TProblemScanner::endLine(QByteArrayView line) {
+    const TProblem problem = classifyLine(line);
     if (problem != TProblem::None) {
         m_complete.push_back(quint32(m_line) << 1 | (problem == TProblem::Error ? 1u : 0u));
         ++(problem == TProblem::Error ? m_errors : m_warnings);
     }
-    m_partial.clear();
     ++m_line;
 }
 

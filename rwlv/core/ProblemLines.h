@@ -43,7 +43,7 @@ public:
     qsizetype previous(qsizetype line) const;
 
 private:
-    void endLine();
+    void endLine(QByteArrayView line);
     TProblem lastLineProblem() const;
 
     // Lines with their line end that report a problem: the line number times two, plus one for

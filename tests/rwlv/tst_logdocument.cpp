@@ -117,6 +117,38 @@ private Q_SLOTS:
         QCOMPARE(counter.mostCommon(LineEnd::Lf), LineEnd::Cr);
     }
 
+    // Long runs of CR, LF and other bytes, cut anywhere, against a count one byte at a time.
+    void lineEndsCountedInAnyPieces() {
+        quint32 seed = 7;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 16;
+        };
+        for (int round = 0; round < 200; ++round) {
+            QByteArray bytes;
+            const int length = int(next() % 90);
+            for (int i = 0; i < length; ++i)
+                bytes += "\r\nab"[next() % (round % 2 ? 3 : 4)];
+            std::array<qsizetype, 3> expected{};
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                    ++expected[std::size_t(LineEnd::CrLf)], ++i;
+                else if (bytes[i] == '\r')
+                    ++expected[std::size_t(LineEnd::Cr)];
+                else if (bytes[i] == '\n')
+                    ++expected[std::size_t(LineEnd::Lf)];
+            }
+            const qsizetype piece = 1 + qsizetype(next() % 20);
+            TLineEndCounter counter;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                counter.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            for (const LineEnd lineEnd : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr})
+                QVERIFY2(counter.count(lineEnd) == expected[std::size_t(lineEnd)],
+                         qPrintable(QString::fromLatin1(bytes.toPercentEncoding()) +
+                                    QStringLiteral(" in pieces of %1").arg(piece)));
+        }
+    }
+
     void readLogFileReadsInPieces() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.log"));
