@@ -106,7 +106,10 @@ struct Bench {
     // Chooses the specification from the menu as the user does, until the window has drawn.
     Row choose(qint64 units) {
         const Stopwatch stopwatch;
-        main->ui.grpSpecifications->actions().constFirst()->trigger();
+        main->findChild<QActionGroup*>(QStringLiteral("grpSpecifications"))
+            ->actions()
+            .constFirst()
+            ->trigger();
         QApplication::processEvents();
         main->repaint();
         return {units, stopwatch.seconds(), stopwatch.cpuSeconds()};
@@ -141,8 +144,8 @@ int main(int argc, char** argv) {
     for (const qint64 count : numbers(arguments, QStringLiteral("--groups"), {1000, 5000, 20000})) {
         Bench bench(specificationText(count));
         groups.append(bench.choose(count));
-        if (bench.main->ws.Groups.size() != std::size_t(count))
-            std::fprintf(stderr, "only %zu groups loaded\n", bench.main->ws.Groups.size());
+        if (bench.main->workspace().Groups.size() != std::size_t(count))
+            std::fprintf(stderr, "only %zu groups loaded\n", bench.main->workspace().Groups.size());
         std::fprintf(stderr, "%lld groups: %.3f s\n", count, groups.back().seconds);
     }
     printTable("Choosing a specification of n groups", "groups", groups);

@@ -1,4 +1,5 @@
 #include "common/SafeSave.h"
+#include "common/TextLines.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
@@ -6,6 +7,7 @@
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
 #include "runwright/core/settings/ToolPaths.h"
+#include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/batch/InputFile.h"
 #include "runwright/gui/fields/EditBox.h"
@@ -83,6 +85,23 @@ struct Harness : test::MainHarness {
         return path;
     }
 
+    // Compile > Save Batch As, answered with path.
+    void saveBatchAs(const QString& path) {
+        dialogs.files.push_back(path);
+        action("cmdSaveBatchAs")->trigger();
+    }
+
+    // The workspace a load of the fixture makes, without a window.
+    void loadInto(Workspace& ws, const QString& fixture) const {
+        const QString path = QStringLiteral(RW_TESTDATA "/") + fixture;
+        QStringList lines;
+        if (!readTextLines(path, lines))
+            qFatal("cannot read %s", qPrintable(path));
+        BeginSpecification(ws, QFileInfo(path).fileName());
+        ApplySpecification(ws, ParseSpecification(lines));
+        ReadToolPaths(ws, prog());
+    }
+
     QStringList scriptLines(const QString& path) const {
         QString text = QString::fromLocal8Bit(readAll(path));
         if (text.endsWith(u'\n'))
@@ -90,6 +109,14 @@ struct Harness : test::MainHarness {
         return text.split(u'\n');
     }
 };
+
+// The tool path of every group, in order.
+QStringList toolPathsOf(const Workspace& ws) {
+    QStringList paths;
+    for (const auto& group : ws.Groups)
+        paths.append(group->Name + u'=' + group->ToolPath);
+    return paths;
+}
 
 QAction* stageAction(QMenu* menu, int index) {
     const QList<QAction*> actions = menu->actions();
@@ -386,24 +413,37 @@ private Q_SLOTS:
         QFETCH(bool, remember);
         Harness h;
         h.load(QStringLiteral("chain.rws"));
-        MainUi& ui = h.main->ui;
-        QVERIFY(!ui.cmdCompile->isEnabled());
-        ui.chkRememberFile->setChecked(remember);
-        h.main->ws.Modified = false;
+        const auto runControlsEnabled = [&h] {
+            for (const bool enabled : {h.control<QPushButton>("cmdCompile")->isEnabled(),
+                                       h.action("cmdRunBatchFile")->isEnabled(),
+                                       h.control<QToolButton>("cmdToolRun")->isEnabled(),
+                                       h.action("cmdTrayCompile")->isEnabled(),
+                                       h.menu("cmdTrayRun")->menuAction()->isEnabled(),
+                                       h.action("cmdSaveBatchAs")->isEnabled(),
+                                       h.control<QCheckBox>("chkRememberFile")->isEnabled()}) {
+                if (!enabled)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(!h.control<QPushButton>("cmdCompile")->isEnabled());
+        QVERIFY(!h.menu("cmdRecentFiles")->menuAction()->isVisible());
         // The file need not exist.
+        h.main->SetInputFile(QStringLiteral("/data/first.c"));
+        QVERIFY(runControlsEnabled());
+        QVERIFY(h.menu("cmdRecentFiles")->menuAction()->isVisible());
+        h.control<QCheckBox>("chkRememberFile")->setChecked(remember);
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
+        QVERIFY(!h.ws().Modified);
         h.main->SetInputFile(QStringLiteral("/data/R&D/new.c"));
-        QCOMPARE(ui.txtFile->text(), QStringLiteral("/data/R&D/new.c"));
-        for (const bool enabled : {ui.cmdCompile->isEnabled(), ui.cmdRunBatchFile->isEnabled(),
-                                   ui.cmdToolRun->isEnabled(), ui.cmdTrayCompile->isEnabled(),
-                                   ui.cmdTrayRun->menuAction()->isEnabled(),
-                                   ui.cmdSaveBatchAs->isEnabled(), ui.chkRememberFile->isEnabled()})
-            QVERIFY(enabled);
-        QCOMPARE(h.main->ws.FilePath, QStringLiteral("/data/R&D"));
-        QCOMPARE(h.main->ws.FileName, QStringLiteral("new"));
-        QCOMPARE(h.main->ws.FileExt, QStringLiteral("c"));
-        QCOMPARE(h.main->ws.Modified, remember);
-        QCOMPARE(h.main->ws.RecentFiles, QStringList{QStringLiteral("/data/R&D/new.c")});
-        QVERIFY(ui.cmdRecentFiles->menuAction()->isVisible());
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), QStringLiteral("/data/R&D/new.c"));
+        QVERIFY(runControlsEnabled());
+        QCOMPARE(h.ws().FilePath, QStringLiteral("/data/R&D"));
+        QCOMPARE(h.ws().FileName, QStringLiteral("new"));
+        QCOMPARE(h.ws().FileExt, QStringLiteral("c"));
+        QCOMPARE(h.ws().Modified, remember);
+        QCOMPARE(h.ws().RecentFiles,
+                 (QStringList{QStringLiteral("/data/R&D/new.c"), QStringLiteral("/data/first.c")}));
     }
 
     void recentFilesMenu() {
@@ -412,31 +452,31 @@ private Q_SLOTS:
         const QString ampersand = QStringLiteral("/data/R&D/a.c");
         h.main->SetInputFile(QStringLiteral("/x/old.c"));
         h.main->SetInputFile(ampersand);
-        const QList<QAction*> items = h.main->ui.cmdRecentFiles->actions();
+        const QList<QAction*> items = h.menu("cmdRecentFiles")->actions();
         QCOMPARE(items.size(), 2);
         // The caption shows the path as it is; the item opens exactly that path.
         QCOMPARE(items[0]->text(), QStringLiteral("/data/R&&D/a.c"));
         QCOMPARE(items[1]->text(), QStringLiteral("/x/old.c"));
-        h.main->ui.txtFile->clear();
+        h.control<QLineEdit>("txtFile")->clear();
         items[0]->trigger();
-        QCOMPARE(h.main->ui.txtFile->text(), ampersand);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), ampersand);
         // A file that has gone still becomes the input file, without a message.
-        h.main->ui.cmdRecentFiles->actions()[1]->trigger();
-        QCOMPARE(h.main->ui.txtFile->text(), QStringLiteral("/x/old.c"));
-        QCOMPARE(h.main->ws.RecentFiles.constFirst(), QStringLiteral("/x/old.c"));
+        h.menu("cmdRecentFiles")->actions()[1]->trigger();
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), QStringLiteral("/x/old.c"));
+        QCOMPARE(h.ws().RecentFiles.constFirst(), QStringLiteral("/x/old.c"));
         QVERIFY(h.dialogs.messages.isEmpty());
     }
 
     void browse() {
         Harness h;
         h.load(QStringLiteral("chain.rws"));
-        h.main->ws.RecentFiles = {QStringLiteral("/work/src/last.c")};
+        h.main->SetInputFile(QStringLiteral("/work/src/last.c"));
         h.dialogs.files.push_back(QString()); // cancel
-        h.main->ui.cmdBrowse->click();
-        QCOMPARE(h.main->ui.txtFile->text(), QString());
+        h.control<QPushButton>("cmdBrowse")->click();
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), QStringLiteral("/work/src/last.c"));
         h.dialogs.files.push_back(QStringLiteral("/work/src/chosen.c"));
-        h.main->ui.cmdOpenFile->trigger();
-        QCOMPARE(h.main->ui.txtFile->text(), QStringLiteral("/work/src/chosen.c"));
+        h.action("cmdOpenFile")->trigger();
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), QStringLiteral("/work/src/chosen.c"));
         QCOMPARE(h.dialogs.fileRequests.size(), 2);
         const FakeDialogs::FileRequest& request = h.dialogs.fileRequests.constFirst();
         QVERIFY(!request.save);
@@ -499,12 +539,11 @@ private Q_SLOTS:
                                field.mid(slash + 1, equals < 0 ? -1 : equals - slash - 1),
                                equals < 0 ? QString() : field.mid(equals + 1)));
         }
-        h.main->ui.cmdViewLogAfterCompile->setChecked(viewLog);
+        h.action("cmdViewLogAfterCompile")->setChecked(viewLog);
         if (stage < 0)
-            h.main->ui.cmdCompile->click();
+            h.control<QPushButton>("cmdCompile")->click();
         else
-            stageAction(h.main->ui.mnuRunStages, stage)
-                ->trigger(); // stages come first in chain.rws
+            stageAction(h.menu("mnuRunStages"), stage)->trigger(); // stages come first in chain.rws
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.shell.scripts, QStringList{h.script()});
         const QByteArray bytes = readAll(h.script());
@@ -535,7 +574,7 @@ private Q_SLOTS:
         for (const QString& name : ticked)
             QVERIFY(
                 h.setField(name, name == u"main" ? QStringLiteral("Own") : QStringLiteral("Give")));
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(h.scriptLines(h.script()), QStringList{h.fill(expected)});
         // The assembled text stays with the group.
         QCOMPARE(h.group(QStringLiteral("main"))->Model().ClassParam,
@@ -548,10 +587,13 @@ private Q_SLOTS:
         h.load(QStringLiteral("chain.rws"));
         QVERIFY(h.tickStage(QStringLiteral("cc")));
         QVERIFY(h.setField(QStringLiteral("cc"), QStringLiteral("Define"), QString()));
-        h.main->ws.Modified = false;
-        QVERIFY(h.main->WriteBatchScript(h.script()));
-        QVERIFY(h.main->ws.Modified);
-        QCOMPARE(h.scriptLines(h.script()).value(1), h.fill(QStringLiteral("{bin}/A  \"/.\"")));
+        h.main->SetInputFile(h.inputFile());
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
+        QVERIFY(!h.ws().Modified);
+        h.saveBatchAs(h.script());
+        QVERIFY(h.ws().Modified);
+        QCOMPARE(h.scriptLines(h.script()).value(1),
+                 h.fill(QStringLiteral("{bin}/A  \"{in}/hello.c\"")));
     }
 
     void missingTools() {
@@ -562,7 +604,7 @@ private Q_SLOTS:
         h.main->SetInputFile(h.inputFile());
         QVERIFY(h.tickStage(QStringLiteral("cc")));
         QVERIFY(h.tickStage(QStringLiteral("lnk")));
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(
             h.dialogs.texts(FakeDialogs::Kind::Error),
             QStringList{QStringLiteral("The path for the following groups could not be found:\n\r"
@@ -571,7 +613,7 @@ private Q_SLOTS:
         QVERIFY(h.shell.scripts.isEmpty());
 
         // A single stage names its own tool only.
-        stageAction(h.main->ui.cmdTrayRun, 1)->trigger();
+        stageAction(h.menu("cmdTrayRun"), 1)->trigger();
         QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).value(1),
                  QStringLiteral("The path for cc2 could not be found."));
         QVERIFY(h.shell.scripts.isEmpty());
@@ -583,7 +625,7 @@ private Q_SLOTS:
         h.load(QStringLiteral("chain.rws"));
         h.main->SetInputFile(h.inputFile());
         QVERIFY(h.tickStage(QStringLiteral("cc")));
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QVERIFY(h.dialogs.messages.isEmpty());
         QCOMPARE(h.shell.scripts.size(), 1);
     }
@@ -606,14 +648,14 @@ private Q_SLOTS:
         Harness h;
         h.load(QStringLiteral("chain.rws"));
         h.main->SetInputFile(h.inputFile());
-        h.main->ui.txtDetails->setPlainText(QStringLiteral("details"));
+        h.control<QPlainTextEdit>("txtDetails")->setPlainText(QStringLiteral("details"));
         QVERIFY(h.setField(QStringLiteral("cc"), QStringLiteral("Define"), QStringLiteral("D")));
         h.main->show();
         h.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(h.main.get()));
-        QWidget* target = h.main->ui.txtFile;
+        QWidget* target = h.control<QLineEdit>("txtFile");
         if (box == u"txtDetails")
-            target = h.main->ui.txtDetails;
+            target = h.control<QPlainTextEdit>("txtDetails");
         else if (box == u"Define")
             target =
                 qobject_cast<TRWEditBox*>(h.field(QStringLiteral("cc"), QStringLiteral("Define")))
@@ -623,7 +665,7 @@ private Q_SLOTS:
             if (auto* line = qobject_cast<QLineEdit*>(target))
                 line->selectAll();
             else
-                h.main->ui.txtDetails->selectAll();
+                h.control<QPlainTextEdit>("txtDetails")->selectAll();
         }
         target->setFocus();
         QVERIFY(target->hasFocus());
@@ -638,10 +680,10 @@ private Q_SLOTS:
         h.writeToolPaths(QStringLiteral("chain.path"), {QStringLiteral("cc = {bin}/A")});
         h.load(QStringLiteral("chain.rws"));
         h.main->SetInputFile(h.in() + QStringLiteral("/none.c"));
-        h.main->cmdCompileClick();
-        stageAction(h.main->ui.mnuRunStages, 0)->trigger();
+        h.control<QPushButton>("cmdCompile")->click();
+        stageAction(h.menu("mnuRunStages"), 0)->trigger();
         h.main->SetInputFile(h.in()); // a folder is no input file
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QVERIFY(h.dialogs.messages.isEmpty());
         QVERIFY(h.shell.scripts.isEmpty());
         QVERIFY(!QFileInfo::exists(h.script()));
@@ -670,7 +712,7 @@ private Q_SLOTS:
             QVERIFY(
                 QFile::setPermissions(h.prog(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         h.system.folder = prog;
         QFile::setPermissions(prog, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ExeOwner);
@@ -681,7 +723,7 @@ private Q_SLOTS:
         // The program goes on: the next run works once the obstacle is gone.
         if (obstacle == u"folder")
             QVERIFY(QDir(h.script()).removeRecursively());
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(h.shell.scripts, QStringList{h.script()});
     }
 
@@ -693,10 +735,10 @@ private Q_SLOTS:
         h.main->SetInputFile(h.in() + QStringLiteral("/none.c"));
         QVERIFY(h.tickStage(QStringLiteral("cc")));
         h.dialogs.files.push_back(QString()); // cancel
-        h.main->ui.cmdSaveBatchAs->trigger();
+        h.action("cmdSaveBatchAs")->trigger();
         const QString chosen = h.dir.filePath(QStringLiteral("saved.sh"));
         h.dialogs.files.push_back(chosen);
-        h.main->ui.cmdSaveBatchAs->trigger();
+        h.action("cmdSaveBatchAs")->trigger();
         QCOMPARE(h.dialogs.fileRequests.size(), 2);
         const platform::FileDialogOptions& options = h.dialogs.fileRequests[0].options;
         QVERIFY(h.dialogs.fileRequests[0].save);
@@ -715,10 +757,10 @@ private Q_SLOTS:
         h.load(QStringLiteral("chain.rws"));
         h.main->SetInputFile(h.inputFile());
         h.main->show();
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QVERIFY(h.main->isVisible());
-        h.main->ui.cmdCloseProgramOnRun->setChecked(true);
-        stageAction(h.main->ui.mnuRunStages, 0)->trigger();
+        h.action("cmdCloseProgramOnRun")->setChecked(true);
+        stageAction(h.menu("mnuRunStages"), 0)->trigger();
         QCOMPARE(h.shell.scripts.size(), 2);
         QVERIFY(!h.main->isVisible());
     }
@@ -803,45 +845,46 @@ private Q_SLOTS:
     void stageList() {
         Harness h;
         h.load(QStringLiteral("chain.rws"));
-        QListWidget* list = h.main->ui.lstStages;
+        QListWidget* list = h.control<QListWidget>("lstStages");
         QCOMPARE(list->count(), 3);
-        h.main->ws.Modified = false;
+        h.main->SetInputFile(QStringLiteral("/x/hello.c"));
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
         // Clear with nothing ticked changes nothing.
-        h.main->ui.cmdStagesClear->trigger();
-        QVERIFY(!h.main->ws.Modified);
+        h.action("cmdStagesClear")->trigger();
+        QVERIFY(!h.ws().Modified);
         // A click that changes no tick still counts.
         Q_EMIT list->itemClicked(list->item(0));
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
         QVERIFY(!h.group(QStringLiteral("cc"))->Model().Run);
 
         // So does a click below the last row, where no row is.
         h.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.main.get()));
-        h.main->ws.Modified = false;
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
         const QPoint below(5, list->viewport()->height() - 5);
         QVERIFY(!list->itemAt(below));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
 
-        h.main->ws.Modified = false;
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
         QVERIFY(h.tickStage(QStringLiteral("lnk")));
         QVERIFY(h.group(QStringLiteral("lnk"))->Model().Run);
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
 
-        h.main->ws.Modified = false;
-        h.main->ui.cmdStagesClear->trigger();
-        QVERIFY(h.main->ws.Modified);
+        h.saveAs(h.path(QStringLiteral("p.rwp")));
+        h.action("cmdStagesClear")->trigger();
+        QVERIFY(h.ws().Modified);
         QVERIFY(!h.group(QStringLiteral("lnk"))->Model().Run);
         QCOMPARE(h.stageRow(QStringLiteral("lnk"))->checkState(), Qt::Unchecked);
-        QVERIFY(h.main->WriteBatchScript(h.script()));
-        QCOMPARE(h.scriptLines(h.script()),
-                 (QStringList{QStringLiteral("echo start "), QStringLiteral("echo params only ")}));
+        h.saveBatchAs(h.script());
+        QCOMPARE(h.scriptLines(h.script()), (QStringList{QStringLiteral("echo start hello"),
+                                                         QStringLiteral("echo params only ")}));
     }
 
     void sameStageNameTicksItsOwnGroup() {
         Harness h;
         h.load(QStringLiteral("tools.rws"));
-        QListWidget* list = h.main->ui.lstStages;
+        QListWidget* list = h.control<QListWidget>("lstStages");
         TRWGroup* first = h.group(QStringLiteral("Twin"), 0);
         TRWGroup* second = h.group(QStringLiteral("Twin"), 1);
         QCOMPARE(list->item(2)->text(), QStringLiteral("Twin"));
@@ -864,7 +907,7 @@ private Q_SLOTS:
         TRWGroup* second = h.group(QStringLiteral("Twin"), 1);
         QVERIFY(first && second);
         second->Model().ToolPath = h.bin() + QStringLiteral("/B");
-        QMenu* menus[] = {h.main->ui.mnuRunStages, h.main->ui.cmdTrayRun};
+        QMenu* menus[] = {h.menu("mnuRunStages"), h.menu("cmdTrayRun")};
         for (QMenu* menu : menus) {
             QAction* firstItem = stageAction(menu, 2);
             QAction* secondItem = stageAction(menu, 3);
@@ -927,27 +970,28 @@ private Q_SLOTS:
         QFETCH(QStringList, tools);
         Harness h;
         h.writeToolPaths(QStringLiteral("tools.path"), lines);
-        h.main->ws.BasePath = QStringLiteral("old");
-        h.load(QStringLiteral("tools.rws"));
-        QVERIFY(h.dialogs.messages.isEmpty());
-        QCOMPARE(h.main->ws.Groups.size(), size_t(7));
+        Workspace ws;
+        ws.BasePath = QStringLiteral("old");
+        h.loadInto(ws, QStringLiteral("tools.rws"));
+        QCOMPARE(ws.Groups.size(), size_t(7));
         QStringList read;
-        for (const auto& group : h.main->ws.Groups)
+        for (const auto& group : ws.Groups)
             read.append(group->ToolPath);
         QCOMPARE(read, h.fill(tools));
-        QCOMPARE(h.main->ws.BasePath, h.fill(basePath));
-        QCOMPARE(h.main->ws.FileDest, fileDest);
+        QCOMPARE(ws.BasePath, h.fill(basePath));
+        QCOMPARE(ws.FileDest, fileDest);
     }
 
     void noToolPathsFile() {
         Harness h;
-        h.main->ws.BasePath = QStringLiteral("old");
-        h.main->ws.FileDest = QStringLiteral("old");
-        h.load(QStringLiteral("tools.rws"));
-        QCOMPARE(h.main->ws.BasePath, QString());
-        QCOMPARE(h.main->ws.FileDest, QString());
+        Workspace ws;
+        ws.BasePath = QStringLiteral("old");
+        ws.FileDest = QStringLiteral("old");
+        h.loadInto(ws, QStringLiteral("tools.rws"));
+        QCOMPARE(ws.BasePath, QString());
+        QCOMPARE(ws.FileDest, QString());
         QVERIFY(QFileInfo(h.prog() + QStringLiteral("/Config")).isDir());
-        for (const auto& group : h.main->ws.Groups)
+        for (const auto& group : ws.Groups)
             QCOMPARE(group->ToolPath, QString());
     }
 
@@ -972,11 +1016,12 @@ private Q_SLOTS:
 
     void writeToolPaths() {
         Harness h;
-        h.load(QStringLiteral("tools.rws"));
+        Workspace ws;
+        h.loadInto(ws, QStringLiteral("tools.rws"));
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());
         const QString tool = h.bin() + QStringLiteral("/A");
         QString error;
-        QVERIFY(WriteToolPaths(h.main->ws, h.prog(), QString(), QStringLiteral("/d"),
+        QVERIFY(WriteToolPaths(ws, h.prog(), QString(), QStringLiteral("/d"),
                                {{QStringLiteral("Alpha"), tool},
                                 {QStringLiteral("Twin"), QString()},
                                 {QStringLiteral("Twin"), tool}},
@@ -985,31 +1030,32 @@ private Q_SLOTS:
                  (QStringLiteral("BasePath = \r\nFileDest = /d\r\nAlpha = ") + tool +
                   QStringLiteral("\r\nTwin = \r\nTwin = ") + tool + QStringLiteral("\r\n"))
                      .toLocal8Bit());
-        h.main->ws.BasePath = QStringLiteral("old");
-        ReadToolPaths(h.main->ws, h.prog());
-        QCOMPARE(h.main->ws.BasePath, QString());
-        QCOMPARE(h.main->ws.FileDest, QStringLiteral("/d"));
-        QCOMPARE(h.group(QStringLiteral("Alpha"))->Model().ToolPath, tool);
-        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->Model().ToolPath, tool);
-        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->Model().ToolPath, QString());
+        ws.BasePath = QStringLiteral("old");
+        ReadToolPaths(ws, h.prog());
+        QCOMPARE(ws.BasePath, QString());
+        QCOMPARE(ws.FileDest, QStringLiteral("/d"));
+        QCOMPARE(toolPathsOf(ws),
+                 (QStringList{QStringLiteral("Alpha=") + tool, QStringLiteral("beta="),
+                              QStringLiteral("Dup="), QStringLiteral("Dup="),
+                              QStringLiteral("Twin=") + tool, QStringLiteral("Twin="),
+                              QStringLiteral("basepath=")}));
 
         // Config is a file: nothing can be written there.
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());
         writeAll(h.prog() + QStringLiteral("/Config"), "x");
-        QVERIFY(!WriteToolPaths(h.main->ws, h.prog(), QString(), QString(), {}, &error));
+        QVERIFY(!WriteToolPaths(ws, h.prog(), QString(), QString(), {}, &error));
         QVERIFY(!error.isEmpty());
     }
 
     void setToolPathAndExeFilter() {
         Harness h;
-        h.load(QStringLiteral("tools.rws"));
-        Workspace& ws = h.main->ws;
+        Workspace ws;
+        h.loadInto(ws, QStringLiteral("tools.rws"));
         SetToolPath(ws, QStringLiteral("alpha"), QStringLiteral("/x"));
-        QCOMPARE(h.group(QStringLiteral("Alpha"))->Model().ToolPath, QString());
+        QCOMPARE(toolPathsOf(ws).value(0), QStringLiteral("Alpha="));
         SetToolPath(ws, QStringLiteral("Twin"), QStringLiteral("/no/such/file"));
-        QCOMPARE(h.group(QStringLiteral("Twin"), 0)->Model().ToolPath,
-                 QStringLiteral("/no/such/file"));
-        QCOMPARE(h.group(QStringLiteral("Twin"), 1)->Model().ToolPath, QString());
+        QCOMPARE(toolPathsOf(ws).mid(4, 2),
+                 (QStringList{QStringLiteral("Twin=/no/such/file"), QStringLiteral("Twin=")}));
         QCOMPARE(GetExeFilter(ws, QStringLiteral("Alpha")),
                  QStringLiteral("Tools (*.tool)|*.tool"));
         QCOMPARE(GetExeFilter(ws, QStringLiteral("beta")),
@@ -1031,7 +1077,7 @@ private Q_SLOTS:
                           QStringLiteral("pack = ") + gzip});
         h.main->LoadSpecification(QStringLiteral(RW_SOURCE_DIR "/SpecFiles/hello-c.rws"));
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(h.main->ui.lstStages->count(), 3);
+        QCOMPARE(h.control<QListWidget>("lstStages")->count(), 3);
 
         // A folder with a blank in its name shows that values stay whole through sh.
         const QString work = h.dir.filePath(QStringLiteral("my work"));
@@ -1053,7 +1099,7 @@ private Q_SLOTS:
         QVERIFY(h.setField(QStringLiteral("pack"), QStringLiteral("Verbose")));
 
         h.shell.runScripts = true;
-        h.main->ui.cmdCompile->click();
+        h.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.shell.scripts, QStringList{h.script()});
         const QString log = work + QStringLiteral("/hello.log");
@@ -1082,7 +1128,7 @@ private Q_SLOTS:
 
         // The pack stage alone, from the tray menu: only its line and the header run.
         QVERIFY(QFile::remove(program + QStringLiteral(".gz")));
-        stageAction(h.main->ui.cmdTrayRun, 2)->trigger();
+        stageAction(h.menu("cmdTrayRun"), 2)->trigger();
         QCOMPARE(h.shell.lastScriptExitCode, 0);
         QVERIFY(QFileInfo::exists(program + QStringLiteral(".gz")));
         const QByteArray stageLog = readAll(log);

@@ -164,18 +164,18 @@ private Q_SLOTS:
             h.group(QStringLiteral("t"))->Model().ToolPath = local(value);
             QVERIFY(h.tickStage(QStringLiteral("t")));
         }
-        h.main->ui.cmdViewLogAfterCompile->setChecked(source == u"viewer path");
+        h.action("cmdViewLogAfterCompile")->setChecked(source == u"viewer path");
         if (!exact) {
             QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Error),
                      QStringList{local(value) + QStringLiteral(": this file name cannot be "
                                                                "passed on exactly; rename "
                                                                "the file.")});
             if (source == u"input file")
-                QVERIFY(h.main->ui.txtFile->text().isEmpty());
+                QVERIFY(h.control<QLineEdit>("txtFile")->text().isEmpty());
             return;
         }
 
-        h.main->cmdCompileClick();
+        h.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.shell.scripts.size(), 1);
         QProcess shell;
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QList<QByteArrayList> expected;
         if (source == u"tool path")
             expected.append({value, "tool"});
-        const QByteArray version = h.main->ws.Version.toUtf8();
+        const QByteArray version = h.ws().Version.toUtf8();
         const QByteArray recBytes = QFile::encodeName(rec);
         for (const QString& context : contexts) {
             QByteArrayList record{recBytes, context.section(u' ', 1, 1).toUtf8()};

@@ -180,14 +180,14 @@ private Q_SLOTS:
         } else {
             TfrmMain& main = h.create();
             main.LoadSpecification(spec);
-            QCOMPARE(main.ws.Groups.size(), std::size_t(1));
+            QCOMPARE(main.workspace().Groups.size(), std::size_t(1));
             if (kind == u"preset") {
                 file = prog + QStringLiteral("/p.rwp");
                 h.dialogs.files = {file};
-                main.ui.cmdSavePresetAs->trigger();
-                QCOMPARE(main.ws.PresetFile, file);
+                action(main, "cmdSavePresetAs")->trigger();
+                QCOMPARE(main.workspace().PresetFile, file);
                 h.field(QStringLiteral("cc"), QStringLiteral("Verbose"))->Check()->click();
-                QVERIFY(main.ws.Modified);
+                QVERIFY(main.workspace().Modified);
             } else if (kind == u"config.ini") {
                 file = prog + QStringLiteral("/Config/config.ini");
             } else if (kind == u"tool paths") {
@@ -200,17 +200,20 @@ private Q_SLOTS:
             QVERIFY(!old.isEmpty());
             full.fill();
             if (kind == u"preset") {
-                main.ui.cmdSavePreset->trigger();
-                stillModified = main.ws.Modified;
+                action(main, "cmdSavePreset")->trigger();
+                stillModified = main.workspace().Modified;
             } else if (kind == u"config.ini") {
                 main.close();
             } else if (kind == u"tool paths") {
-                OptionsValues values = OptionsFromWorkspace(main);
-                values.BasePath = QStringLiteral("/new");
-                QVERIFY(!ApplyOptions(main, values));
-                QCOMPARE(main.ws.BasePath, QStringLiteral("/old"));
+                TfrmOptions& options = optionsDialog(main);
+                options.Fill();
+                h.dialogs.folders = {QStringLiteral("/new")};
+                options.cmdBrowseBase->click();
+                options.cmdOK->click();
+                QCOMPARE(options.result(), int(QDialog::Rejected));
+                QCOMPARE(main.workspace().BasePath, QStringLiteral("/old"));
             } else {
-                main.ui.cmdCompile->click();
+                control<QPushButton>(main, "cmdCompile")->click();
                 QVERIFY(h.shell.scripts.isEmpty());
             }
             errors = h.dialogs.texts(Kind::Error);

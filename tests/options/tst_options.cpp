@@ -76,7 +76,7 @@ struct Harness : test::MainHarness {
     // Opens the dialog as Options > Setup does, without its modal loop, so that the test can
     // work its controls.
     TfrmOptions& open() {
-        TfrmOptions& dialog = *main->frmOptions;
+        TfrmOptions& dialog = optionsDialog(*main);
         dialog.Fill();
         dialog.show();
         return dialog;
@@ -95,13 +95,6 @@ QStringList itemsOf(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         items.append(list->item(i)->text());
     return items;
-}
-
-QStringList captionsOf(const QMenu* menu) {
-    QStringList captions;
-    for (const QAction* action : menu->actions())
-        captions.append(action->text());
-    return captions;
 }
 
 void clickRow(QTreeWidget* list, int row) {
@@ -324,10 +317,9 @@ void TestOptions::opening() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     const QString ld = h.file(QStringLiteral("bin/ld"));
+    h.restart(7, {h.path(QStringLiteral("p/a.rwp")), h.path(QStringLiteral("q/b.rwp"))});
     h.load({QStringLiteral("BasePath = /data/base"), QStringLiteral("FileDest = /data/dest"),
             QStringLiteral("Compiler = ") + cc, QStringLiteral("Linker = ") + ld});
-    h.main->ws.RecentCount = 7;
-    h.main->ws.Presets = {QStringLiteral("/p/a.rwp"), QStringLiteral("/q/b.rwp")};
     h.main->setWindowOpacity(200 / 255.0);
 
     TfrmOptions& dialog = h.open();
@@ -345,10 +337,10 @@ void TestOptions::opening() {
     QCOMPARE(dialog.lblBrowseTool->text(), QStringLiteral("Tool Path:"));
     QVERIFY(dialog.txtToolPath->text().isEmpty());
     QVERIFY(!dialog.cmdBrowseTool->isEnabled());
-    QCOMPARE(itemsOf(dialog.lstPresets), h.main->ws.Presets);
+    QCOMPARE(itemsOf(dialog.lstPresets), h.ws().Presets);
     // Opening changes nothing.
     QVERIFY(h.dialogs.messages.isEmpty());
-    QCOMPARE(h.main->ws.RecentCount, 7);
+    QCOMPARE(h.ws().RecentCount, 7);
 }
 
 void TestOptions::openingThroughMenu() {
@@ -357,16 +349,16 @@ void TestOptions::openingThroughMenu() {
     bool checked = false;
     // The dialog runs its own modal loop: work it from inside that loop.
     QTimer::singleShot(0, h.main.get(), [&] {
-        TfrmOptions* dialog = h.main->frmOptions;
+        TfrmOptions* dialog = &optionsDialog(*h.main);
         checked = dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
                   rowsOf(dialog->lstToolPaths).size() == 2;
         dialog->sldTrancparency->setValue(100);
         dialog->cmdOK->click();
     });
-    h.main->ui.cmdSetup->trigger();
+    h.action("cmdSetup")->trigger();
     QVERIFY(checked);
-    QVERIFY(!h.main->frmOptions->isVisible());
-    QCOMPARE(h.main->frmOptions->result(), int(QDialog::Accepted));
+    QVERIFY(!optionsDialog(*h.main).isVisible());
+    QCOMPARE(optionsDialog(*h.main).result(), int(QDialog::Accepted));
     QCOMPARE(alphaOf(h.main.get()), 155);
 }
 
@@ -409,7 +401,9 @@ void TestOptions::trackBar() {
     Harness h;
     // Start from a transparency none of the rows chooses, also for the About box.
     h.main->setWindowOpacity(245 / 255.0);
-    h.main->frmAbout->setWindowOpacity(245 / 255.0);
+    TfrmAbout* about = h.main->findChild<TfrmAbout*>();
+    QVERIFY(about);
+    about->setWindowOpacity(245 / 255.0);
     TfrmOptions& dialog = h.open();
     dialog.sldTrancparency->setValue(position);
     QCOMPARE(dialog.sldTrancparency->toolTip(), hint);
@@ -418,7 +412,7 @@ void TestOptions::trackBar() {
 
     QCOMPARE(alphaOf(h.main.get()), alpha);
     QCOMPARE(alphaOf(&dialog), alpha);
-    QCOMPARE(alphaOf(h.main->frmAbout), alpha);
+    QCOMPARE(alphaOf(about), alpha);
     // The next opening finds the track bar where it was left.
     h.open();
     QCOMPARE(dialog.sldTrancparency->value(), position);
@@ -444,33 +438,41 @@ void TestOptions::recentCountText() {
 
 void TestOptions::recentCountUpDown() {
     Harness h;
+    QStringList files;
+    QStringList presets;
     for (int i = 1; i <= 4; ++i) {
-        h.main->ws.RecentFiles.append(QStringLiteral("/in/file%1.c").arg(i));
-        h.main->ws.RecentPresets.append(QStringLiteral("/presets/p%1.rwp").arg(i));
+        files.append(h.path(QStringLiteral("in/file%1.c").arg(i)));
+        presets.append(h.path(QStringLiteral("presets/p%1.rwp").arg(i)));
     }
+    h.restart(4, {}, files, presets);
     TfrmOptions& dialog = h.open();
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Down);
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("3"));
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Down);
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("2"));
-    QCOMPARE(h.main->ws.RecentCount, 4);
-    QCOMPARE(h.main->ws.RecentFiles.size(), 4);
+    QCOMPARE(h.ws().RecentCount, 4);
+    QCOMPARE(h.ws().RecentFiles.size(), 4);
 
     dialog.cmdOK->click();
-    QCOMPARE(h.main->ws.RecentCount, 2);
-    QCOMPARE(h.main->ws.RecentFiles,
-             QStringList({QStringLiteral("/in/file1.c"), QStringLiteral("/in/file2.c")}));
-    QCOMPARE(h.main->ws.RecentPresets,
-             QStringList({QStringLiteral("/presets/p1.rwp"), QStringLiteral("/presets/p2.rwp")}));
-    QCOMPARE(captionsOf(h.main->ui.cmdRecentFiles), h.main->ws.RecentFiles);
-    QCOMPARE(captionsOf(h.main->ui.cmdRecentPresets), h.main->ws.RecentPresets);
+    QCOMPARE(h.ws().RecentCount, 2);
+    QCOMPARE(h.ws().RecentFiles, files.mid(0, 2));
+    QCOMPARE(h.ws().RecentPresets, presets.mid(0, 2));
+    QCOMPARE(captionsOf(h.menu("cmdRecentFiles")), h.ws().RecentFiles);
+    QCOMPARE(captionsOf(h.menu("cmdRecentPresets")), h.ws().RecentPresets);
 
     // The up-down stops at its ends: the edit keeps the last count it gave.
-    h.main->ws.RecentCount = 12;
+    h.open();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(dialog.numRecentFiles, Qt::Key_Up);
+    dialog.cmdOK->click();
+    QCOMPARE(h.ws().RecentCount, 12);
     h.open();
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Up);
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("12"));
-    h.main->ws.RecentCount = 1;
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(dialog.numRecentFiles, Qt::Key_Down);
+    dialog.cmdOK->click();
+    QCOMPARE(h.ws().RecentCount, 1);
     h.open();
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Down);
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("1"));
@@ -480,18 +482,18 @@ void TestOptions::recentCountFromSettingsShownUnchanged() {
     // A count from the settings file beyond the up-down's range is kept by OK unless the user
     // clicks the up-down.
     Harness h;
-    h.main->ws.RecentCount = 20;
+    h.restart(20);
     TfrmOptions& dialog = h.open();
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("20"));
     QCOMPARE(dialog.numRecentFiles->value(), 12);
     dialog.cmdOK->click();
-    QCOMPARE(h.main->ws.RecentCount, 20);
+    QCOMPARE(h.ws().RecentCount, 20);
 
     h.open();
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Down);
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("11"));
     dialog.cmdOK->click();
-    QCOMPARE(h.main->ws.RecentCount, 11);
+    QCOMPARE(h.ws().RecentCount, 11);
 }
 
 void TestOptions::toolRow() {
@@ -592,8 +594,8 @@ void TestOptions::folderPickers() {
     QCOMPARE(h.dialogs.folderRequests, 4);
     QCOMPARE(dialog.txtBase->text(), QStringLiteral("/new/base"));
     QCOMPARE(dialog.txtFile->text(), QStringLiteral("/new/dest"));
-    QCOMPARE(h.main->ws.BasePath, QStringLiteral("/old/base"));
-    QCOMPARE(h.main->ws.FileDest, QStringLiteral("/old/dest"));
+    QCOMPARE(h.ws().BasePath, QStringLiteral("/old/base"));
+    QCOMPARE(h.ws().FileDest, QStringLiteral("/old/dest"));
 }
 
 void TestOptions::presetNames_data() {
@@ -621,7 +623,7 @@ void TestOptions::addAndRemovePresets() {
     Harness h;
     const QString one = h.file(QStringLiteral("a/One.rwp"));
     const QString two = h.file(QStringLiteral("b/two.rwp"));
-    h.main->ws.Presets = {one, two};
+    h.restart(4, {one, two});
     TfrmOptions& dialog = h.open();
 
     // The same file name in another folder, in other letters: nothing is added, nothing said.
@@ -650,7 +652,7 @@ void TestOptions::addAndRemovePresets() {
     dialog.lstPresets->item(0)->setSelected(true);
     dialog.cmdRemovePreset->click();
     QCOMPARE(itemsOf(dialog.lstPresets), QStringList({two, three}));
-    QCOMPARE(h.main->ws.Presets, QStringList({one, two}));
+    QCOMPARE(h.ws().Presets, QStringList({one, two}));
 
     // Emptied, the open dialog starts wherever it likes.
     dialog.lstPresets->clear();
@@ -699,13 +701,14 @@ void TestOptions::okWithSpecification() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     const QString ld = h.file(QStringLiteral("bin/ld"));
-    h.load({QStringLiteral("BasePath = /old/base"), QStringLiteral("FileDest = /old/dest"),
-            QStringLiteral("Compiler = ") + cc, QStringLiteral("Linker = ") + ld});
     const QString one = h.file(QStringLiteral("p/one.rwp"));
     const QString two = h.file(QStringLiteral("p/two.rwp"));
-    h.main->ws.Presets = {one, two};
-    for (int i = 1; i <= 6; ++i)
-        h.main->ws.RecentFiles.append(QStringLiteral("/in/f%1").arg(i));
+    QStringList files;
+    for (int i = 1; i <= 4; ++i)
+        files.append(h.path(QStringLiteral("in/f%1").arg(i)));
+    h.restart(4, {one, two}, files);
+    h.load({QStringLiteral("BasePath = /old/base"), QStringLiteral("FileDest = /old/dest"),
+            QStringLiteral("Compiler = ") + cc, QStringLiteral("Linker = ") + ld});
 
     TfrmOptions& dialog = h.open();
     const Changes changes = changeEverything(h, dialog);
@@ -717,14 +720,14 @@ void TestOptions::okWithSpecification() {
     QCOMPARE(alphaOf(h.main.get()), 225);
     QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
     QCOMPARE(h.group(QStringLiteral("Linker")).Model().ToolPath, ld);
-    QCOMPARE(h.main->ws.Presets, QStringList({two, changes.preset}));
-    QCOMPARE(captionsOf(h.main->ui.cmdPresetsMenu),
+    QCOMPARE(h.ws().Presets, QStringList({two, changes.preset}));
+    QCOMPARE(captionsOf(h.menu("cmdPresetsMenu")),
              QStringList({QStringLiteral("two.rwp"), QStringLiteral("three.rwp")}));
-    QVERIFY(h.main->ui.cmdPresetsMenu->menuAction()->isVisible());
-    QCOMPARE(h.main->ws.BasePath, changes.base);
-    QCOMPARE(h.main->ws.FileDest, changes.dest);
-    QCOMPARE(h.main->ws.RecentCount, 6);
-    QCOMPARE(h.main->ws.RecentFiles.size(), 6);
+    QVERIFY(h.menu("cmdPresetsMenu")->menuAction()->isVisible());
+    QCOMPARE(h.ws().BasePath, changes.base);
+    QCOMPARE(h.ws().FileDest, changes.dest);
+    QCOMPARE(h.ws().RecentCount, 6);
+    QCOMPARE(h.ws().RecentFiles, files);
     QCOMPARE(readAll(h.toolPathsFile()),
              (QStringLiteral("BasePath = /new/base\r\nFileDest = /new/dest\r\nCompiler = ") +
               changes.cc + QStringLiteral("\r\nLinker = ") + ld + QStringLiteral("\r\n"))
@@ -733,17 +736,16 @@ void TestOptions::okWithSpecification() {
     // What was written is what the next load of the specification reads.
     h.main->LoadSpecification(QStringLiteral(RW_TESTDATA "/options.rws"));
     QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
-    QCOMPARE(h.main->ws.BasePath, changes.base);
+    QCOMPARE(h.ws().BasePath, changes.base);
 }
 
 void TestOptions::cancelDropsEverything() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
+    const QString one = h.file(QStringLiteral("p/one.rwp"));
+    h.restart(4, {one});
     h.load({QStringLiteral("BasePath = /old/base"), QStringLiteral("Compiler = ") + cc});
     const QByteArray file = readAll(h.toolPathsFile());
-    const QString one = h.file(QStringLiteral("p/one.rwp"));
-    h.main->ws.Presets = {one};
-    h.main->RebuildPresetsMenu();
 
     TfrmOptions& dialog = h.open();
     changeEverything(h, dialog);
@@ -752,11 +754,11 @@ void TestOptions::cancelDropsEverything() {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(alphaOf(h.main.get()), 255);
     QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, cc);
-    QCOMPARE(h.main->ws.Presets, QStringList({one}));
-    QCOMPARE(captionsOf(h.main->ui.cmdPresetsMenu), QStringList({QStringLiteral("one.rwp")}));
-    QCOMPARE(h.main->ws.BasePath, QStringLiteral("/old/base"));
-    QVERIFY(h.main->ws.FileDest.isEmpty());
-    QCOMPARE(h.main->ws.RecentCount, 4);
+    QCOMPARE(h.ws().Presets, QStringList({one}));
+    QCOMPARE(captionsOf(h.menu("cmdPresetsMenu")), QStringList({QStringLiteral("one.rwp")}));
+    QCOMPARE(h.ws().BasePath, QStringLiteral("/old/base"));
+    QVERIFY(h.ws().FileDest.isEmpty());
+    QCOMPARE(h.ws().RecentCount, 4);
     QCOMPARE(readAll(h.toolPathsFile()), file);
 
     // Escape and the close box cancel as well.
@@ -768,8 +770,8 @@ void TestOptions::cancelDropsEverything() {
     changeEverything(h, dialog);
     dialog.close();
     QCOMPARE(alphaOf(h.main.get()), 255);
-    QCOMPARE(h.main->ws.Presets, QStringList({one}));
-    QCOMPARE(h.main->ws.RecentCount, 4);
+    QCOMPARE(h.ws().Presets, QStringList({one}));
+    QCOMPARE(h.ws().RecentCount, 4);
     QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, cc);
     QCOMPARE(readAll(h.toolPathsFile()), file);
 }
@@ -777,8 +779,14 @@ void TestOptions::cancelDropsEverything() {
 void TestOptions::okWithoutSpecification() {
     Harness h;
     const QString one = h.file(QStringLiteral("p/one.rwp"));
-    h.main->ws.Presets = {one};
-    h.main->ws.BasePath = QStringLiteral("/kept/base");
+    h.restart(4, {one});
+    // A specification without groups is no specification to the dialog; its paths stay.
+    const QString bare = h.path(QStringLiteral("bare.rws"));
+    QVERIFY(writeAll(bare, "// no groups\r\n"));
+    QVERIFY(writeAll(h.prog() + QStringLiteral("/Config/bare.path"), "BasePath = /kept/base\r\n"));
+    h.main->LoadSpecification(bare);
+    QCOMPARE(h.ws().BasePath, QStringLiteral("/kept/base"));
+    QVERIFY(!h.ws().HasGroups());
 
     TfrmOptions& dialog = h.open();
     QCOMPARE(dialog.lstToolPaths->topLevelItemCount(), 0);
@@ -790,27 +798,29 @@ void TestOptions::okWithoutSpecification() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // Transparency and the recent count apply; paths and favourites are dropped.
     QCOMPARE(alphaOf(h.main.get()), 225);
-    QCOMPARE(h.main->ws.RecentCount, 6);
-    QCOMPARE(h.main->ws.Presets, QStringList({one}));
-    QCOMPARE(h.main->ws.BasePath, QStringLiteral("/kept/base"));
-    QVERIFY(h.main->ws.FileDest.isEmpty());
-    QVERIFY(QDir(h.system.folder + QStringLiteral("/Config"))
-                .entryList({QStringLiteral("*.path")}, QDir::Files)
-                .isEmpty());
+    QCOMPARE(h.ws().RecentCount, 6);
+    QCOMPARE(h.ws().Presets, QStringList({one}));
+    QCOMPARE(h.ws().BasePath, QStringLiteral("/kept/base"));
+    QVERIFY(h.ws().FileDest.isEmpty());
+    QCOMPARE(QDir(h.system.folder + QStringLiteral("/Config"))
+                 .entryList({QStringLiteral("*.path")}, QDir::Files),
+             QStringList{QStringLiteral("bare.path")});
+    QCOMPARE(readAll(h.prog() + QStringLiteral("/Config/bare.path")),
+             QByteArray("BasePath = /kept/base\r\n"));
     QVERIFY(h.dialogs.messages.isEmpty());
 }
 
 void TestOptions::toolPathsFileFailureStopsOk() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files.append(h.path(QStringLiteral("in/f%1").arg(i)));
+    h.restart(6, {h.file(QStringLiteral("p/one.rwp"))}, files);
     h.load({QStringLiteral("BasePath = /old/base"), QStringLiteral("Compiler = ") + cc});
     // A folder where the file must go: it cannot be written.
     QFile::remove(h.toolPathsFile());
     QVERIFY(QDir().mkpath(h.toolPathsFile()));
-    for (int i = 1; i <= 6; ++i)
-        h.main->ws.RecentFiles.append(QStringLiteral("/in/f%1").arg(i));
-    h.main->ws.RecentCount = 6;
-    h.main->ws.Presets = {h.file(QStringLiteral("p/one.rwp"))};
 
     TfrmOptions& dialog = h.open();
     const Changes changes = changeEverything(h, dialog);
@@ -828,11 +838,11 @@ void TestOptions::toolPathsFileFailureStopsOk() {
     // What comes before the file is applied, what comes after it is not.
     QCOMPARE(alphaOf(h.main.get()), 225);
     QCOMPARE(h.group(QStringLiteral("Compiler")).Model().ToolPath, changes.cc);
-    QCOMPARE(h.main->ws.Presets, QStringList({changes.preset}));
-    QCOMPARE(h.main->ws.BasePath, QStringLiteral("/old/base"));
-    QVERIFY(h.main->ws.FileDest.isEmpty());
-    QCOMPARE(h.main->ws.RecentCount, 6);
-    QCOMPARE(h.main->ws.RecentFiles.size(), 6);
+    QCOMPARE(h.ws().Presets, QStringList({changes.preset}));
+    QCOMPARE(h.ws().BasePath, QStringLiteral("/old/base"));
+    QVERIFY(h.ws().FileDest.isEmpty());
+    QCOMPARE(h.ws().RecentCount, 6);
+    QCOMPARE(h.ws().RecentFiles.size(), 6);
 }
 
 void TestOptions::unreadableToolPathsFileIsKept() {
@@ -1122,8 +1132,8 @@ void TestOptions::associationFailure() {
     platform::FakeShell shell;
     platform::QtSystem system(runwrightFacts());
     TfrmMain main(platform::Platform{dialogs, shell, system}, QStringList{});
-    main.frmOptions->Fill();
-    main.frmOptions->cmdRWPFiles->click();
+    optionsDialog(main).Fill();
+    optionsDialog(main).cmdRWPFiles->click();
     qputenv("PATH", user.oldPath);
 
     const QStringList errors = dialogs.texts(FakeDialogs::Kind::Error);

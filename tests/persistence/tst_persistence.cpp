@@ -1,3 +1,4 @@
+#include "common/Paths.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
 #include "platform/fake/FakeDialogs.h"
@@ -5,13 +6,13 @@
 #include "platform/fake/FakeSystem.h"
 #include "runwright/core/MainRules.h"
 #include "runwright/core/presets/PresetFile.h"
+#include "runwright/core/presets/PresetRules.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/gui/fields/ColorBox.h"
 #include "runwright/gui/fields/Field.h"
 #include "runwright/gui/fields/Group.h"
-#include "runwright/gui/persistence/PresetCommands.h"
-#include "runwright/gui/persistence/PresetIO.h"
-#include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/persistence/Options.h"
+#include "runwright/gui/persistence/RecentLists.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
@@ -29,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,7 +83,7 @@ struct Harness : test::MainHarness {
     }
 
     QAction* specificationItem(const QString& baseName) {
-        for (QAction* item : main->ui.grpSpecifications->actions()) {
+        for (QAction* item : actionGroup("grpSpecifications")->actions()) {
             if (item->data().toString() == baseName)
                 return item;
         }
@@ -88,7 +91,7 @@ struct Harness : test::MainHarness {
     }
 
     QString checkedSpecification() {
-        QAction* item = main->ui.grpSpecifications->checkedAction();
+        QAction* item = actionGroup("grpSpecifications")->checkedAction();
         return item ? item->data().toString() : QString();
     }
 
@@ -113,7 +116,7 @@ struct Harness : test::MainHarness {
     // Every tick, value, colour, stage and the input file, one line each.
     QStringList snapshot() {
         QStringList lines;
-        for (const auto& g : main->ws.Groups) {
+        for (const auto& g : main->workspace().Groups) {
             lines.append(QStringLiteral("group %1 run=%2").arg(g->Name).arg(g->Run));
             for (const FieldModel* f : g->Fields()) {
                 const QString value =
@@ -122,12 +125,12 @@ struct Harness : test::MainHarness {
                     QStringLiteral("  %1 %2 [%3]").arg(f->Caption()).arg(f->Checked()).arg(value));
             }
         }
-        for (int i = 0; i < main->ui.lstStages->count(); ++i) {
-            const QListWidgetItem* row = main->ui.lstStages->item(i);
+        for (int i = 0; i < control<QListWidget>("lstStages")->count(); ++i) {
+            const QListWidgetItem* row = control<QListWidget>("lstStages")->item(i);
             lines.append(
                 QStringLiteral("row %1 %2").arg(row->text()).arg(row->checkState() == Qt::Checked));
         }
-        lines.append(QStringLiteral("file ") + main->ui.txtFile->text());
+        lines.append(QStringLiteral("file ") + control<QLineEdit>("txtFile")->text());
         return lines;
     }
 };
@@ -157,7 +160,7 @@ void fillEvery(Harness& h) {
              QStringLiteral("hello world"));
     QVERIFY(h.tickStage(QStringLiteral("build")));
     h.main->SetInputFile(h.inputFile());
-    h.main->ui.chkRememberFile->setChecked(true);
+    h.control<QCheckBox>("chkRememberFile")->setChecked(true);
 }
 
 } // namespace
@@ -174,11 +177,11 @@ private slots:
         h.choose(QStringLiteral("every"));
         fillEvery(h);
         const QString preset = h.path(QStringLiteral("every.rwp"));
-        QVERIFY(h.main->WritePreset(preset));
+        QVERIFY(h.saveAs(preset));
         QCOMPARE(
             QString::fromLocal8Bit(readAll(preset)),
             h.fill(QString::fromLocal8Bit(readAll(fixture(QStringLiteral("expected-every.rwp"))))));
-        QVERIFY(!h.main->ws.Modified);
+        QVERIFY(!h.ws().Modified);
     }
 
     void roundTripRestoresEverything_data() {
@@ -193,11 +196,11 @@ private slots:
         h.create();
         h.choose(QStringLiteral("every"));
         fillEvery(h);
-        h.main->ui.chkRememberFile->setChecked(rememberFile);
+        h.control<QCheckBox>("chkRememberFile")->setChecked(rememberFile);
         const QStringList written = h.snapshot();
         const QString preset = h.path(QStringLiteral("round.rwp"));
         h.dialogs.files = {preset};
-        h.main->cmdSavePresetAsClick();
+        h.action("cmdSavePresetAs")->trigger();
         QVERIFY(QFileInfo(preset).isFile());
 
         // A new window on another specification reads it back.
@@ -208,16 +211,16 @@ private slots:
         if (!rememberFile)
             expected.last() = QStringLiteral("file ");
         QCOMPARE(h.snapshot(), expected);
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
         QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
         QCOMPARE(h.main->windowTitle(), QStringLiteral("round.rwp - Runwright"));
-        QCOMPARE(h.main->ws.PresetFile, preset);
-        QCOMPARE(h.main->ws.RecentPresets.value(0), preset);
-        QVERIFY(!h.main->ws.Modified);
-        QCOMPARE(h.main->ui.chkRememberFile->isChecked(), rememberFile);
-        QCOMPARE(h.main->ui.chkRememberFile->isEnabled(), rememberFile);
-        QCOMPARE(h.main->ui.cmdCompile->isEnabled(), rememberFile);
-        QVERIFY(h.main->ui.cmdSavePreset->isEnabled());
+        QCOMPARE(h.ws().PresetFile, preset);
+        QCOMPARE(h.ws().RecentPresets.value(0), preset);
+        QVERIFY(!h.ws().Modified);
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->isChecked(), rememberFile);
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->isEnabled(), rememberFile);
+        QCOMPARE(h.control<QPushButton>("cmdCompile")->isEnabled(), rememberFile);
+        QVERIFY(h.action("cmdSavePreset")->isEnabled());
         QVERIFY(h.dialogs.messages.isEmpty());
     }
 
@@ -228,12 +231,12 @@ private slots:
         setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), true);
         setField(h.field(QStringLiteral("build"), QStringLiteral("Output")), true,
                  QStringLiteral("/before"));
-        h.main->ui.grpSpecifications->checkedAction()->setChecked(false);
+        h.actionGroup("grpSpecifications")->checkedAction()->setChecked(false);
         QVERIFY(h.main->OpenPreset(fixture(QStringLiteral("edge-cases.rwp")), false));
 
         // "EVERY.RWS" is the loaded specification: its groups are reset, not loaded again, and
         // its menu item is marked. Group headers match without letter case too.
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
         QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
         // Fields with one caption take the entries in file order.
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"), 0)->Checked());
@@ -269,8 +272,8 @@ private slots:
         QCOMPARE(h.dialogs.messages[0].kind, Kind::ProgramError);
         QCOMPARE(h.dialogs.messages[0].text,
                  QStringLiteral("Expected: \"=\", got: no equals sign here\r\nLine: 19"));
-        QCOMPARE(h.main->ws.LineNumber, 39);
-        QVERIFY(!h.main->ws.Modified);
+        QCOMPARE(h.ws().LineNumber, 39);
+        QVERIFY(!h.ws().Modified);
     }
 
     void headerWithoutSpecificationChangesNothing() {
@@ -285,7 +288,7 @@ private slots:
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Define"))->Checked());
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
     }
 
     // The first line without "=" gets its box; all the others share one closing box.
@@ -346,7 +349,7 @@ private slots:
             QCOMPARE(field->Model().Text().size(), value.size());
             QCOMPARE(field->Model().Text(), value);
         }
-        QVERIFY(h.main->WritePreset(preset));
+        QVERIFY(h.saveAs(preset));
         QCOMPARE(readAll(preset).count("Value = " + value.toLatin1() + "\r\n"), 3);
     }
 
@@ -359,7 +362,7 @@ private slots:
         QVERIFY(writeAll(preset, "RWP200\r\n[Class = build]\r\n[Field = Verbose]\r\n"
                                  "Checked = True\r\n[Header]\r\nSpecFile = other.rws\r\n"));
         QVERIFY(h.main->OpenPreset(preset, false));
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("other.rws"));
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         QVERIFY(h.dialogs.messages.isEmpty());
     }
@@ -390,15 +393,15 @@ private slots:
 
         QCOMPARE(h.main->OpenPreset(preset, false), accepted);
         if (accepted) {
-            QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+            QCOMPARE(h.ws().SpecFile, QStringLiteral("other.rws"));
             QVERIFY(h.dialogs.messages.isEmpty());
             return;
         }
         QCOMPARE(h.dialogs.texts(Kind::Error),
                  QStringList{preset + QStringLiteral(" is not a valid .rwp v200 file.")});
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
         QCOMPARE(h.main->windowTitle(), Untitled);
     }
 
@@ -407,12 +410,12 @@ private slots:
         h.create();
         h.choose(QStringLiteral("every"));
         QVERIFY(h.main->OpenPreset(fixture(QStringLiteral("other.rwp")), false));
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("other.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("other.rws"));
         QCOMPARE(h.checkedSpecification(), QStringLiteral("other"));
         QVERIFY(h.field(QStringLiteral("extra"), QStringLiteral("Fast"))->Checked());
         QCOMPARE(h.stageRow(QStringLiteral("extra"))->checkState(), Qt::Checked);
         QCOMPARE(h.main->windowTitle(), QStringLiteral("other.rwp - Runwright"));
-        QVERIFY(h.main->ui.tabMain->isVisibleTo(h.main.get()));
+        QVERIFY(h.control<PageTabs>("tabMain")->isVisibleTo(h.main.get()));
     }
 
     void importTakesWhatFitsIntoTheLoadedSpecification() {
@@ -422,11 +425,12 @@ private slots:
         QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("mine.rwp")), false));
         setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
         QVERIFY(h.tickStage(QStringLiteral("pack")));
-        h.main->ws.Modified = false;
+        h.action("cmdSavePreset")->trigger();
+        QVERIFY(!h.ws().Modified);
 
         h.dialogs.files = {fixture(QStringLiteral("other.rwp"))};
-        h.main->ui.cmdImportPreset->trigger();
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        h.action("cmdImportPreset")->trigger();
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
         QCOMPARE(h.checkedSpecification(), QStringLiteral("every"));
         // Reset first, then the groups and fields whose names match.
         QVERIFY(!h.field(QStringLiteral("pack"), QStringLiteral("Best"))->Checked());
@@ -437,13 +441,13 @@ private slots:
         QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Checked);
         // An untitled, modified preset that the recent list does not get.
         QCOMPARE(h.main->windowTitle(), Untitled);
-        QVERIFY(h.main->ws.PresetFile.isEmpty());
-        QVERIFY(h.main->ws.Modified);
-        QVERIFY(!h.main->ui.cmdSavePreset->isEnabled());
-        QCOMPARE(h.main->ws.RecentPresets, QStringList{h.path(QStringLiteral("mine.rwp"))});
+        QVERIFY(h.ws().PresetFile.isEmpty());
+        QVERIFY(h.ws().Modified);
+        QVERIFY(!h.action("cmdSavePreset")->isEnabled());
+        QCOMPARE(h.ws().RecentPresets, QStringList{h.path(QStringLiteral("mine.rwp"))});
 
         // The next command asks about the untitled preset.
-        h.main->cmdNewPresetClick();
+        h.action("cmdNewPreset")->trigger();
         QCOMPARE(h.dialogs.texts(Kind::Confirm),
                  QStringList{QStringLiteral("Save changes to untitled preset file?")});
     }
@@ -471,18 +475,18 @@ private slots:
                                                         "Checked = True")}));
 
         QVERIFY(h.main->OpenPreset(preset, false));
-        QCOMPARE(h.main->ws.SpecFile, QStringLiteral("every.rws"));
+        QCOMPARE(h.ws().SpecFile, QStringLiteral("every.rws"));
         // Silent; not reset; the entries go to the loaded specification by name.
         QVERIFY(h.dialogs.messages.isEmpty());
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         QCOMPARE(h.checkedSpecification(), QString());
         // The details box says why, until a specification is loaded.
-        QCOMPARE(h.main->ui.txtDetails->toPlainText(),
+        QCOMPARE(h.control<QPlainTextEdit>("txtDetails")->toPlainText(),
                  h.fill(specFile) + QStringLiteral(" was not found in the specifications folder ") +
                      h.prog() + QStringLiteral("/SpecFiles; this preset's pages cannot be shown."));
         h.choose(QStringLiteral("every"));
-        QCOMPARE(h.main->ui.txtDetails->toPlainText(), QString());
+        QCOMPARE(h.control<QPlainTextEdit>("txtDetails")->toPlainText(), QString());
     }
 
     void presetWithoutInputFileKeepsTheShownOne() {
@@ -492,15 +496,15 @@ private slots:
         const QString input = h.inputFile();
         h.main->SetInputFile(input);
         QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("nofile.rwp")), false));
-        QCOMPARE(h.main->ui.txtFile->text(), input);
-        QVERIFY(h.main->ui.chkRememberFile->isChecked());
-        QVERIFY(h.main->ui.cmdCompile->isEnabled());
-        QVERIFY(!h.main->ws.Modified);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), input);
+        QVERIFY(h.control<QCheckBox>("chkRememberFile")->isChecked());
+        QVERIFY(h.control<QPushButton>("cmdCompile")->isEnabled());
+        QVERIFY(!h.ws().Modified);
 
         // A preset's input file that is gone is passed over without a word.
         QVERIFY(h.main->OpenPreset(
             h.writePreset(QStringLiteral("gone.rwp"), h.path(QStringLiteral("in/gone.c"))), false));
-        QCOMPARE(h.main->ui.txtFile->text(), input);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->text(), input);
         QVERIFY(h.dialogs.messages.isEmpty());
     }
 
@@ -511,7 +515,7 @@ private slots:
         QVERIFY(!h.main->OpenPreset(missing, false));
         QCOMPARE(h.dialogs.texts(Kind::Error),
                  QStringList{missing + QStringLiteral(" not found.")});
-        QVERIFY(h.main->ws.RecentPresets.isEmpty());
+        QVERIFY(h.ws().RecentPresets.isEmpty());
     }
 
     // ---- The preset commands -----------------------------------------------------------------
@@ -522,39 +526,38 @@ private slots:
         h.choose(QStringLiteral("every"));
         fillEvery(h);
         QVERIFY(h.main->OpenPreset(h.writePreset(QStringLiteral("p.rwp")), false));
-        h.main->ws.Modified = false;
-        h.main->ui.tabMain->setCurrentIndex(2);
+        QVERIFY(h.saveAs(h.path(QStringLiteral("state.rwp"))));
+        h.control<PageTabs>("tabMain")->setCurrentIndex(2);
 
-        h.main->ui.cmdNewPreset->trigger();
-        for (const auto& g : h.main->ws.Groups) {
+        h.action("cmdNewPreset")->trigger();
+        for (const auto& g : h.ws().Groups) {
             QVERIFY(!g->Run);
             for (const FieldModel* f : g->Fields())
                 QVERIFY2(!f->Checked(), qPrintable(f->Caption()));
         }
         QCOMPARE(h.stageRow(QStringLiteral("build"))->checkState(), Qt::Unchecked);
-        QCOMPARE(h.main->ui.tabMain->currentIndex(), 0);
-        QVERIFY(h.main->ui.txtFile->text().isEmpty());
-        QVERIFY(!h.main->ws.FileName.isEmpty()); // the workspace keeps the parts
-        QVERIFY(!h.main->ui.chkRememberFile->isChecked());
-        QVERIFY(!h.main->ui.chkRememberFile->isEnabled());
-        QVERIFY(!h.main->ui.cmdSavePreset->isEnabled());
-        QVERIFY(h.main->ui.cmdToolSavePreset->isEnabled());
-        QVERIFY(!h.main->ui.cmdCompile->isEnabled());
+        QCOMPARE(h.control<PageTabs>("tabMain")->currentIndex(), 0);
+        QVERIFY(h.control<QLineEdit>("txtFile")->text().isEmpty());
+        QVERIFY(!h.ws().FileName.isEmpty()); // the workspace keeps the parts
+        QVERIFY(!h.control<QCheckBox>("chkRememberFile")->isChecked());
+        QVERIFY(!h.control<QCheckBox>("chkRememberFile")->isEnabled());
+        QVERIFY(!h.action("cmdSavePreset")->isEnabled());
+        QVERIFY(h.action("cmdToolSavePreset")->isEnabled());
+        QVERIFY(!h.control<QPushButton>("cmdCompile")->isEnabled());
         QCOMPARE(h.main->windowTitle(), Untitled);
-        QVERIFY(h.main->ws.PresetFile.isEmpty());
-        QVERIFY(!h.main->ws.Modified);
+        QVERIFY(h.ws().PresetFile.isEmpty());
+        QVERIFY(!h.ws().Modified);
     }
 
     void saveAsNamesThePreset() {
         Harness h;
-        h.create();
-        h.choose(QStringLiteral("every"));
         const QString older = h.writePreset(QStringLiteral("older/x.rwp"));
-        h.main->AddRecentPreset(older);
+        h.restart(4, {}, {}, {older});
+        h.choose(QStringLiteral("every"));
         // The tool-bar button saves an untitled preset through Save As.
         const QString preset = h.path(QStringLiteral("named.rwp"));
         h.dialogs.files = {preset};
-        h.main->ui.cmdToolSavePreset->trigger();
+        h.action("cmdToolSavePreset")->trigger();
 
         QCOMPARE(h.dialogs.fileRequests.size(), 1);
         const platform::FileDialogOptions& options = h.dialogs.fileRequests[0].options;
@@ -563,27 +566,25 @@ private slots:
         QCOMPARE(options.filter, QStringLiteral("Preset Files (*.rwp)|*.rwp"));
         QCOMPARE(options.defaultSuffix, QStringLiteral("rwp"));
         QCOMPARE(options.initialFolder, h.path(QStringLiteral("older")));
-        QCOMPARE(h.main->ws.PresetFile, preset);
+        QCOMPARE(h.ws().PresetFile, preset);
         QCOMPARE(h.main->windowTitle(), QStringLiteral("named.rwp - Runwright"));
-        QCOMPARE(h.main->ws.RecentPresets, (QStringList{preset, older}));
-        QVERIFY(h.main->ui.cmdSavePreset->isEnabled());
+        QCOMPARE(h.ws().RecentPresets, (QStringList{preset, older}));
+        QVERIFY(h.action("cmdSavePreset")->isEnabled());
 
         // Save under the present name: neither the title nor the recent list changes.
         setField(h.field(QStringLiteral("pack"), QStringLiteral("Best")), true);
-        h.main->AddRecentPreset(older);
-        h.main->ui.cmdSavePreset->trigger();
+        h.action("cmdSavePreset")->trigger();
         QVERIFY(readAll(preset).contains("[Field = Best]\r\nChecked = True"));
-        QCOMPARE(h.main->ws.RecentPresets, (QStringList{older, preset}));
+        QCOMPARE(h.ws().RecentPresets, (QStringList{preset, older}));
         QCOMPARE(h.main->windowTitle(), QStringLiteral("named.rwp - Runwright"));
-        QVERIFY(!h.main->ws.Modified);
+        QVERIFY(!h.ws().Modified);
         QCOMPARE(h.dialogs.fileRequests.size(), 1);
     }
 
     void openDialogStartsAtTheMostRecentPreset() {
         Harness h;
-        h.create();
-        h.main->AddRecentPreset(h.writePreset(QStringLiteral("recent/r.rwp")));
-        h.main->ui.cmdToolOpenPreset->trigger();
+        h.restart(4, {}, {}, {h.writePreset(QStringLiteral("recent/r.rwp"))});
+        h.action("cmdToolOpenPreset")->trigger();
         QCOMPARE(h.dialogs.fileRequests.size(), 1);
         const platform::FileDialogOptions& options = h.dialogs.fileRequests[0].options;
         QVERIFY(!h.dialogs.fileRequests[0].save);
@@ -591,7 +592,7 @@ private slots:
         QCOMPARE(options.filter, QStringLiteral("Preset Files (*.rwp)|*.rwp"));
         QCOMPARE(options.initialFolder, h.path(QStringLiteral("recent")));
         // Cancelled: nothing happens.
-        QVERIFY(h.main->ws.SpecFile.isEmpty());
+        QVERIFY(h.ws().SpecFile.isEmpty());
         QCOMPARE(h.main->windowTitle(), QStringLiteral("Runwright"));
     }
 
@@ -600,12 +601,12 @@ private slots:
         h.create();
         h.choose(QStringLiteral("every"));
         h.main->SetInputFile(h.inputFile());
-        h.main->ws.Modified = false;
-        h.main->ui.chkRememberFile->click();
-        QVERIFY(h.main->ws.Modified);
-        h.main->ws.Modified = false;
-        h.main->ui.chkRememberFile->click();
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.saveAs(h.path(QStringLiteral("state.rwp"))));
+        h.control<QCheckBox>("chkRememberFile")->click();
+        QVERIFY(h.ws().Modified);
+        QVERIFY(h.saveAs(h.path(QStringLiteral("state.rwp"))));
+        h.control<QCheckBox>("chkRememberFile")->click();
+        QVERIFY(h.ws().Modified);
     }
 
     void saveChangesQuestion_data() {
@@ -626,47 +627,47 @@ private slots:
         QFETCH(QString, command);
         QFETCH(Answer, answer);
         Harness h;
-        h.create();
+        const QString other = h.writePreset(QStringLiteral("q.rwp"));
+        h.restart(4, {other});
         h.main->show();
         h.choose(QStringLiteral("every"));
         h.main->SetInputFile(h.inputFile());
         const QString preset = h.path(QStringLiteral("p.rwp"));
         h.dialogs.files = {preset};
-        h.main->cmdSavePresetAsClick();
-        const QString other = h.writePreset(QStringLiteral("q.rwp"));
+        h.action("cmdSavePresetAs")->trigger();
         setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
         h.dialogs.answers = {answer};
 
         std::function<bool()> wentOn;
         if (command == u"new") {
-            h.main->ui.cmdNewPreset->trigger();
+            h.action("cmdNewPreset")->trigger();
             wentOn = [&h] { return h.main->windowTitle() == Untitled; };
         } else if (command == u"open" || command == u"import") {
             h.dialogs.files = {other};
-            (command == u"open" ? h.main->ui.cmdOpenPreset : h.main->ui.cmdImportPreset)->trigger();
+            (command == u"open" ? h.action("cmdOpenPreset") : h.action("cmdImportPreset"))
+                ->trigger();
             wentOn = [&h] { return h.dialogs.fileRequests.size() == 2; };
         } else if (command == u"presets menu") {
-            h.main->ws.Presets = {other};
-            h.main->RebuildPresetsMenu();
-            QCOMPARE(h.main->ui.cmdPresetsMenu->actions().size(), 1);
-            h.main->ui.cmdPresetsMenu->actions()[0]->trigger();
-            wentOn = [&h, other] { return h.main->ws.PresetFile == other; };
+            QCOMPARE(h.menu("cmdPresetsMenu")->actions().size(), 1);
+            h.menu("cmdPresetsMenu")->actions()[0]->trigger();
+            wentOn = [&h, other] { return h.ws().PresetFile == other; };
         } else if (command == u"recent preset") {
-            h.main->AddRecentPreset(other);
-            h.main->ui.cmdRecentPresets->actions()[0]->trigger();
-            wentOn = [&h, other] { return h.main->ws.PresetFile == other; };
+            // The preset itself, opened again from the recent presets: its changes go.
+            QCOMPARE(RecentItemPath(h.menu("cmdRecentPresets")->actions()[0]), preset);
+            h.menu("cmdRecentPresets")->actions()[0]->trigger();
+            wentOn = [&h] { return !h.ws().Modified; };
         } else if (command == u"specification") {
             h.choose(QStringLiteral("other"));
-            wentOn = [&h] { return h.main->ws.SpecFile == u"other.rws"; };
+            wentOn = [&h] { return h.ws().SpecFile == u"other.rws"; };
         } else if (command == u"close") {
-            h.main->ui.cmdExit->trigger();
+            h.action("cmdExit")->trigger();
             wentOn = [&h] { return !h.main->isVisible(); };
         } else {
-            h.main->ui.cmdCloseProgramOnRun->setChecked(true);
+            h.action("cmdCloseProgramOnRun")->setChecked(true);
             // After a No the changes are still unsaved, so closing asks a second time.
             h.dialogs.answers = {answer, answer};
-            h.main->ui.cmdCompile->click();
+            h.control<QPushButton>("cmdCompile")->click();
             QCOMPARE(h.shell.scripts.size(), 1);
             wentOn = [&h] { return !h.main->isVisible(); };
         }
@@ -688,13 +689,13 @@ private slots:
         h.choose(QStringLiteral("every"));
         h.main->SetInputFile(h.inputFile());
         setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
-        h.main->ui.cmdCloseProgramOnRun->setChecked(true);
+        h.action("cmdCloseProgramOnRun")->setChecked(true);
         h.dialogs.answers = {Answer::No, Answer::Cancel};
-        h.main->ui.cmdCompile->click();
+        h.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(h.shell.scripts.size(), 1);
         QCOMPARE(h.dialogs.texts(Kind::Confirm).size(), 2);
         QVERIFY(h.main->isVisible());
-        QVERIFY(h.main->ws.Modified);
+        QVERIFY(h.ws().Modified);
     }
 
     void nothingToSaveAsksNothing() {
@@ -702,8 +703,8 @@ private slots:
         h.create();
         h.choose(QStringLiteral("every"));
         setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
-        h.main->ws.Modified = false;
-        h.main->ui.cmdNewPreset->trigger();
+        QVERIFY(h.saveAs(h.path(QStringLiteral("state.rwp"))));
+        h.action("cmdNewPreset")->trigger();
         QVERIFY(h.dialogs.messages.isEmpty());
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
     }
@@ -716,14 +717,14 @@ private slots:
         h.choose(QStringLiteral("every"));
         setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
         h.dialogs.answers = {Answer::Yes}; // and no file: the Save As dialog is cancelled
-        h.main->ui.cmdNewPreset->trigger();
+        h.action("cmdNewPreset")->trigger();
         QCOMPARE(h.dialogs.texts(Kind::Confirm),
                  QStringList{QStringLiteral("Save changes to untitled preset file?")});
         QCOMPARE(h.dialogs.fileRequests.size(), 1);
         QVERIFY(h.dialogs.fileRequests[0].save);
         QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
-        QVERIFY(h.main->ws.Modified);
-        QVERIFY(h.main->ws.RecentPresets.isEmpty());
+        QVERIFY(h.ws().Modified);
+        QVERIFY(h.ws().RecentPresets.isEmpty());
     }
 
     void failedWriteChangesNothing_data() {
@@ -740,7 +741,7 @@ private slots:
         h.choose(QStringLiteral("every"));
         const QString preset = h.path(QStringLiteral("p.rwp"));
         h.dialogs.files = {preset};
-        h.main->cmdSavePresetAsClick();
+        h.action("cmdSavePresetAs")->trigger();
         setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
         const QString title = h.main->windowTitle();
 
@@ -749,14 +750,14 @@ private slots:
             target = h.path(QStringLiteral("folder.rwp"));
             QVERIFY(QDir().mkpath(target));
             h.dialogs.files = {target};
-            h.main->ui.cmdSavePresetAs->trigger();
+            h.action("cmdSavePresetAs")->trigger();
         } else {
             QVERIFY(QFile::remove(preset) && QDir().mkpath(preset));
             if (how == u"save") {
-                h.main->ui.cmdSavePreset->trigger();
+                h.action("cmdSavePreset")->trigger();
             } else {
                 h.dialogs.answers = {Answer::Yes};
-                h.main->ui.cmdNewPreset->trigger();
+                h.action("cmdNewPreset")->trigger();
                 // The command that asked does not go on: the changes are still there.
                 QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Twice"))->Checked());
             }
@@ -766,41 +767,45 @@ private slots:
         QVERIFY2(errors[0].contains(target) && errors[0].contains(QStringLiteral("directory")),
                  qPrintable(errors[0]));
         QVERIFY(QFileInfo(target).isDir());
-        QCOMPARE(h.main->ws.PresetFile, preset);
+        QCOMPARE(h.ws().PresetFile, preset);
         QCOMPARE(h.main->windowTitle(), title);
-        QVERIFY(h.main->ws.Modified);
-        QCOMPARE(h.main->ws.RecentPresets, QStringList{preset});
+        QVERIFY(h.ws().Modified);
+        QCOMPARE(h.ws().RecentPresets, QStringList{preset});
     }
 
     void presetsMenuOpensFavourites() {
         Harness h;
-        h.create();
         const QString first = h.writePreset(QStringLiteral("a/same.rwp"));
         const QString second = h.writePreset(QStringLiteral("b/Same.rwp"));
         const QString amp = h.writePreset(QStringLiteral("c/R&D.rwp"));
-        h.main->ws.Presets = {first, second, amp};
-        h.main->RebuildPresetsMenu();
-        QVERIFY(h.main->ui.cmdPresetsMenu->menuAction()->isVisible());
-        const QList<QAction*> items = h.main->ui.cmdPresetsMenu->actions();
+        h.restart(4, {first, second, amp});
+        QVERIFY(h.menu("cmdPresetsMenu")->menuAction()->isVisible());
+        const QList<QAction*> items = h.menu("cmdPresetsMenu")->actions();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), QStringLiteral("same.rwp"));
         QCOMPARE(items[2]->text(), QStringLiteral("R&&D.rwp"));
 
         // Equal names, ignoring letter case: both items open the first of them.
         items[1]->trigger();
-        QCOMPARE(h.main->ws.PresetFile, first);
+        QCOMPARE(h.ws().PresetFile, first);
         items[2]->trigger();
-        QCOMPARE(h.main->ws.PresetFile, amp);
+        QCOMPARE(h.ws().PresetFile, amp);
 
-        // A favourite gone from the list since the menu was built.
-        h.main->ws.Presets = {first};
-        items[2]->trigger();
-        QCOMPARE(h.dialogs.texts(Kind::Error), QStringList{QStringLiteral("r&d.rwp not found.")});
+        // A name no favourite has any more.
+        QVERIFY(FindFavouritePreset({first}, QStringLiteral("r&d.rwp")).isEmpty());
 
-        h.main->ws.Presets.clear();
-        h.main->RebuildPresetsMenu();
-        QVERIFY(!h.main->ui.cmdPresetsMenu->menuAction()->isVisible());
-        QVERIFY(h.main->ui.cmdPresetsMenu->actions().isEmpty());
+        // The favourites taken away in the Options dialog take the menu with them.
+        TfrmOptions& options = optionsDialog(*h.main);
+        options.Fill();
+        while (options.lstPresets->count() > 0) {
+            options.lstPresets->item(0)->setSelected(true);
+            options.cmdRemovePreset->click();
+        }
+        options.cmdOK->click();
+        QVERIFY(h.ws().Presets.isEmpty());
+        QVERIFY(h.dialogs.messages.isEmpty());
+        QVERIFY(!h.menu("cmdPresetsMenu")->menuAction()->isVisible());
+        QVERIFY(h.menu("cmdPresetsMenu")->actions().isEmpty());
     }
 
     void normalizePathGivesTheCanonicalFile() {
@@ -988,12 +993,15 @@ private slots:
         Harness h;
         QVERIFY(writeAll(h.configFile(), "[Runwright]\r\nOnlineHelp = https://example.org/rw\r\n"));
         TfrmMain& main = h.create();
-        main.ui.cmdOnlineHelp->trigger();
+        action(main, "cmdOnlineHelp")->trigger();
         QCOMPARE(h.shell.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/rw"))});
-        QVERIFY(SettingsFileText(CurrentSettings(main))
+        QVERIFY(main.close());
+        QVERIFY(readAll(h.configFile())
                     .contains("ShowDetails = True\r\nOnlineHelp = https://example.org/rw\r\n\r\n"));
         Harness plain;
-        QVERIFY(!SettingsFileText(CurrentSettings(plain.create())).contains("OnlineHelp"));
+        QVERIFY(plain.create().close());
+        QVERIFY(readAll(plain.configFile()).contains("ShowDetails = True\r\n\r\n"));
+        QVERIFY(!readAll(plain.configFile()).contains("OnlineHelp"));
     }
 
     // A settings file that is there but cannot be read is told once at start, with the reason;
@@ -1027,7 +1035,7 @@ private slots:
         }
         h.create();
         QCOMPARE(h.dialogs.texts(Kind::Error), QStringList{fileErrorText(h.configFile(), reason)});
-        QCOMPARE(h.main->ws.RecentCount, 4);
+        QCOMPARE(h.ws().RecentCount, 4);
         QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(h.configFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -1037,16 +1045,16 @@ private slots:
         QVERIFY(writeAll(h.configFile(), readAll(fixture(QStringLiteral("any-case.ini")))));
         TfrmMain& main = h.create();
         QCOMPARE(qRound(main.windowOpacity() * 255), 200);
-        QVERIFY(main.ui.cmdViewLogAfterCompile->isChecked());
-        QVERIFY(main.ui.cmdCloseProgramOnRun->isChecked());
-        QVERIFY(!main.ui.cmdShowDetails->isChecked());
-        QVERIFY(!main.ui.cmdToolShowDetails->isChecked());
-        QCOMPARE(main.ui.client->height(), DetailsClientHeight(false));
+        QVERIFY(action(main, "cmdViewLogAfterCompile")->isChecked());
+        QVERIFY(action(main, "cmdCloseProgramOnRun")->isChecked());
+        QVERIFY(!action(main, "cmdShowDetails")->isChecked());
+        QVERIFY(!action(main, "cmdToolShowDetails")->isChecked());
+        QCOMPARE(control<QWidget>(main, "client")->height(), DetailsClientHeight(false));
         QCOMPARE(main.pos(), QPoint(120, 100));
-        QCOMPARE(main.ws.RecentCount, 7);
+        QCOMPARE(main.workspace().RecentCount, 7);
         QVERIFY(h.dialogs.messages.isEmpty());
-        QVERIFY(!main.ui.cmdRecentPresets->menuAction()->isVisible());
-        QVERIFY(!main.ui.cmdPresetsMenu->menuAction()->isVisible());
+        QVERIFY(!menu(main, "cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(!menu(main, "cmdPresetsMenu")->menuAction()->isVisible());
     }
 
     void windowTakesTheListsOfTheSettingsFile() {
@@ -1060,18 +1068,18 @@ private slots:
                                            "Preset = {dir}/a.rwp\r\nPreset = {dir}/gone.rwp\r\n"))
                          .toLocal8Bit()));
         TfrmMain& main = h.create();
-        QCOMPARE(main.ws.RecentPresets, (QStringList{b, a}));
-        QVERIFY(main.ws.RecentFiles.isEmpty());
-        QCOMPARE(main.ws.Presets, QStringList{a});
-        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
-        QVERIFY(!main.ui.cmdRecentFiles->menuAction()->isVisible());
-        QVERIFY(main.ui.cmdPresetsMenu->menuAction()->isVisible());
-        QCOMPARE(main.ui.cmdPresetsMenu->actions().value(0)->text(), QStringLiteral("a.rwp"));
+        QCOMPARE(main.workspace().RecentPresets, (QStringList{b, a}));
+        QVERIFY(main.workspace().RecentFiles.isEmpty());
+        QCOMPARE(main.workspace().Presets, QStringList{a});
+        QVERIFY(menu(main, "cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(!menu(main, "cmdRecentFiles")->menuAction()->isVisible());
+        QVERIFY(menu(main, "cmdPresetsMenu")->menuAction()->isVisible());
+        QCOMPARE(menu(main, "cmdPresetsMenu")->actions().value(0)->text(), QStringLiteral("a.rwp"));
         // A recent item opens the very path it shows, "&" and all.
-        const QList<QAction*> recent = main.ui.cmdRecentPresets->actions();
+        const QList<QAction*> recent = menu(main, "cmdRecentPresets")->actions();
         QCOMPARE(recent.size(), 2);
         recent[0]->trigger();
-        QCOMPARE(main.ws.PresetFile, b);
+        QCOMPARE(main.workspace().PresetFile, b);
         QCOMPARE(main.windowTitle(), QStringLiteral("b&c.rwp - Runwright"));
     }
 
@@ -1083,27 +1091,34 @@ private slots:
                                           QStringLiteral("\r\nRecentFile = ") + input)
                                              .toLocal8Bit()));
         TfrmMain& main = h.create();
-        QVERIFY(main.ws.RecentPresets.isEmpty());
-        QVERIFY(main.ws.RecentFiles.isEmpty());
-        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
-        QVERIFY(main.ui.cmdRecentFiles->menuAction()->isVisible());
-        QVERIFY(main.ui.cmdRecentPresets->actions().isEmpty());
+        QVERIFY(main.workspace().RecentPresets.isEmpty());
+        QVERIFY(main.workspace().RecentFiles.isEmpty());
+        QVERIFY(menu(main, "cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(menu(main, "cmdRecentFiles")->menuAction()->isVisible());
+        QVERIFY(menu(main, "cmdRecentPresets")->actions().isEmpty());
     }
 
     void trimRecentListsKeepsVisibility() {
         Harness h;
-        TfrmMain& main = h.create();
-        for (const char* name : {"1.rwp", "2.rwp", "3.rwp"})
-            main.AddRecentPreset(h.writePreset(QString::fromLatin1(name)));
-        main.ws.RecentFiles = {QStringLiteral("/x/a"), QStringLiteral("/x/b")};
-        main.ws.RecentCount = 1;
-        main.TrimRecentLists();
-        QCOMPARE(main.ws.RecentPresets, QStringList{h.path(QStringLiteral("3.rwp"))});
-        QCOMPARE(main.ws.RecentFiles, QStringList{QStringLiteral("/x/a")});
-        QCOMPARE(main.ui.cmdRecentPresets->actions().size(), 1);
-        QCOMPARE(main.ui.cmdRecentFiles->actions().size(), 1);
-        QVERIFY(main.ui.cmdRecentPresets->menuAction()->isVisible());
-        QVERIFY(!main.ui.cmdRecentFiles->menuAction()->isVisible());
+        QStringList presets;
+        for (const char* name : {"3.rwp", "2.rwp", "1.rwp"})
+            presets.append(h.writePreset(QString::fromLatin1(name)));
+        TfrmMain& main = h.restart(4, {}, {}, presets);
+        QVERIFY(menu(main, "cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(!menu(main, "cmdRecentFiles")->menuAction()->isVisible());
+        // Options > Setup, the recent count down to 1.
+        TfrmOptions& options = optionsDialog(main);
+        options.Fill();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(options.numRecentFiles, Qt::Key_Down);
+        options.cmdOK->click();
+        QCOMPARE(main.workspace().RecentCount, 1);
+        QCOMPARE(main.workspace().RecentPresets, QStringList{h.path(QStringLiteral("3.rwp"))});
+        QVERIFY(main.workspace().RecentFiles.isEmpty());
+        QCOMPARE(menu(main, "cmdRecentPresets")->actions().size(), 1);
+        QVERIFY(menu(main, "cmdRecentFiles")->actions().isEmpty());
+        QVERIFY(menu(main, "cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(!menu(main, "cmdRecentFiles")->menuAction()->isVisible());
     }
 
     void settingsSurviveARestart() {
@@ -1114,23 +1129,33 @@ private slots:
         QByteArray before;
         {
             TfrmMain& main = h.create();
-            main.setWindowOpacity(180 / 255.0);
-            main.ui.cmdViewLogAfterCompile->setChecked(true);
-            main.SetDetailsShown(false);
+            action(main, "cmdViewLogAfterCompile")->setChecked(true);
+            action(main, "cmdShowDetails")->trigger();
             main.move(300, 200);
-            main.ws.RecentCount = 5;
-            main.AddRecentPreset(a);
-            main.AddRecentPreset(b);
-            main.AddRecentFile(input);
-            main.ws.Presets = {b, a};
-            before = SettingsFileText(CurrentSettings(main));
-            QVERIFY(FormClose(main));
+            QVERIFY(main.OpenPreset(a));
+            QVERIFY(main.OpenPreset(b));
+            main.SetInputFile(input);
+            // Options > Setup: transparency, the recent count up to 5, two favourites.
+            TfrmOptions& options = optionsDialog(main);
+            options.Fill();
+            options.sldTrancparency->setValue(75);
+            QTest::keyClick(options.numRecentFiles, Qt::Key_Up);
+            h.dialogs.files = {b, a};
+            options.cmdAddPreset->click();
+            options.cmdAddPreset->click();
+            options.cmdOK->click();
+            QCOMPARE(main.workspace().Presets, (QStringList{b, a}));
+            QVERIFY(main.close());
+            before = readAll(h.configFile());
         }
-        QCOMPARE(readAll(h.configFile()), before);
         TfrmMain& again = h.create();
-        QCOMPARE(SettingsFileText(CurrentSettings(again)), before);
-        QVERIFY(before.contains("Opacity = 180\r\n"));
+        QVERIFY(again.close());
+        QCOMPARE(readAll(h.configFile()), before);
+        QVERIFY(
+            before.contains("RecentFiles = 5\r\nOpacity = 180\r\nViewLogAfterCompile = True\r\n"));
         QVERIFY(before.contains("ShowDetails = False\r\n"));
+        QVERIFY(before.contains("Top = 200\r\nLeft = 300\r\n"));
+        QVERIFY(before.contains("RecentPreset = ") && before.contains("RecentFile = "));
     }
 
     void closeWritesTheSettingsAlsoWhenCancelled() {
@@ -1145,7 +1170,8 @@ private slots:
         QVERIFY(main.isVisible());
         const QByteArray written = readAll(h.configFile());
         QVERIFY2(written.startsWith("[Runwright]\r\nRecentFiles = 4\r\n"), written.constData());
-        QCOMPARE(written, SettingsFileText(CurrentSettings(main)));
+        QVERIFY2(written.contains("\r\n[Position]\r\nTop = 160\r\nLeft = 150\r\n"),
+                 written.constData());
         QVERIFY(h.dialogs.texts(Kind::Error).isEmpty());
     }
 
@@ -1165,7 +1191,8 @@ private slots:
             QVERIFY(QDir().mkpath(blocked));
         else
             QVERIFY(writeAll(blocked, "not a folder"));
-        main.ws.Modified = true;
+        h.choose(QStringLiteral("every"));
+        setField(h.field(QStringLiteral("build"), QStringLiteral("Twice")), true);
 
         h.dialogs.answers = {Answer::Cancel, Answer::No};
         QVERIFY(!main.close()); // the user stays
@@ -1236,14 +1263,20 @@ private slots:
 
         QVERIFY(one.OpenPreset(a, false));
         QVERIFY(two.OpenPreset(b, false));
-        one.ws.Presets = {a};
+        // A favourite chosen in the first window's Options.
+        TfrmOptions& options = optionsDialog(one);
+        options.Fill();
+        first.dialogs.files = {a};
+        options.cmdAddPreset->click();
+        options.cmdOK->click();
+        QCOMPARE(one.workspace().Presets, QStringList{a});
         QVERIFY(one.close());
         QVERIFY(two.close());
         const QPoint lastPlace = two.pos();
         // Neither window's preset is lost; the one that closed last comes first.
         TfrmMain& again = first.create();
-        QCOMPARE(again.ws.RecentPresets, QStringList({b, a}));
-        QCOMPARE(again.ws.Presets, QStringList{a});
+        QCOMPARE(again.workspace().RecentPresets, QStringList({b, a}));
+        QCOMPARE(again.workspace().Presets, QStringList{a});
         // The first window has ended: the next one takes its number, and the place last written.
         QCOMPARE(again.pos(), lastPlace);
     }
@@ -1327,16 +1360,16 @@ private slots:
         TfrmMain& main = h.create(arguments);
         main.show();
         QCOMPARE(main.windowTitle(), title);
-        QCOMPARE(main.ws.PresetFile, fill(presetFile));
-        QCOMPARE(main.ui.txtFile->text(), fill(inputFile));
+        QCOMPARE(main.workspace().PresetFile, fill(presetFile));
+        QCOMPARE(control<QLineEdit>(main, "txtFile")->text(), fill(inputFile));
         QCOMPARE(h.dialogs.texts(Kind::Error), errors);
-        QCOMPARE(main.ws.SpecFile.isEmpty(), presetFile.isEmpty());
+        QCOMPARE(main.workspace().SpecFile.isEmpty(), presetFile.isEmpty());
         if (!presetFile.isEmpty()) {
-            QCOMPARE(main.ws.RecentPresets.value(0), fill(presetFile));
+            QCOMPARE(main.workspace().RecentPresets.value(0), fill(presetFile));
             QVERIFY(h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
         }
-        QVERIFY(!main.ws.Modified);
-        QVERIFY(main.ws.FirstShowDone);
+        QVERIFY(!main.workspace().Modified);
+        QVERIFY(main.workspace().FirstShowDone);
     }
 
     void onlyTheFirstShowOpensThePreset() {
@@ -1346,11 +1379,11 @@ private slots:
         TfrmMain& main = h.create();
         main.show();
         setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), false);
-        QVERIFY(main.ws.Modified);
+        QVERIFY(main.workspace().Modified);
         main.hide();
         main.show();
         QVERIFY(!h.field(QStringLiteral("build"), QStringLiteral("Verbose"))->Checked());
-        QVERIFY(main.ws.Modified);
+        QVERIFY(main.workspace().Modified);
     }
 
     // ---- The bundled example -----------------------------------------------------------------
@@ -1370,16 +1403,15 @@ private slots:
         TfrmMain& main = h.create({path});
         main.show();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(main.ws.SpecFile, QStringLiteral("hello-c.rws"));
-        QCOMPARE(main.ui.txtFile->text(), input);
-        QVERIFY(main.ui.cmdCompile->isEnabled());
+        QCOMPARE(main.workspace().SpecFile, QStringLiteral("hello-c.rws"));
+        QCOMPARE(control<QLineEdit>(main, "txtFile")->text(), input);
+        QVERIFY(control<QPushButton>(main, "cmdCompile")->isEnabled());
         for (const char* stage : {"compile", "strip", "pack"})
             QCOMPARE(h.stageRow(QString::fromLatin1(stage))->checkState(), Qt::Checked);
         QCOMPARE(h.field(QStringLiteral("compile"), QStringLiteral("Optimise"))->Model().Text(),
                  QStringLiteral("Size"));
         // Written back unchanged: the example is in the program's own layout.
-        main.ws.Modified = true;
-        main.ui.cmdSavePreset->trigger();
+        action(main, "cmdSavePreset")->trigger();
         QCOMPARE(readAll(path), preset);
     }
 
@@ -1407,7 +1439,7 @@ private slots:
         TfrmMain& main = h.create({path});
         main.show();
         h.shell.runScripts = true;
-        main.ui.cmdCompile->click();
+        control<QPushButton>(main, "cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.shell.lastScriptExitCode, 0);
         QProcess run;

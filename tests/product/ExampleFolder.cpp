@@ -43,7 +43,7 @@ bool Example::prepare() {
 
 void Example::start(const QString& preset) {
     create({work(preset)});
-    main->FormShow();
+    main->show();
 }
 
 QString Example::messages() const {

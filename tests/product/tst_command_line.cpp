@@ -90,7 +90,9 @@ private slots:
         cli.start(preset);
         QVERIFY2(cli.dialogs.messages.isEmpty(), qPrintable(cli.messages()));
         const QString byWindow = cli.path(QStringLiteral("window.sh"));
-        QVERIFY(cli.main->WriteBatchScript(byWindow));
+        cli.dialogs.files.push_back(byWindow);
+        cli.action("cmdSaveBatchAs")->trigger();
+        QVERIFY(QFileInfo::exists(byWindow));
         const QByteArray windowScript = readAll(byWindow);
         QCOMPARE(windowScript.contains("\"$RWLV\"") || windowScript.contains("/RWLV"), viewLog);
 

@@ -53,16 +53,17 @@ private slots:
         QVERIFY2(example.dialogs.messages.isEmpty(), qPrintable(example.messages()));
         QCOMPARE(example.main->windowTitle(),
                  QFileInfo(preset).fileName() + QStringLiteral(" - Runwright"));
-        QVERIFY(example.main->ui.cmdCompile->isEnabled());
+        QVERIFY(example.control<QPushButton>("cmdCompile")->isEnabled());
         QStringList ticked;
-        for (int row = 0; row < example.main->ui.lstStages->count(); ++row) {
-            if (example.main->ui.lstStages->item(row)->checkState() == Qt::Checked)
-                ticked.append(example.main->ui.lstStages->item(row)->text());
+        for (int row = 0; row < example.control<QListWidget>("lstStages")->count(); ++row) {
+            if (example.control<QListWidget>("lstStages")->item(row)->checkState() == Qt::Checked)
+                ticked.append(example.control<QListWidget>("lstStages")->item(row)->text());
         }
         QCOMPARE(ticked, stages);
 
         const QString written = example.path(QStringLiteral("written.rwp"));
-        QVERIFY(example.main->WritePreset(written));
+        example.saveAs(written);
+        QCOMPARE(example.ws().PresetFile, written);
         QCOMPARE(QString::fromLocal8Bit(readAll(written)),
                  QString::fromLocal8Bit(readAll(example.work(preset))));
     }
@@ -103,9 +104,9 @@ private slots:
         Example example;
         QVERIFY2(example.prepare(), qPrintable(example.error));
         example.start(preset);
-        example.main->ui.cmdViewLogAfterCompile->setChecked(true);
+        example.action("cmdViewLogAfterCompile")->setChecked(true);
         example.shell.runScripts = true;
-        example.main->ui.cmdCompile->click();
+        example.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(example.dialogs.messages.isEmpty(), qPrintable(example.messages()));
         QCOMPARE(example.shell.scripts,
                  QStringList{example.prog() + QStringLiteral("/compile.sh")});
@@ -143,7 +144,7 @@ private slots:
         QVERIFY2(example.prepare(), qPrintable(example.error));
         example.start(QStringLiteral("image-tools/sample.rwp"));
         example.shell.runScripts = true;
-        example.main->ui.cmdCompile->click();
+        example.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(example.shell.lastScriptExitCode, 0);
 
         const QImage result(example.work(QStringLiteral("image-tools/sample-edited.png")));
@@ -178,7 +179,7 @@ private slots:
         QVERIFY(palette.Edit()->isEnabled());
 
         example.shell.runScripts = true;
-        const QList<QAction*> stages = example.main->ui.mnuRunStages->actions();
+        const QList<QAction*> stages = example.menu("mnuRunStages")->actions();
         QCOMPARE(stages.size(), 3);
         QCOMPARE(stages[1]->text(), QStringLiteral("colours"));
         stages[1]->trigger();

@@ -5,6 +5,7 @@
 #include "platform/qt/QtSystem.h"
 #include "runwright/core/ProgramFacts.h"
 #include "runwright/gui/window/Main.h"
+#include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,8 @@
 #include <memory>
 
 using namespace rw;
+using rw::test::action;
+using rw::test::control;
 
 namespace {
 
@@ -54,13 +58,20 @@ struct RealWindow {
         main =
             std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
         // The offscreen platform has no notification area; the window goes to the tray anyway.
-        main->SystemTrayAvailable = [] { return true; };
+        main->setSystemTrayAvailable([] { return true; });
     }
 
     QString configFile() const {
         return system.programFolder() + QStringLiteral("/Config/config.ini");
     }
 };
+
+// A change of the user's: a specification chosen and one of its stages ticked.
+void makeChange(TfrmMain& main) {
+    main.LoadSpecification(QStringLiteral(RW_SOURCE_DIR "/tests/batch/testdata/chain.rws"));
+    control<QListWidget>(main, "lstStages")->item(0)->setCheckState(Qt::Checked);
+    QVERIFY(main.workspace().Modified);
+}
 
 // Answers the next modal dialog once it shows: a message box by the button a user clicks, a file
 // dialog by Cancel. Its title goes to *title.
@@ -90,7 +101,7 @@ int runInTray(TfrmMain& main, QMessageBox::StandardButton answer,
               const std::function<void()>& command, QString* title) {
     main.show();
     QTimer::singleShot(0, &main, [&main, answer, command, title] {
-        main.cmdSendToTrayClick();
+        action(main, "cmdSendToTray")->trigger();
         answerNextDialog(answer, title);
         command();
         QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(42); });
@@ -124,22 +135,24 @@ private Q_SLOTS:
         TfrmMain& main = *w.main;
         std::function<void()> run;
         if (command == u"viewer") {
-            run = [&main] { main.cmdLaunchRWLVClick(); };
+            run = [&main] { action(main, "cmdLaunchRWLV")->trigger(); };
         } else if (command == u"run") {
             main.LoadSpecification(QStringLiteral(RW_SOURCE_DIR "/tests/batch/testdata/chain.rws"));
             const QString input = w.dir.filePath(QStringLiteral("hello.c"));
             QVERIFY(test::writeAll(input, "int main(void) { return 0; }\n"));
             main.SetInputFile(input);
-            main.ui.lstStages->item(0)->setCheckState(Qt::Checked); // a stage without its tool
-            run = [&main] { main.cmdCompileClick(); };
+            control<QListWidget>(main, "lstStages")
+                ->item(0)
+                ->setCheckState(Qt::Checked); // a stage without its tool
+            run = [&main] { control<QPushButton>(main, "cmdCompile")->click(); };
         } else if (command == u"exit") {
             // Changes made after the first show, which starts with none.
             run = [&main] {
-                main.ws.Modified = true;
-                main.cmdExitClick();
+                makeChange(main);
+                action(main, "cmdExit")->trigger();
             };
         } else {
-            run = [&main] { main.cmdOpenPresetClick(); };
+            run = [&main] { action(main, "cmdOpenPreset")->trigger(); };
         }
         QString shown;
         QCOMPARE(runInTray(main, QMessageBox::StandardButton(answer), run, &shown), 42);
@@ -153,8 +166,8 @@ private Q_SLOTS:
         RealWindow w;
         TfrmMain& main = *w.main;
         const auto exit = [&main] {
-            main.ws.Modified = true;
-            main.cmdExitClick();
+            makeChange(main);
+            action(main, "cmdExit")->trigger();
         };
         QString shown;
         QCOMPARE(runInTray(main, QMessageBox::No, exit, &shown), 0);

@@ -83,7 +83,7 @@ struct Window : test::MainHarness {
         test::writeAll(dir.filePath(QStringLiteral("runs.rws")), specification);
         test::writeAll(input(), "text\n");
         create();
-        main->RunInWindow = true;
+        main->setRunInWindow(true);
         main->LoadSpecification(dir.filePath(QStringLiteral("runs.rws")));
         main->SetInputFile(input());
         for (const char* name : {"one", "two", "three"})
@@ -100,7 +100,7 @@ struct Window : test::MainHarness {
         QFile::setPermissions(bin(name), QFile::permissions(bin(name)) | QFile::ExeOwner);
     }
 
-    RunPanel* panel() const { return main->Runs->panel(); }
+    RunPanel* panel() const { return &test::runPanel(*main); }
     QStringList stages() const {
         QStringList texts;
         for (int k = 0; k < panel()->stageList->count(); ++k)
@@ -109,7 +109,7 @@ struct Window : test::MainHarness {
     }
     bool waitForEnd() const {
         QSignalSpy finished(panel(), &RunPanel::finished);
-        return !main->Runs->isRunning() || finished.wait(20000);
+        return !panel()->isRunning() || finished.wait(20000);
     }
 };
 
@@ -147,13 +147,13 @@ private slots:
         QFETCH(QString, threeState);
         QFETCH(QString, result);
         Window w("echo one says hello\n", two);
-        w.main->StopAtFirstFailure = stopAtFailure;
+        w.setRunOptions(stopAtFailure, false);
         QVERIFY(!w.panel()->isVisible());
-        w.main->ui.cmdCompile->click();
+        w.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.value(0).text));
         QVERIFY(w.shell.scripts.isEmpty());
         QVERIFY(w.panel()->isVisible());
-        QVERIFY(!w.main->ui.txtDetails->isVisible());
+        QVERIFY(!w.control<QPlainTextEdit>("txtDetails")->isVisible());
         QVERIFY(w.waitForEnd());
 
         const QString output = w.panel()->outputView->toPlainText();
@@ -178,14 +178,14 @@ private slots:
 
         // The panel's Details button brings the details box back.
         QTest::mouseClick(w.panel()->closeButton, Qt::LeftButton);
-        QVERIFY(w.main->ui.txtDetails->isVisible());
+        QVERIFY(w.control<QPlainTextEdit>("txtDetails")->isVisible());
         QVERIFY(!w.panel()->isVisible());
     }
 
     // A stage's own entry of the run-stage menu runs that stage's lines alone.
     void runsOneStageFromItsMenu() {
         Window w;
-        const QList<QAction*> entries = w.main->ui.mnuRunStages->actions();
+        const QList<QAction*> entries = w.menu("mnuRunStages")->actions();
         QVERIFY(entries.size() >= 3);
         entries[2]->trigger(); // three
         QVERIFY(w.waitForEnd());
@@ -197,19 +197,19 @@ private slots:
     // The tool-bar Run button reads Stop during a run and ends the run's whole group.
     void stopsFromTheToolBar() {
         Window w("echo waiting\nsleep 60 &\nsleep 60\n");
-        const QString runTip = w.main->ui.cmdToolRun->toolTip();
-        w.main->ui.cmdToolRun->click();
-        QVERIFY(w.main->Runs->isRunning());
-        QCOMPARE(w.main->ui.cmdToolRun->toolTip(), QStringLiteral("Stop"));
+        const QString runTip = w.control<QToolButton>("cmdToolRun")->toolTip();
+        w.control<QToolButton>("cmdToolRun")->click();
+        QVERIFY(w.panel()->isRunning());
+        QCOMPARE(w.control<QToolButton>("cmdToolRun")->toolTip(), QStringLiteral("Stop"));
         const run::ProcessGroup group(w.panel()->lastRun().processGroup());
         QTRY_VERIFY(w.panel()->outputView->toPlainText().contains(QStringLiteral("waiting")));
-        w.main->ui.cmdToolRun->click();
+        w.control<QToolButton>("cmdToolRun")->click();
         QVERIFY(w.waitForEnd());
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(w.panel()->statusLabel->text().startsWith(QStringLiteral("Stopped after ")));
         QCOMPARE(w.stages().mid(1), test::L({"two: not run", "three: not run"}));
         QVERIFY(group.empty());
-        QCOMPARE(w.main->ui.cmdToolRun->toolTip(), runTip);
+        QCOMPARE(w.control<QToolButton>("cmdToolRun")->toolTip(), runTip);
     }
 
     // Run and closing the window during a run ask first: No leaves the run going, Yes ends it.
@@ -222,19 +222,19 @@ private slots:
     void asksDuringARun() {
         QFETCH(bool, closing);
         Window w("sleep 60\n");
-        w.main->ws.Modified = false;
-        w.main->cmdCompileClick();
+        w.saveAs(w.path(QStringLiteral("runs.rwp")));
+        w.control<QPushButton>("cmdCompile")->click();
         const run::ProcessGroup first(w.panel()->lastRun().processGroup());
         QTRY_VERIFY(!first.empty());
         const auto act = [&] {
             if (closing)
                 w.main->close();
             else
-                w.main->ui.cmdRunBatchFile->trigger();
+                w.action("cmdRunBatchFile")->trigger();
         };
         w.dialogs.answers = {Answer::No};
         act();
-        QVERIFY(w.main->Runs->isRunning());
+        QVERIFY(w.panel()->isRunning());
         QVERIFY(w.main->isVisible());
         QCOMPARE(w.panel()->lastRun().processGroup(), first.id());
 
@@ -248,12 +248,13 @@ private slots:
         QCOMPARE(w.dialogs.texts(FakeDialogs::Kind::Confirm), QStringList({question, question}));
         if (closing) {
             QVERIFY(!w.main->isVisible());
-            QVERIFY(!w.main->Runs->isRunning());
+            QVERIFY(!w.panel()->isRunning());
         } else {
             // The new run has started in the old one's place.
-            QVERIFY(w.main->Runs->isRunning());
+            QVERIFY(w.panel()->isRunning());
             QVERIFY(w.panel()->lastRun().processGroup() != first.id());
-            w.main->Runs->stopAndWait();
+            w.panel()->stopButton->click();
+            QVERIFY(w.waitForEnd());
         }
     }
 
@@ -274,12 +275,11 @@ private slots:
         QFETCH(bool, closeOnRun);
         QFETCH(bool, stopAtFailure);
         Window w;
-        w.main->RunInTerminal = inTerminal;
-        w.main->StopAtFirstFailure = stopAtFailure;
-        w.main->ui.cmdCloseProgramOnRun->setChecked(closeOnRun);
-        w.main->ws.Modified = false;
-        w.main->cmdCompileClick();
-        QVERIFY(!w.main->Runs->isRunning());
+        w.setRunOptions(stopAtFailure, inTerminal);
+        w.action("cmdCloseProgramOnRun")->setChecked(closeOnRun);
+        w.saveAs(w.path(QStringLiteral("runs.rwp")));
+        w.control<QPushButton>("cmdCompile")->click();
+        QVERIFY(!w.panel()->isRunning());
         QVERIFY(!w.panel()->isVisible());
         const QString script = w.prog() + QStringLiteral("/compile.sh");
         if (inTerminal) {
@@ -316,10 +316,9 @@ private slots:
         w.main->SetInputFile(w.input());
         for (const char* name : {"one", "two", "three"})
             w.tickStage(QLatin1String(name));
-        w.main->RunInTerminal = true;
-        w.main->StopAtFirstFailure = stopAtFailure;
+        w.setRunOptions(stopAtFailure, true);
         w.shell.runScripts = true;
-        w.main->cmdCompileClick();
+        w.control<QPushButton>("cmdCompile")->click();
         QCOMPARE(w.shell.scripts.size(), 1);
         QCOMPARE(QFile::exists(w.bin(QStringLiteral("three")) + QStringLiteral(".ran")),
                  !stopAtFailure);
@@ -349,13 +348,15 @@ private slots:
         QVERIFY(test::writeAll(config, old));
         {
             TfrmMain& main = h.create();
-            QVERIFY(!main.StopAtFirstFailure && !main.RunInTerminal);
-            main.frmOptions->Fill();
-            QVERIFY(!main.frmOptions->chkStopAtFirstFailure->isChecked());
-            main.frmOptions->chkStopAtFirstFailure->setChecked(stopAtFailure);
-            main.frmOptions->chkRunInTerminal->setChecked(inTerminal);
-            QVERIFY(ApplyOptions(main, main.frmOptions->Values()));
-            QVERIFY(FormClose(main));
+            QVERIFY(!main.workspace().StopAtFirstFailure && !main.workspace().RunInTerminal);
+            TfrmOptions& options = test::optionsDialog(main);
+            options.Fill();
+            QVERIFY(!options.chkStopAtFirstFailure->isChecked());
+            options.chkStopAtFirstFailure->setChecked(stopAtFailure);
+            options.chkRunInTerminal->setChecked(inTerminal);
+            options.cmdOK->click();
+            QCOMPARE(options.result(), int(QDialog::Accepted));
+            QVERIFY(main.close());
         }
         const QByteArray written = test::readAll(config);
         QCOMPARE(written.contains("StopAtFirstFailure = True\r\n"), stopAtFailure);
@@ -363,11 +364,12 @@ private slots:
         if (!stopAtFailure && !inTerminal)
             QCOMPARE(written, old);
         TfrmMain& again = h.create();
-        QCOMPARE(again.StopAtFirstFailure, stopAtFailure);
-        QCOMPARE(again.RunInTerminal, inTerminal);
-        again.frmOptions->Fill();
-        QCOMPARE(again.frmOptions->chkStopAtFirstFailure->isChecked(), stopAtFailure);
-        QCOMPARE(again.frmOptions->chkRunInTerminal->isChecked(), inTerminal);
+        QCOMPARE(again.workspace().StopAtFirstFailure, stopAtFailure);
+        QCOMPARE(again.workspace().RunInTerminal, inTerminal);
+        TfrmOptions& options = test::optionsDialog(again);
+        options.Fill();
+        QCOMPARE(options.chkStopAtFirstFailure->isChecked(), stopAtFailure);
+        QCOMPARE(options.chkRunInTerminal->isChecked(), inTerminal);
     }
 
     // View Log After Compile: the viewer the script starts outlives the run, outside its group.
@@ -377,8 +379,8 @@ private slots:
         QVERIFY(test::writeAll(viewer, "#!/bin/sh\necho \"$@\" > \"$0.arguments\"\n"
                                        "echo $$ > \"$0.pid\"\nexec sleep 30\n"));
         QFile::setPermissions(viewer, QFile::permissions(viewer) | QFile::ExeOwner);
-        w.main->ui.cmdViewLogAfterCompile->setChecked(true);
-        w.main->cmdCompileClick();
+        w.action("cmdViewLogAfterCompile")->setChecked(true);
+        w.control<QPushButton>("cmdCompile")->click();
         const qint64 group = w.panel()->lastRun().processGroup();
         QVERIFY(w.waitForEnd());
         QVERIFY2(w.panel()->statusLabel->text().startsWith(QStringLiteral("Finished in ")),
@@ -397,14 +399,14 @@ private slots:
     // The end of a run while the window is in the tray is told there; a click restores.
     void trayMessageRestores() {
         Window w;
-        w.main->SystemTrayAvailable = [] { return true; };
-        w.main->cmdSendToTrayClick();
+        w.main->setSystemTrayAvailable([] { return true; });
+        w.action("cmdSendToTray")->trigger();
         QVERIFY(!w.main->isVisible());
-        w.main->ui.cmdTrayCompile->trigger();
+        w.action("cmdTrayCompile")->trigger();
         QVERIFY(w.waitForEnd());
-        emit w.main->TrayIcon->messageClicked();
+        emit test::trayIcon(*w.main).messageClicked();
         QVERIFY(w.main->isVisible());
-        QVERIFY(!w.main->TrayIcon->isVisible());
+        QVERIFY(!test::trayIcon(*w.main).isVisible());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
+#include "tests/support/MainHarness.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -139,11 +140,10 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A main window on fake dialogs, shell and system, its program folder a temporary one.
-struct Window {
+struct Window : test::MainHarness {
     Window() {
         system.folder = folder.path();
-        main =
-            std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, QStringList{});
+        create();
     }
 
     QString copyFixture(const QString& name) const {
@@ -166,23 +166,19 @@ struct Window {
 
     QStringList tabCaptions() const {
         QStringList captions;
-        for (int i = 0; i < main->ui.tabMain->count(); ++i)
-            captions.append(main->ui.tabMain->tabText(i));
+        for (int i = 0; i < control<PageTabs>("tabMain")->count(); ++i)
+            captions.append(control<PageTabs>("tabMain")->tabText(i));
         return captions;
     }
 
     QStringList stageRows() const {
         QStringList rows;
-        for (int i = 0; i < main->ui.lstStages->count(); ++i)
-            rows.append(main->ui.lstStages->item(i)->text());
+        for (int i = 0; i < control<QListWidget>("lstStages")->count(); ++i)
+            rows.append(control<QListWidget>("lstStages")->item(i)->text());
         return rows;
     }
 
-    QTemporaryDir folder;
-    platform::FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::FakeSystem system;
-    std::unique_ptr<TfrmMain> main;
+    QTemporaryDir& folder = dir;
 };
 
 // "caption=data" of every item of a menu.
@@ -734,26 +730,26 @@ private Q_SLOTS:
     void loadBuildsPagesAndStages() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        const Workspace& ws = w.main->ws;
+        const Workspace& ws = w.main->workspace();
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(w.tabCaptions(), (QStringList{u"Compile"_s, u"Notes"_s, u"Light & Shade"_s}));
         QCOMPARE(ws.Groups.size(), std::size_t{3});
         QCOMPARE(ws.Groups[0]->Name, QStringLiteral("Compile"));
-        QCOMPARE(w.main->Pages[0]->Frame()->title(), QStringLiteral("Compiler:"));
-        QCOMPARE(w.main->Pages[1]->Frame()->title(), QStringLiteral("Notes:"));
+        QCOMPARE(w.main->pages()[0]->Frame()->title(), QStringLiteral("Compiler:"));
+        QCOMPARE(w.main->pages()[1]->Frame()->title(), QStringLiteral("Notes:"));
         QVERIFY(ws.Groups[0]->RequireExe);
         QVERIFY(!ws.Groups[1]->RequireExe);
 
         QCOMPARE(w.stageRows(), (QStringList{u"Compile"_s, u"Light & Shade"_s}));
-        for (int i = 0; i < w.main->ui.lstStages->count(); ++i) {
-            const QListWidgetItem* row = w.main->ui.lstStages->item(i);
+        for (int i = 0; i < w.control<QListWidget>("lstStages")->count(); ++i) {
+            const QListWidgetItem* row = w.control<QListWidget>("lstStages")->item(i);
             QVERIFY(row->flags().testFlag(Qt::ItemIsUserCheckable));
             QCOMPARE(row->checkState(), Qt::Unchecked);
         }
         // The tag is the index in Groups: the label-only group in between counts.
-        QCOMPARE(menuItems(w.main->ui.mnuRunStages),
+        QCOMPARE(menuItems(w.menu("mnuRunStages")),
                  (QStringList{u"Compile=0"_s, u"Light && Shade=2"_s}));
-        QCOMPARE(menuItems(w.main->ui.cmdTrayRun),
+        QCOMPARE(menuItems(w.menu("cmdTrayRun")),
                  (QStringList{u"Compile=0"_s, u"Light & Shade=2"_s}));
 
         QCOMPARE(ws.SpecFile, QStringLiteral("stages.rws"));
@@ -791,20 +787,20 @@ private Q_SLOTS:
         }
         QCOMPARE(w.tabCaptions(), expected);
         QCOMPARE(w.stageRows(), expected);
-        QCOMPARE(menuItems(w.main->ui.mnuRunStages), menu);
-        QCOMPARE(w.main->Pages.size(), std::size_t(Groups));
+        QCOMPARE(menuItems(w.menu("mnuRunStages")), menu);
+        QCOMPARE(w.main->pages().size(), std::size_t(Groups));
         for (int g : {0, 255, 256, 511, 512, Groups - 1}) {
-            QCOMPARE(w.main->ui.tabMain->widget(g), w.main->Pages[g]->TabSheet());
-            QCOMPARE(w.main->Pages[g]->Frame()->parentWidget(), w.main->Pages[g]->TabSheet());
+            QCOMPARE(w.control<PageTabs>("tabMain")->widget(g), w.main->pages()[g]->TabSheet());
+            QCOMPARE(w.main->pages()[g]->Frame()->parentWidget(), w.main->pages()[g]->TabSheet());
         }
-        w.main->ui.tabMain->setCurrentIndex(Groups - 1);
-        QVERIFY(!w.main->ui.tabMain->tabRect(Groups - 1).isEmpty());
+        w.control<PageTabs>("tabMain")->setCurrentIndex(Groups - 1);
+        QVERIFY(!w.control<PageTabs>("tabMain")->tabRect(Groups - 1).isEmpty());
     }
 
     void fieldsArriveOnTheirPagesInOrder() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        const TRWGroup& compile = *w.main->Pages.at(0);
+        const TRWGroup& compile = *w.main->pages().at(0);
         QCOMPARE(compile.CheckBoxes().size(), std::size_t{1});
         QCOMPARE(compile.EditBoxes().size(), std::size_t{1});
         QCOMPARE(compile.ComboBoxes().size(), std::size_t{1});
@@ -824,68 +820,74 @@ private Q_SLOTS:
                  (QList<ComboOption>{{u"Low"_s, u"-l"_s}, {u"High"_s, u"-h"_s}}));
         QCOMPARE(mode.Combo()->count(), 2);
         QCOMPARE(compile.Frame()->parentWidget(), compile.TabSheet());
-        QCOMPARE(w.main->ui.tabMain->indexOf(compile.TabSheet()), 0);
+        QCOMPARE(w.control<PageTabs>("tabMain")->indexOf(compile.TabSheet()), 0);
 
-        const TRWGroup& notes = *w.main->Pages.at(1);
+        const TRWGroup& notes = *w.main->pages().at(1);
         QCOMPARE(notes.LabelBoxes().size(), std::size_t{1});
         QCOMPARE(notes.LabelBoxes()[0]->Label()->text(), QStringLiteral("Only a label"));
-        const TRWGroup& shade = *w.main->Pages.at(2);
+        const TRWGroup& shade = *w.main->pages().at(2);
         QCOMPARE(shade.BrowseBoxes().size(), std::size_t{1});
         QCOMPARE(shade.ColorBoxes().size(), std::size_t{1});
     }
 
     void loadSetsCommandStates() {
         Window w;
-        MainUi& ui = w.main->ui;
         // A hidden action never reports itself enabled: show the recent-files menu as a list
         // with entries would.
-        ui.cmdRecentFiles->menuAction()->setVisible(true);
-        // Start from the opposite of what a load leaves.
-        const QList<QAction*> enabledActions{ui.cmdNewPreset,      ui.cmdImportPreset,
-                                             ui.cmdSavePresetAs,   ui.cmdToolNewPreset,
-                                             ui.cmdToolSavePreset, ui.cmdRecentFiles->menuAction(),
-                                             ui.cmdOpenFile,       ui.cmdClearEmptyFields};
-        const QList<QAction*> disabledActions{ui.cmdSavePreset, ui.cmdRunBatchFile,
-                                              ui.cmdTrayCompile, ui.cmdTrayRun->menuAction(),
-                                              ui.cmdSaveBatchAs};
-        const QList<QWidget*> disabledWidgets{ui.chkRememberFile, ui.cmdCompile, ui.cmdToolRun};
-        for (QAction* action : enabledActions)
-            action->setEnabled(false);
-        ui.cmdBrowse->setEnabled(false);
-        for (QAction* action : disabledActions)
-            action->setEnabled(true);
-        for (QWidget* widget : disabledWidgets)
-            widget->setEnabled(true);
-        ui.txtFile->setText(QStringLiteral("/some/input.map"));
+        w.menu("cmdRecentFiles")->menuAction()->setVisible(true);
+        const QList<QAction*> enabledActions{
+            w.action("cmdNewPreset"),      w.action("cmdImportPreset"),
+            w.action("cmdSavePresetAs"),   w.action("cmdToolNewPreset"),
+            w.action("cmdToolSavePreset"), w.menu("cmdRecentFiles")->menuAction(),
+            w.action("cmdOpenFile"),       w.action("cmdClearEmptyFields")};
+        const QList<QAction*> disabledActions{
+            w.action("cmdSavePreset"), w.action("cmdRunBatchFile"), w.action("cmdTrayCompile"),
+            w.menu("cmdTrayRun")->menuAction(), w.action("cmdSaveBatchAs")};
+        const QList<QWidget*> disabledWidgets{w.control<QCheckBox>("chkRememberFile"),
+                                              w.control<QPushButton>("cmdCompile"),
+                                              w.control<QToolButton>("cmdToolRun")};
+        auto* browse = w.control<QPushButton>("cmdBrowse");
+        // Before any specification the preset and input-file commands are off.
+        for (const QAction* action : enabledActions)
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+        QVERIFY(!browse->isEnabled());
+        // An input file and a saved preset turn the others on.
+        w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
+        w.main->SetInputFile(QStringLiteral("/some/input.map"));
+        w.saveAs(w.folder.filePath(QStringLiteral("p.rwp")));
+        for (const QAction* action : disabledActions)
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        for (const QWidget* widget : disabledWidgets)
+            QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
 
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
 
         for (const QAction* action : enabledActions)
             QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        QVERIFY(ui.cmdBrowse->isEnabled());
+        QVERIFY(browse->isEnabled());
         for (const QAction* action : disabledActions)
             QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
         for (const QWidget* widget : disabledWidgets)
             QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
-        QVERIFY(ui.txtFile->text().isEmpty());
+        QVERIFY(w.control<QLineEdit>("txtFile")->text().isEmpty());
     }
 
     void reloadReplacesTheWholeModel() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        QCOMPARE(w.main->ui.cmdLinks->actions().size(), 2);
-        QPointer<QWidget> oldPage = w.main->Pages.at(0)->TabSheet();
+        QCOMPARE(w.menu("cmdLinks")->actions().size(), 2);
+        QPointer<QWidget> oldPage = w.main->pages().at(0)->TabSheet();
 
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
-        const Workspace& ws = w.main->ws;
+        const Workspace& ws = w.main->workspace();
         QVERIFY(oldPage.isNull());
         QCOMPARE(w.tabCaptions(), QStringList{u"Only"_s});
         QVERIFY(w.stageRows().isEmpty());
-        QVERIFY(w.main->ui.mnuRunStages->actions().isEmpty());
-        QVERIFY(w.main->ui.cmdTrayRun->actions().isEmpty());
+        QVERIFY(w.menu("mnuRunStages")->actions().isEmpty());
+        QVERIFY(w.menu("cmdTrayRun")->actions().isEmpty());
         QVERIFY(ws.Links.isEmpty());
-        QVERIFY(w.main->ui.cmdLinks->actions().isEmpty());
-        QVERIFY(!w.main->ui.cmdLinks->menuAction()->isVisible());
+        QVERIFY(w.menu("cmdLinks")->actions().isEmpty());
+        QVERIFY(!w.menu("cmdLinks")->menuAction()->isVisible());
         QCOMPARE(ws.SpecName, QStringLiteral("Plain"));
         QCOMPARE(ws.SpecAuthor, QStringLiteral("Unknowen"));
         QCOMPARE(ws.SpecProgram, QStringLiteral("Unknowen"));
@@ -898,20 +900,22 @@ private Q_SLOTS:
     void linksOpenTheirAddress() {
         Window w;
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        QCOMPARE(w.main->ws.Links,
+        QCOMPARE(w.ws().Links,
                  (QStringList{u"http://www.example.org"_s, u"http://docs.example.org/a?b=c"_s}));
-        QVERIFY(w.main->ui.cmdLinks->menuAction()->isVisible());
-        const QList<QAction*> items = w.main->ui.cmdLinks->actions();
-        QCOMPARE(menuItems(w.main->ui.cmdLinks), (QStringList{u"Home=0"_s, u"Docs=1"_s}));
+        QVERIFY(w.menu("cmdLinks")->menuAction()->isVisible());
+        const QList<QAction*> items = w.menu("cmdLinks")->actions();
+        QCOMPARE(menuItems(w.menu("cmdLinks")), (QStringList{u"Home=0"_s, u"Docs=1"_s}));
         items.at(1)->trigger();
         QCOMPARE(w.shell.openedUrls,
                  QList<QUrl>{QUrl(QStringLiteral("http://docs.example.org/a?b=c"))});
 
         // A link value without a bar adds nothing and shows no menu.
-        ClearLinks(*w.main);
-        AddLink(*w.main, QStringLiteral("www.example.org"));
-        QVERIFY(w.main->ws.Links.isEmpty());
-        QVERIFY(!w.main->ui.cmdLinks->menuAction()->isVisible());
+        const QString unlinked = w.folder.filePath(QStringLiteral("unlinked.rws"));
+        QVERIFY(writeFile(unlinked, "link = www.example.org\r\n"));
+        w.main->LoadSpecification(unlinked);
+        QVERIFY(w.ws().Links.isEmpty());
+        QVERIFY(w.menu("cmdLinks")->actions().isEmpty());
+        QVERIFY(!w.menu("cmdLinks")->menuAction()->isVisible());
     }
 
     void cleanLoadReadsToolPaths() {
@@ -920,11 +924,13 @@ private Q_SLOTS:
         w.writeToolPaths(QStringLiteral("stages.rws"),
                          "BasePath = /base\r\nFileDest = /dest\r\nCompile = " + tool.toLocal8Bit() +
                              "\r\n");
-        w.main->ws.BasePath = QStringLiteral("before");
+        w.writeToolPaths(QStringLiteral("plain.rws"), "BasePath = before\r\n");
+        w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
+        QCOMPARE(w.ws().BasePath, QStringLiteral("before"));
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("stages.rws")));
-        QCOMPARE(w.main->ws.BasePath, QStringLiteral("/base"));
-        QCOMPARE(w.main->ws.FileDest, QStringLiteral("/dest"));
-        QCOMPARE(w.main->ws.Groups.at(0)->ToolPath, tool);
+        QCOMPARE(w.ws().BasePath, QStringLiteral("/base"));
+        QCOMPARE(w.ws().FileDest, QStringLiteral("/dest"));
+        QCOMPARE(w.ws().Groups.at(0)->ToolPath, tool);
     }
 
     void errorKeepsWhatWasBuiltAndSkipsToolPaths() {
@@ -933,10 +939,11 @@ private Q_SLOTS:
         w.writeToolPaths(QStringLiteral("err_after_groups.rws"),
                          "BasePath = /base\r\nFileDest = /dest\r\nOne = " + tool.toLocal8Bit() +
                              "\r\n");
-        w.main->ws.BasePath = QStringLiteral("before");
-        w.main->ws.FileDest = QStringLiteral("before dest");
+        w.writeToolPaths(QStringLiteral("plain.rws"),
+                         "BasePath = before\r\nFileDest = before dest\r\n");
+        w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("err_after_groups.rws")));
-        const Workspace& ws = w.main->ws;
+        const Workspace& ws = w.main->workspace();
 
         QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError),
                  QStringList{QStringLiteral(
@@ -944,15 +951,15 @@ private Q_SLOTS:
         QCOMPARE(w.dialogs.messages.size(), 1);
         QCOMPARE(w.tabCaptions(), (QStringList{u"One"_s, u"Two"_s}));
         QCOMPARE(w.stageRows(), QStringList{u"One"_s});
-        QCOMPARE(menuItems(w.main->ui.mnuRunStages), QStringList{u"One=0"_s});
-        QCOMPARE(w.main->Pages.at(1)->EditBoxes().size(), std::size_t{1});
-        QCOMPARE(w.main->Pages.at(1)->CheckBoxes().size(), std::size_t{0});
+        QCOMPARE(menuItems(w.menu("mnuRunStages")), QStringList{u"One=0"_s});
+        QCOMPARE(w.main->pages().at(1)->EditBoxes().size(), std::size_t{1});
+        QCOMPARE(w.main->pages().at(1)->CheckBoxes().size(), std::size_t{0});
         QCOMPARE(ws.Links, QStringList{u"http://a.example"_s});
         QCOMPARE(ws.BatchCommands, QStringList{u"first line"_s});
         QCOMPARE(ws.SpecName, QStringLiteral("Chain"));
         QCOMPARE(ws.SpecFile, QStringLiteral("err_after_groups.rws"));
         QCOMPARE(ws.LineNumber, 28);
-        QVERIFY(w.main->ui.cmdNewPreset->isEnabled());
+        QVERIFY(w.action("cmdNewPreset")->isEnabled());
         // The tool paths file is not read.
         QCOMPARE(ws.BasePath, QStringLiteral("before"));
         QCOMPARE(ws.FileDest, QStringLiteral("before dest"));
@@ -969,9 +976,9 @@ private Q_SLOTS:
         w.writeToolPaths(QStringLiteral("empty.rws"), "BasePath = /base\r\n");
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("empty.rws")));
         QVERIFY(w.dialogs.messages.isEmpty());
-        QVERIFY(w.main->ws.Groups.empty());
-        QCOMPARE(w.main->ws.SpecName, QStringLiteral("Unknowen"));
-        QCOMPARE(w.main->ws.BasePath, QStringLiteral("/base"));
+        QVERIFY(w.ws().Groups.empty());
+        QCOMPARE(w.ws().SpecName, QStringLiteral("Unknowen"));
+        QCOMPARE(w.ws().BasePath, QStringLiteral("/base"));
     }
 
     void missingFileChangesNothing() {
@@ -980,7 +987,7 @@ private Q_SLOTS:
         w.main->LoadSpecification(w.folder.filePath(QStringLiteral("gone.rws")));
         QDir().mkdir(w.folder.filePath(QStringLiteral("folder.rws")));
         w.main->LoadSpecification(w.folder.filePath(QStringLiteral("folder.rws")));
-        QCOMPARE(w.main->ws.SpecFile, QStringLiteral("plain.rws"));
+        QCOMPARE(w.ws().SpecFile, QStringLiteral("plain.rws"));
         QCOMPARE(w.tabCaptions(), QStringList{u"Only"_s});
         QVERIFY(w.dialogs.messages.isEmpty());
     }
@@ -1002,10 +1009,10 @@ private Q_SLOTS:
         QVERIFY(errors.first().contains(QDir::toNativeSeparators(path)));
         QVERIFY(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).isEmpty());
         // The previous specification is gone; nothing of the unread one was built.
-        QVERIFY(w.main->ws.Groups.empty());
-        QCOMPARE(w.main->ui.tabMain->count(), 0);
-        QCOMPARE(w.main->ws.SpecFile, QFileInfo(path).fileName());
-        QCOMPARE(w.main->ws.SpecName, QStringLiteral("Unknowen"));
+        QVERIFY(w.ws().Groups.empty());
+        QCOMPARE(w.control<PageTabs>("tabMain")->count(), 0);
+        QCOMPARE(w.ws().SpecFile, QFileInfo(path).fileName());
+        QCOMPARE(w.ws().SpecName, QStringLiteral("Unknowen"));
     }
 
     void badFilesLoadWithoutHarm_data() {
@@ -1023,8 +1030,8 @@ private Q_SLOTS:
         w.main->LoadSpecification(w.copyFixture(file));
         QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).size(),
                  specificationErrors);
-        QVERIFY(w.main->ws.Groups.empty());
-        QCOMPARE(w.main->ui.tabMain->count(), 0);
+        QVERIFY(w.ws().Groups.empty());
+        QCOMPARE(w.control<PageTabs>("tabMain")->count(), 0);
     }
 };
 

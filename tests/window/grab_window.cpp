@@ -9,6 +9,7 @@
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
+#include "tests/support/MainHarness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+
+using rw::PageTabs;
+using rw::test::action;
+using rw::test::control;
+using rw::test::menu;
 
 namespace {
 
@@ -47,18 +53,18 @@ int main(int argc, char* argv[]) {
         return 1;
     save(main.grab(), folder, QStringLiteral("0-start"));
 
-    const QList<QAction*> specifications = main.ui.cmdSpecificationsMenu->actions();
+    const QList<QAction*> specifications = menu(main, "cmdSpecificationsMenu")->actions();
     if (!specifications.isEmpty())
         specifications.first()->trigger();
     main.SetInputFile(QStringLiteral(RW_SOURCE_DIR "/examples/hello-c/hello.c"));
     QTest::qWait(200);
     save(main.grab(), folder, QStringLiteral("1-loaded"));
-    for (int page = 1; page < main.ui.tabMain->count(); ++page) {
-        main.ui.tabMain->setCurrentIndex(page);
+    for (int page = 1; page < control<PageTabs>(main, "tabMain")->count(); ++page) {
+        control<PageTabs>(main, "tabMain")->setCurrentIndex(page);
         QTest::qWait(100);
         save(main.grab(), folder, QStringLiteral("1-loaded-page%1").arg(page));
     }
-    main.ui.tabMain->setCurrentIndex(0);
+    control<PageTabs>(main, "tabMain")->setCurrentIndex(0);
 
     const auto popup = [&](QMenu* menu, const QString& name, QPoint at) {
         menu->popup(at);
@@ -76,31 +82,33 @@ int main(int argc, char* argv[]) {
             popup(menuAction->menu(), QStringLiteral("2-menu%1").arg(index++),
                   bar->mapToGlobal(bar->actionGeometry(menuAction).bottomLeft()));
     }
-    popup(main.ui.mnuTray, QStringLiteral("3-tray"), main.geometry().center());
-    popup(main.ui.mnuTab, QStringLiteral("3-tab"), main.ui.tabMain->mapToGlobal(QPoint(100, 100)));
-    popup(main.ui.mnuRunStages, QStringLiteral("3-runstages"),
-          main.ui.cmdToolRun->mapToGlobal(QPoint(0, 22)));
+    popup(menu(main, "mnuTray"), QStringLiteral("3-tray"), main.geometry().center());
+    popup(menu(main, "mnuTab"), QStringLiteral("3-tab"),
+          control<PageTabs>(main, "tabMain")->mapToGlobal(QPoint(100, 100)));
+    popup(menu(main, "mnuRunStages"), QStringLiteral("3-runstages"),
+          control<QToolButton>(main, "cmdToolRun")->mapToGlobal(QPoint(0, 22)));
 
-    main.SetDetailsShown(false);
+    action(main, "cmdShowDetails")->trigger();
     QTest::qWait(200);
     save(screenShot(), folder, QStringLiteral("4-no-details"));
-    main.SetDetailsShown(true);
+    action(main, "cmdShowDetails")->trigger();
 
     QTimer::singleShot(500, &main, [&] {
         save(screenShot(), folder, QStringLiteral("5-about"));
-        main.frmAbout->cmdOKClick();
+        main.findChild<rw::TfrmAbout*>()->cmdOKClick();
     });
-    main.cmdAboutRunwrightClick();
+    action(main, "cmdAboutRunwright")->trigger();
     QTest::qWait(100);
 
     for (int page = 0; page < 3; ++page) {
         QTimer::singleShot(500, &main, [&, page] {
-            main.frmOptions->tabMain->setCurrentIndex(page);
+            rw::TfrmOptions& options = rw::test::optionsDialog(main);
+            options.tabMain->setCurrentIndex(page);
             QTest::qWait(100);
             save(screenShot(), folder, QStringLiteral("7-options-page%1").arg(page));
-            main.frmOptions->reject();
+            options.reject();
         });
-        main.cmdSetupClick();
+        action(main, "cmdSetup")->trigger();
     }
     save(screenShot(), folder, QStringLiteral("6-screen"));
     return 0;

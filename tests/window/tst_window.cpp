@@ -10,6 +10,7 @@
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -57,7 +58,7 @@ struct Harness : test::MainHarness {
 
     // The Specifications menu item of a base name.
     QAction* item(const QString& baseName) const {
-        const QList<QAction*> items = main->ui.cmdSpecificationsMenu->actions();
+        const QList<QAction*> items = menu("cmdSpecificationsMenu")->actions();
         for (QAction* action : items) {
             if (action->data().toString() == baseName)
                 return action;
@@ -75,7 +76,7 @@ struct Harness : test::MainHarness {
 
     QStringList checkedItems() const {
         QStringList names;
-        const QList<QAction*> items = main->ui.cmdSpecificationsMenu->actions();
+        const QList<QAction*> items = menu("cmdSpecificationsMenu")->actions();
         for (const QAction* action : items) {
             if (action->isChecked())
                 names.append(action->data().toString());
@@ -295,9 +296,9 @@ private slots:
 
     void submenuCaptions() {
         Harness h(QStringList{});
-        QCOMPARE(h.main->ui.cmdRecentPresets->title(), QStringLiteral("Recent &Presets"));
-        QCOMPARE(h.main->ui.cmdRecentFiles->title(), QStringLiteral("Recent &Files"));
-        QCOMPARE(h.main->ui.cmdTrayRun->title(), QStringLiteral("&Run"));
+        QCOMPARE(h.menu("cmdRecentPresets")->title(), QStringLiteral("Recent &Presets"));
+        QCOMPARE(h.menu("cmdRecentFiles")->title(), QStringLiteral("Recent &Files"));
+        QCOMPARE(h.menu("cmdTrayRun")->title(), QStringLiteral("&Run"));
     }
 
     void window() {
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(!(main.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(main.pos(), QPoint(282, 90));
-        QCOMPARE(main.ui.client->size(), QSize(704, 528));
+        QCOMPARE(control<QWidget>(main, "client")->size(), QSize(704, 528));
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         // The window is the menu bar over the client area, and the user cannot resize it.
@@ -348,30 +349,32 @@ private slots:
     // right only, and the file box keeps its right edge beside the browse button.
     void fileRowAndStagesLabel() {
         Harness h(QStringList{});
-        const MainUi& ui = h.main->ui;
-        QCOMPARE(ui.chkRememberFile->text(), QStringLiteral("Remember File"));
-        QCOMPARE(ui.chkRememberFile->pos(), QPoint(8, 376));
-        QVERIFY(ui.chkRememberFile->width() >= 89);
-        QVERIFY(ui.chkRememberFile->width() >= ui.chkRememberFile->sizeHint().width());
-        QVERIFY(ui.txtFile->x() > ui.chkRememberFile->geometry().right());
-        QCOMPARE(ui.txtFile->y(), 376);
-        QCOMPARE(ui.txtFile->geometry().right() + 1, 104 + 479);
-        QCOMPARE(ui.txtFile->height(), 21);
-        QVERIFY(ui.txtFile->isReadOnly());
-        QCOMPARE(ui.lblStages->text(), QStringLiteral("Stages:"));
-        QCOMPARE(ui.lblStages->pos(), QPoint(592, 24));
-        QVERIFY(ui.lblStages->width() >= ui.lblStages->sizeHint().width());
-        QVERIFY(ui.lblStages->geometry().bottom() < ui.lstStages->y());
-        QVERIFY(ui.txtDetails->isReadOnly());
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->text(), QStringLiteral("Remember File"));
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->pos(), QPoint(8, 376));
+        QVERIFY(h.control<QCheckBox>("chkRememberFile")->width() >= 89);
+        QVERIFY(h.control<QCheckBox>("chkRememberFile")->width() >=
+                h.control<QCheckBox>("chkRememberFile")->sizeHint().width());
+        QVERIFY(h.control<QLineEdit>("txtFile")->x() >
+                h.control<QCheckBox>("chkRememberFile")->geometry().right());
+        QCOMPARE(h.control<QLineEdit>("txtFile")->y(), 376);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->geometry().right() + 1, 104 + 479);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->height(), 21);
+        QVERIFY(h.control<QLineEdit>("txtFile")->isReadOnly());
+        QCOMPARE(h.control<QLabel>("lblStages")->text(), QStringLiteral("Stages:"));
+        QCOMPARE(h.control<QLabel>("lblStages")->pos(), QPoint(592, 24));
+        QVERIFY(h.control<QLabel>("lblStages")->width() >=
+                h.control<QLabel>("lblStages")->sizeHint().width());
+        QVERIFY(h.control<QLabel>("lblStages")->geometry().bottom() <
+                h.control<QListWidget>("lstStages")->y());
+        QVERIFY(h.control<QPlainTextEdit>("txtDetails")->isReadOnly());
     }
 
     void toolBar() {
         Harness h(QStringList{});
-        const MainUi& ui = h.main->ui;
         QStringList shape;
-        const QList<QAction*> actions = ui.barMain->actions();
+        const QList<QAction*> actions = h.control<QToolBar>("barMain")->actions();
         for (QAction* action : actions) {
-            QWidget* button = ui.barMain->widgetForAction(action);
+            QWidget* button = h.control<QToolBar>("barMain")->widgetForAction(action);
             if (action->isSeparator())
                 shape.append(QStringLiteral("-"));
             else
@@ -386,12 +389,13 @@ private slots:
                               u"cmdToolOpenPreset Open Preset 23"_s,
                               u"cmdToolSavePreset Save Preset 23"_s, u"-"_s, u"cmdToolRun  36"_s,
                               u"-"_s, u"cmdToolShowDetails ShowDetails 23"_s}));
-        QCOMPARE(ui.cmdToolRun->menu(), ui.mnuRunStages);
-        QCOMPARE(ui.cmdToolRun->popupMode(), QToolButton::MenuButtonPopup);
-        for (const QAction* action : {ui.cmdToolNewPreset, ui.cmdToolOpenPreset,
-                                      ui.cmdToolSavePreset, ui.cmdToolShowDetails})
+        QCOMPARE(h.control<QToolButton>("cmdToolRun")->menu(), h.menu("mnuRunStages"));
+        QCOMPARE(h.control<QToolButton>("cmdToolRun")->popupMode(), QToolButton::MenuButtonPopup);
+        for (const QAction* action :
+             {h.action("cmdToolNewPreset"), h.action("cmdToolOpenPreset"),
+              h.action("cmdToolSavePreset"), h.action("cmdToolShowDetails")})
             QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
-        QVERIFY(!ui.cmdToolRun->icon().isNull());
+        QVERIFY(!h.control<QToolButton>("cmdToolRun")->icon().isNull());
     }
 
     // --- states through start, load, input file and its removal -----------------------------
@@ -466,21 +470,20 @@ private slots:
 
     void startChecksAndHiddenSubmenus() {
         Harness h(QStringList{});
-        const MainUi& ui = h.main->ui;
-        QVERIFY(ui.cmdShowDetails->isChecked());
-        QVERIFY(ui.cmdToolShowDetails->isChecked());
-        QVERIFY(ui.cmdViewLogAfterCompile->isCheckable());
-        QVERIFY(!ui.cmdViewLogAfterCompile->isChecked());
-        QVERIFY(ui.cmdCloseProgramOnRun->isCheckable());
-        QVERIFY(!ui.cmdCloseProgramOnRun->isChecked());
-        QVERIFY(!ui.chkRememberFile->isChecked());
-        QVERIFY(!ui.cmdRecentPresets->menuAction()->isVisible());
-        QVERIFY(!ui.cmdRecentFiles->menuAction()->isVisible());
-        QCOMPARE(ui.tabMain->count(), 0);
-        QCOMPARE(ui.lstStages->count(), 0);
-        QVERIFY(ui.txtFile->text().isEmpty());
-        QVERIFY(ui.txtDetails->toPlainText().isEmpty());
-        QVERIFY(!h.main->HasGroups());
+        QVERIFY(h.action("cmdShowDetails")->isChecked());
+        QVERIFY(h.action("cmdToolShowDetails")->isChecked());
+        QVERIFY(h.action("cmdViewLogAfterCompile")->isCheckable());
+        QVERIFY(!h.action("cmdViewLogAfterCompile")->isChecked());
+        QVERIFY(h.action("cmdCloseProgramOnRun")->isCheckable());
+        QVERIFY(!h.action("cmdCloseProgramOnRun")->isChecked());
+        QVERIFY(!h.control<QCheckBox>("chkRememberFile")->isChecked());
+        QVERIFY(!h.menu("cmdRecentPresets")->menuAction()->isVisible());
+        QVERIFY(!h.menu("cmdRecentFiles")->menuAction()->isVisible());
+        QCOMPARE(h.control<PageTabs>("tabMain")->count(), 0);
+        QCOMPARE(h.control<QListWidget>("lstStages")->count(), 0);
+        QVERIFY(h.control<QLineEdit>("txtFile")->text().isEmpty());
+        QVERIFY(h.control<QPlainTextEdit>("txtDetails")->toPlainText().isEmpty());
+        QVERIFY(!h.ws().HasGroups());
     }
 
     void optionToggles_data() {
@@ -545,22 +548,21 @@ private slots:
     void inputFileItemsFollowTheFileBox() {
         Harness h;
         QVERIFY(h.select(QStringLiteral("linked")));
-        const MainUi& ui = h.main->ui;
         h.main->SetInputFile(h.dir.filePath(QStringLiteral("level1.map")));
-        QCOMPARE(ui.cmdTrayCompile->text(), QStringLiteral("&Compile level1.map"));
-        QCOMPARE(ui.cmdLaunchRWLVWith->text(), QStringLiteral("View level1.log"));
-        QCOMPARE(ui.cmdTrayLaunchRWLVWith->text(), QStringLiteral("View level1.log"));
-        QVERIFY(ui.cmdLaunchRWLVWith->isVisible());
-        QVERIFY(ui.cmdTrayLaunchRWLVWith->isVisible());
+        QCOMPARE(h.action("cmdTrayCompile")->text(), QStringLiteral("&Compile level1.map"));
+        QCOMPARE(h.action("cmdLaunchRWLVWith")->text(), QStringLiteral("View level1.log"));
+        QCOMPARE(h.action("cmdTrayLaunchRWLVWith")->text(), QStringLiteral("View level1.log"));
+        QVERIFY(h.action("cmdLaunchRWLVWith")->isVisible());
+        QVERIFY(h.action("cmdTrayLaunchRWLVWith")->isVisible());
 
         // Loading empties the file: the items hide, the tray item is plain again, the View
         // captions stay as they were.
         QVERIFY(h.select(QStringLiteral("bare")));
-        QVERIFY(ui.txtFile->text().isEmpty());
-        QCOMPARE(ui.cmdTrayCompile->text(), QStringLiteral("&Compile"));
-        QVERIFY(!ui.cmdLaunchRWLVWith->isVisible());
-        QVERIFY(!ui.cmdTrayLaunchRWLVWith->isVisible());
-        QCOMPARE(ui.cmdLaunchRWLVWith->text(), QStringLiteral("View level1.log"));
+        QVERIFY(h.control<QLineEdit>("txtFile")->text().isEmpty());
+        QCOMPARE(h.action("cmdTrayCompile")->text(), QStringLiteral("&Compile"));
+        QVERIFY(!h.action("cmdLaunchRWLVWith")->isVisible());
+        QVERIFY(!h.action("cmdTrayLaunchRWLVWith")->isVisible());
+        QCOMPARE(h.action("cmdLaunchRWLVWith")->text(), QStringLiteral("View level1.log"));
     }
 
     // --- automatic access keys of the pop-up menus -----------------------------------------
@@ -609,17 +611,16 @@ private slots:
         Harness h;
         QVERIFY(h.select(QStringLiteral("linked")));
         h.main->SetInputFile(h.dir.filePath(QStringLiteral("level1.map")));
-        const MainUi& ui = h.main->ui;
-        emit ui.mnuTray->aboutToShow();
-        QCOMPARE(ui.cmdTrayLaunchRWLVWith->text(), QStringLiteral("&View level1.log"));
-        QCOMPARE(ui.cmdTrayCompile->text(), QStringLiteral("&Compile level1.map"));
-        emit ui.cmdTrayRun->aboutToShow();
-        QCOMPARE(texts(ui.cmdTrayRun->actions()), QStringList{QStringLiteral("&build")});
+        emit h.menu("mnuTray")->aboutToShow();
+        QCOMPARE(h.action("cmdTrayLaunchRWLVWith")->text(), QStringLiteral("&View level1.log"));
+        QCOMPARE(h.action("cmdTrayCompile")->text(), QStringLiteral("&Compile level1.map"));
+        emit h.menu("cmdTrayRun")->aboutToShow();
+        QCOMPARE(texts(h.menu("cmdTrayRun")->actions()), QStringList{QStringLiteral("&build")});
         // The main menu and the tool bar's stage menu keep their captions.
-        emit ui.mnuFile->aboutToShow();
-        QCOMPARE(ui.cmdLaunchRWLVWith->text(), QStringLiteral("View level1.log"));
-        emit ui.mnuRunStages->aboutToShow();
-        QCOMPARE(texts(ui.mnuRunStages->actions()), QStringList{QStringLiteral("build")});
+        emit h.menu("mnuFile")->aboutToShow();
+        QCOMPARE(h.action("cmdLaunchRWLVWith")->text(), QStringLiteral("View level1.log"));
+        emit h.menu("mnuRunStages")->aboutToShow();
+        QCOMPARE(texts(h.menu("mnuRunStages")->actions()), QStringList{QStringLiteral("build")});
     }
 
     // --- the catalogue ---------------------------------------------------------------------
@@ -689,23 +690,23 @@ private slots:
         h.addSpecification(QStringLiteral("bare.rws"), QStringLiteral("R&D.rws"));
         QVERIFY(QDir(h.specFolder()).mkdir(QStringLiteral("x.rws")));
         h.create();
-        const QMenu* menu = h.main->ui.cmdSpecificationsMenu;
+        const QMenu* menu = h.menu("cmdSpecificationsMenu");
         QVERIFY(menu->menuAction()->isVisible());
         // A single "&" would be an access key: the caption doubles it, so it shows unchanged.
         QCOMPARE(texts(menu->actions()),
                  (QStringList{u"Beta"_s, u"R&&D"_s, u"a.b"_s, u"bare"_s, u"linked"_s}));
-        QVERIFY(h.main->ui.grpSpecifications->isExclusive());
+        QVERIFY(h.actionGroup("grpSpecifications")->isExclusive());
         for (const QAction* item : menu->actions()) {
             QVERIFY(item->isCheckable());
             QVERIFY(!item->isChecked());
-            QCOMPARE(item->actionGroup(), h.main->ui.grpSpecifications);
+            QCOMPARE(item->actionGroup(), h.actionGroup("grpSpecifications"));
         }
     }
 
     void noSpecificationsHidesTheMenu() {
         Harness h(QStringList{});
-        QVERIFY(!h.main->ui.cmdSpecificationsMenu->menuAction()->isVisible());
-        QVERIFY(h.main->ui.cmdSpecificationsMenu->actions().isEmpty());
+        QVERIFY(!h.menu("cmdSpecificationsMenu")->menuAction()->isVisible());
+        QVERIFY(h.menu("cmdSpecificationsMenu")->actions().isEmpty());
     }
 
     void selectLoadsTheFileTheCaptionNames_data() {
@@ -721,8 +722,8 @@ private slots:
         h.addSpecification(QStringLiteral("linked.rws"), fileName);
         h.create();
         QVERIFY(h.select(FileBaseName(fileName)));
-        QCOMPARE(h.main->ws.SpecFile, fileName);
-        QCOMPARE(h.main->ws.SpecName, QStringLiteral("Linked"));
+        QCOMPARE(h.ws().SpecFile, fileName);
+        QCOMPARE(h.ws().SpecName, QStringLiteral("Linked"));
         QCOMPARE(h.checkedItems(), QStringList{FileBaseName(fileName)});
         QVERIFY(h.dialogs.messages.isEmpty());
     }
@@ -730,24 +731,25 @@ private slots:
     void selectSpecification() {
         Harness h;
         TfrmMain& main = *h.main;
-        main.ws.Modified = true;
-        main.ws.PresetFile = QStringLiteral("/old.rwp");
+        QVERIFY(h.select(QStringLiteral("bare")));
+        QVERIFY(h.saveAs(h.path(QStringLiteral("old.rwp"))));
+        h.modify();
         h.dialogs.answers.push_back(platform::Answer::No); // do not save the changes
         QVERIFY(h.select(QStringLiteral("linked")));
         QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Confirm).size(), 1);
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
-        QVERIFY(!main.ui.tabMain->isHidden());
-        QCOMPARE(main.ui.tabMain->count(), 2);
-        QVERIFY(main.HasGroups());
+        QVERIFY(!control<PageTabs>(main, "tabMain")->isHidden());
+        QCOMPARE(control<PageTabs>(main, "tabMain")->count(), 2);
+        QVERIFY(main.workspace().HasGroups());
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("linked")});
-        QVERIFY(!main.ws.Modified);
-        QVERIFY(main.ws.PresetFile.isEmpty());
-        QCOMPARE(main.ws.SpecFile, QStringLiteral("linked.rws"));
+        QVERIFY(!main.workspace().Modified);
+        QVERIFY(main.workspace().PresetFile.isEmpty());
+        QCOMPARE(main.workspace().SpecFile, QStringLiteral("linked.rws"));
 
         QVERIFY(h.select(QStringLiteral("bare")));
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("bare")});
-        QCOMPARE(main.ui.tabMain->count(), 1);
-        // Nothing had changed since the first load: no second question.
+        QCOMPARE(control<PageTabs>(main, "tabMain")->count(), 1);
+        // Nothing had changed since the load before: no second question.
         QCOMPARE(h.dialogs.messages.size(), 1);
     }
 
@@ -755,20 +757,20 @@ private slots:
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* verbose = fieldNamed(*main.Pages.front(), QStringLiteral("Verbose"));
+        TRWField* verbose = fieldNamed(*main.pages().front(), QStringLiteral("Verbose"));
         QVERIFY(verbose);
-        verbose->SetChecked(true);
-        main.ws.Modified = true;
-        main.ws.PresetFile = QStringLiteral("/p.rwp");
-        main.SetTitle(QStringLiteral("p.rwp - Runwright"));
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
+        QCOMPARE(main.windowTitle(), QStringLiteral("p.rwp - Runwright"));
+        verbose->Check()->click();
+        QVERIFY(main.workspace().Modified);
 
         h.dialogs.answers.push_back(platform::Answer::No);
         QVERIFY(h.select(QStringLiteral("linked")));
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("linked")});
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
-        QVERIFY(!main.ws.Modified);
-        QVERIFY(main.ws.PresetFile.isEmpty());
-        verbose = fieldNamed(*main.Pages.front(), QStringLiteral("Verbose"));
+        QVERIFY(!main.workspace().Modified);
+        QVERIFY(main.workspace().PresetFile.isEmpty());
+        verbose = fieldNamed(*main.pages().front(), QStringLiteral("Verbose"));
         QVERIFY(verbose && !verbose->Checked());
     }
 
@@ -782,12 +784,16 @@ private slots:
         QFETCH(bool, loadedBefore);
         Harness h;
         TfrmMain& main = *h.main;
-        if (loadedBefore)
+        // A saved preset changed since, or no specification at all.
+        const QString preset = loadedBefore ? h.path(QStringLiteral("p.rwp")) : QString();
+        const QString title =
+            loadedBefore ? QStringLiteral("p.rwp - Runwright") : QStringLiteral("Runwright");
+        if (loadedBefore) {
             QVERIFY(h.select(QStringLiteral("bare")));
-        main.ws.Modified = true;
-        main.ws.PresetFile = QStringLiteral("/p.rwp");
-        main.SetTitle(QStringLiteral("p.rwp - Runwright"));
-        const int pages = main.ui.tabMain->count();
+            QVERIFY(h.saveAs(preset));
+            h.modify();
+        }
+        const int pages = control<PageTabs>(main, "tabMain")->count();
         QVERIFY(QFile::remove(h.specFolder() + QStringLiteral("/linked.rws")));
 
         QVERIFY(h.select(QStringLiteral("linked")));
@@ -795,47 +801,47 @@ private slots:
                  QStringList{QStringLiteral("linked.rws not found.")});
         QCOMPARE(h.checkedItems(),
                  loadedBefore ? QStringList{QStringLiteral("bare")} : QStringList{});
-        QCOMPARE(main.windowTitle(), QStringLiteral("p.rwp - Runwright"));
-        QVERIFY(main.ws.Modified);
-        QCOMPARE(main.ws.PresetFile, QStringLiteral("/p.rwp"));
-        QCOMPARE(main.ui.tabMain->count(), pages);
+        QCOMPARE(main.windowTitle(), title);
+        QCOMPARE(main.workspace().Modified, loadedBefore);
+        QCOMPARE(main.workspace().PresetFile, preset);
+        QCOMPARE(control<PageTabs>(main, "tabMain")->count(), pages);
     }
 
     void cancelledSaveQuestionChangesNothing() {
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("bare")));
-        main.ws.Modified = true;
-        main.ws.PresetFile = QStringLiteral("/p.rwp");
-        main.SetTitle(QStringLiteral("p.rwp - Runwright"));
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
+        h.modify();
         h.dialogs.answers.push_back(platform::Answer::Cancel);
 
         QVERIFY(h.select(QStringLiteral("linked")));
         QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Confirm).size(), 1);
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("bare")});
-        QCOMPARE(main.ws.SpecFile, QStringLiteral("bare.rws"));
+        QCOMPARE(main.workspace().SpecFile, QStringLiteral("bare.rws"));
         QCOMPARE(main.windowTitle(), QStringLiteral("p.rwp - Runwright"));
-        QVERIFY(main.ws.Modified);
-        QCOMPARE(main.ws.PresetFile, QStringLiteral("/p.rwp"));
+        QVERIFY(main.workspace().Modified);
+        QCOMPARE(main.workspace().PresetFile, h.path(QStringLiteral("p.rwp")));
     }
 
     void failedLoadStillChecksTheItem() {
         Harness h({QStringLiteral("broken.rws"), QStringLiteral("bare.rws")});
         TfrmMain& main = *h.main;
-        main.ws.PresetFile = QStringLiteral("/p.rwp");
+        QVERIFY(h.select(QStringLiteral("bare")));
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
         QVERIFY(h.select(QStringLiteral("broken")));
         QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::ProgramError).size(), 1);
         QCOMPARE(h.checkedItems(), QStringList{QStringLiteral("broken")});
         QCOMPARE(main.windowTitle(), QStringLiteral("untitled.rwp - Runwright"));
-        QVERIFY(main.ws.PresetFile.isEmpty());
-        QVERIFY(!main.ui.tabMain->isHidden());
+        QVERIFY(main.workspace().PresetFile.isEmpty());
+        QVERIFY(!control<PageTabs>(main, "tabMain")->isHidden());
     }
 
     void linksFollowEachLoad() {
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        const QMenu* links = main.ui.cmdLinks;
+        const QMenu* links = menu(main, "cmdLinks");
         QVERIFY(links->menuAction()->isVisible());
         QCOMPARE(texts(links->actions()),
                  (QStringList{QStringLiteral("Documentation"), QStringLiteral("Second")}));
@@ -848,7 +854,7 @@ private slots:
         QVERIFY(h.select(QStringLiteral("bare")));
         QVERIFY(!links->menuAction()->isVisible());
         QVERIFY(links->actions().isEmpty());
-        QVERIFY(main.ws.Links.isEmpty());
+        QVERIFY(main.workspace().Links.isEmpty());
 
         QVERIFY(h.select(QStringLiteral("linked")));
         QCOMPARE(links->actions().size(), 2);
@@ -922,14 +928,15 @@ private slots:
 
     void detailsHeights() {
         const Harness h(QStringList{});
-        const MainUi& ui = h.main->ui;
         const int fileRowBottom =
-            qMax(ui.cmdCompile->geometry().bottom(),
-                 qMax(ui.txtFile->geometry().bottom(), ui.chkRememberFile->geometry().bottom()));
+            qMax(h.control<QPushButton>("cmdCompile")->geometry().bottom(),
+                 qMax(h.control<QLineEdit>("txtFile")->geometry().bottom(),
+                      h.control<QCheckBox>("chkRememberFile")->geometry().bottom()));
         // Tall: the whole details box; short: the file row whole, nothing of the details box.
-        QVERIFY(ui.txtDetails->geometry().bottom() < DetailsClientHeight(true));
+        QVERIFY(h.control<QPlainTextEdit>("txtDetails")->geometry().bottom() <
+                DetailsClientHeight(true));
         QVERIFY(fileRowBottom < DetailsClientHeight(false));
-        QVERIFY(ui.txtDetails->y() >= DetailsClientHeight(false));
+        QVERIFY(h.control<QPlainTextEdit>("txtDetails")->y() >= DetailsClientHeight(false));
         QVERIFY(DetailsClientHeight(true) == 528);
     }
 
@@ -950,22 +957,22 @@ private slots:
         auto* command = main.findChild<QAction*>(action);
 
         command->trigger();
-        QVERIFY(!main.ui.cmdShowDetails->isChecked());
-        QVERIFY(!main.ui.cmdToolShowDetails->isChecked());
-        QCOMPARE(main.ui.client->height(), DetailsClientHeight(false));
+        QVERIFY(!h.action("cmdShowDetails")->isChecked());
+        QVERIFY(!h.action("cmdToolShowDetails")->isChecked());
+        QCOMPARE(control<QWidget>(main, "client")->height(), DetailsClientHeight(false));
         QCOMPARE(main.height(), tall - 528 + DetailsClientHeight(false));
         QCOMPARE(main.minimumHeight(), main.maximumHeight());
 
         command->trigger();
-        QVERIFY(main.ui.cmdShowDetails->isChecked());
-        QVERIFY(main.ui.cmdToolShowDetails->isChecked());
+        QVERIFY(h.action("cmdShowDetails")->isChecked());
+        QVERIFY(h.action("cmdToolShowDetails")->isChecked());
         QCOMPARE(main.height(), tall);
 
-        main.cmdShowDetailsClick();
-        main.ui.cmdToolShowDetails->trigger();
+        h.action("cmdShowDetails")->trigger();
+        h.action("cmdToolShowDetails")->trigger();
         QCOMPARE(main.height(), tall);
-        QVERIFY(main.ui.cmdShowDetails->isChecked());
-        QVERIFY(main.ui.cmdToolShowDetails->isChecked());
+        QVERIFY(h.action("cmdShowDetails")->isChecked());
+        QVERIFY(h.action("cmdToolShowDetails")->isChecked());
     }
 
     // --- tray ------------------------------------------------------------------------------
@@ -973,50 +980,50 @@ private slots:
     void sendToTrayAndRestore() {
         Harness h(QStringList{});
         TfrmMain& main = *h.main;
-        main.SystemTrayAvailable = [] { return true; };
+        main.setSystemTrayAvailable([] { return true; });
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(!main.TrayIcon->isVisible());
-        QCOMPARE(main.TrayIcon->toolTip(), QStringLiteral("Runwright"));
-        QCOMPARE(main.TrayIcon->contextMenu(), main.ui.mnuTray);
+        QVERIFY(!trayIcon(main).isVisible());
+        QCOMPARE(trayIcon(main).toolTip(), QStringLiteral("Runwright"));
+        QCOMPARE(trayIcon(main).contextMenu(), menu(main, "mnuTray"));
 
-        main.ui.cmdSendToTray->trigger();
+        action(main, "cmdSendToTray")->trigger();
         QVERIFY(!main.isVisible());
-        QVERIFY(main.TrayIcon->isVisible());
+        QVERIFY(trayIcon(main).isVisible());
         // Only the right button (the context menu) does anything.
         for (auto reason :
              {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick})
-            emit main.TrayIcon->activated(reason);
+            emit trayIcon(main).activated(reason);
         QVERIFY(!main.isVisible());
-        QVERIFY(main.TrayIcon->isVisible());
+        QVERIFY(trayIcon(main).isVisible());
 
-        main.ui.cmdTrayRestore->trigger();
+        action(main, "cmdTrayRestore")->trigger();
         QVERIFY(main.isVisible());
-        QVERIFY(!main.TrayIcon->isVisible());
+        QVERIFY(!trayIcon(main).isVisible());
 
-        main.ui.cmdSendToTray->trigger();
-        main.ui.cmdTrayExit->trigger();
+        action(main, "cmdSendToTray")->trigger();
+        action(main, "cmdTrayExit")->trigger();
         QVERIFY(!main.isVisible());
     }
 
     void noTrayMinimises() {
         Harness h(QStringList{});
         TfrmMain& main = *h.main;
-        main.SystemTrayAvailable = [] { return false; };
+        main.setSystemTrayAvailable([] { return false; });
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.ui.cmdSendToTray->trigger();
+        action(main, "cmdSendToTray")->trigger();
         QVERIFY(!main.isHidden());
         QVERIFY(main.isMinimized());
-        QVERIFY(!main.TrayIcon->isVisible());
+        QVERIFY(!trayIcon(main).isVisible());
     }
 
     void trayIconGoesWithTheWindow() {
         Harness h(QStringList{});
-        h.main->SystemTrayAvailable = [] { return true; };
+        h.main->setSystemTrayAvailable([] { return true; });
         h.main->show();
-        h.main->ui.cmdSendToTray->trigger();
-        const QPointer<QSystemTrayIcon> icon = h.main->TrayIcon;
+        h.action("cmdSendToTray")->trigger();
+        const QPointer<QSystemTrayIcon> icon = &trayIcon(*h.main);
         QVERIFY(icon->isVisible());
         h.main.reset();
         QVERIFY(icon.isNull());
@@ -1026,7 +1033,7 @@ private slots:
         Harness h(QStringList{});
         h.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.main.get()));
-        h.main->ui.cmdExit->trigger();
+        h.action("cmdExit")->trigger();
         QVERIFY(!h.main->isVisible());
     }
 
@@ -1036,70 +1043,70 @@ private slots:
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* level = fieldNamed(*main.Pages[0], QStringLiteral("Level"));
-        TRWField* title = fieldNamed(*main.Pages[1], QStringLiteral("Title"));
-        TRWField* verbose = fieldNamed(*main.Pages[0], QStringLiteral("Verbose"));
+        TRWField* level = fieldNamed(*main.pages()[0], QStringLiteral("Level"));
+        TRWField* title = fieldNamed(*main.pages()[1], QStringLiteral("Title"));
+        TRWField* verbose = fieldNamed(*main.pages()[0], QStringLiteral("Verbose"));
         QVERIFY(level && title && verbose);
 
         // Nothing to clear: the command itself changes nothing.
-        main.ui.cmdClearEmptyFields->trigger();
-        QVERIFY(!main.ws.Modified);
+        action(main, "cmdClearEmptyFields")->trigger();
+        QVERIFY(!main.workspace().Modified);
 
         level->SetChecked(true);
         title->SetChecked(true);
         verbose->SetChecked(true);
-        main.ws.Modified = false;
-        main.ui.cmdClearEmptyFields->trigger();
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
+        action(main, "cmdClearEmptyFields")->trigger();
         QVERIFY(!level->Checked());
         QVERIFY(!title->Checked());
         QVERIFY(verbose->Checked()); // no text box: nothing empty
-        QVERIFY(main.ws.Modified);
+        QVERIFY(main.workspace().Modified);
     }
 
     void pageMenu() {
         Harness h;
         TfrmMain& main = *h.main;
         QVERIFY(h.select(QStringLiteral("linked")));
-        TRWField* level = fieldNamed(*main.Pages[0], QStringLiteral("Level"));
-        TRWField* verbose = fieldNamed(*main.Pages[0], QStringLiteral("Verbose"));
-        TRWField* title = fieldNamed(*main.Pages[1], QStringLiteral("Title"));
+        TRWField* level = fieldNamed(*main.pages()[0], QStringLiteral("Level"));
+        TRWField* verbose = fieldNamed(*main.pages()[0], QStringLiteral("Verbose"));
+        TRWField* title = fieldNamed(*main.pages()[1], QStringLiteral("Title"));
         QVERIFY(level && verbose && title);
         level->SetChecked(true);
         title->SetChecked(true);
-        main.ws.Modified = false;
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
 
         // Only the group of the page that shows.
-        main.ui.tabMain->setCurrentIndex(1);
-        main.ui.cmdTabClearEmptyFields->trigger();
+        control<PageTabs>(main, "tabMain")->setCurrentIndex(1);
+        action(main, "cmdTabClearEmptyFields")->trigger();
         QVERIFY(!title->Checked());
         QVERIFY(level->Checked());
-        QVERIFY(main.ws.Modified);
+        QVERIFY(main.workspace().Modified);
 
         // Nothing left to clear on that page: not modified.
-        main.ws.Modified = false;
-        main.ui.cmdTabClearEmptyFields->trigger();
-        QVERIFY(!main.ws.Modified);
+        QVERIFY(h.saveAs(h.path(QStringLiteral("p.rwp"))));
+        action(main, "cmdTabClearEmptyFields")->trigger();
+        QVERIFY(!main.workspace().Modified);
 
         // Reset marks the preset as changed even with nothing ticked.
-        main.ui.cmdTabReset->trigger();
-        QVERIFY(main.ws.Modified);
+        action(main, "cmdTabReset")->trigger();
+        QVERIFY(main.workspace().Modified);
 
-        main.ui.tabMain->setCurrentIndex(0);
+        control<PageTabs>(main, "tabMain")->setCurrentIndex(0);
         verbose->SetChecked(true);
-        main.ws.Groups[0]->Run = true;
-        main.ui.cmdTabReset->trigger();
+        main.workspace().Groups[0]->Run = true;
+        action(main, "cmdTabReset")->trigger();
         QVERIFY(!level->Checked());
         QVERIFY(!verbose->Checked());
-        QVERIFY(!main.ws.Groups[0]->Run);
+        QVERIFY(!main.workspace().Groups[0]->Run);
         // Every page of the group carries the page menu.
-        QCOMPARE(main.Pages[0]->TabSheet()->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(main.pages()[0]->TabSheet()->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
     void pageMenuWithoutPages() {
         Harness h(QStringList{});
-        h.main->ui.cmdTabReset->trigger();
-        h.main->ui.cmdTabClearEmptyFields->trigger();
-        QVERIFY(h.main->ws.Modified == false);
+        h.action("cmdTabReset")->trigger();
+        h.action("cmdTabClearEmptyFields")->trigger();
+        QVERIFY(h.ws().Modified == false);
     }
 
     // --- Online Help -----------------------------------------------------------------------
@@ -1124,9 +1131,12 @@ private slots:
         QFETCH(QString, url);
         Harness h(QStringList{});
         url.replace(QStringLiteral("{prog}"), h.system.folder);
-        if (setting != u"{default}")
-            h.main->OnlineHelp = setting;
-        h.main->ui.cmdOnlineHelp->trigger();
+        if (setting != u"{default}") {
+            QVERIFY(test::writeAll(h.configFile(),
+                                   "[Runwright]\r\nOnlineHelp = " + setting.toUtf8() + "\r\n"));
+            h.create();
+        }
+        h.action("cmdOnlineHelp")->trigger();
         QCOMPARE(h.shell.openedUrls, QList<QUrl>{QUrl(url)});
     }
 
@@ -1150,7 +1160,8 @@ private slots:
         if (!load.isEmpty())
             QVERIFY(h.select(load));
         main.setWindowOpacity(0.6);
-        TfrmAbout* about = main.frmAbout;
+        auto* about = main.findChild<TfrmAbout*>();
+        QVERIFY(about);
         QStringList shown;
         bool wasModal = false;
         qreal opacity = 0;
@@ -1161,7 +1172,7 @@ private slots:
                      about->lblSpecAuthor->text()};
             QTest::mouseClick(about->cmdOK, Qt::LeftButton);
         });
-        main.ui.cmdAboutRunwright->trigger();
+        action(main, "cmdAboutRunwright")->trigger();
         QVERIFY(wasModal);
         QVERIFY(!about->isVisible());
         QCOMPARE(shown, lines);

@@ -1,6 +1,9 @@
 #include "runwright/core/settings/OptionsRules.h"
 
 #include "common/KeyValue.h"
+#include "common/RecentList.h"
+#include "runwright/core/settings/ToolPaths.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
 
@@ -30,6 +33,42 @@ bool HasPresetNamed(const QStringList& presets, const QString& path) {
             return true;
     }
     return false;
+}
+
+OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity) {
+    OptionsValues values;
+    values.Transparency = TransparencyFromOpacity(opacity);
+    values.RecentFiles = QString::number(ws.RecentCount);
+    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
+        if (group->RequireExe)
+            values.ToolRows.append({group->Name, group->ToolPath});
+    }
+    values.BasePath = ws.BasePath;
+    values.FileDest = ws.FileDest;
+    values.Presets = ws.Presets;
+    values.StopAtFirstFailure = ws.StopAtFirstFailure;
+    values.RunInTerminal = ws.RunInTerminal;
+    return values;
+}
+
+bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& programFolder,
+                  QString* error) {
+    ws.StopAtFirstFailure = values.StopAtFirstFailure;
+    ws.RunInTerminal = values.RunInTerminal;
+    if (ws.HasGroups()) {
+        for (const QPair<QString, QString>& row : values.ToolRows)
+            SetToolPath(ws, row.first, row.second);
+        ws.Presets = values.Presets;
+        if (!WriteToolPaths(ws, programFolder, values.BasePath, values.FileDest, values.ToolRows,
+                            error))
+            return false;
+        ws.BasePath = values.BasePath;
+        ws.FileDest = values.FileDest;
+    }
+    ws.RecentCount = RecentCountFromText(values.RecentFiles);
+    TrimRecentList(ws.RecentPresets, ws.RecentCount);
+    TrimRecentList(ws.RecentFiles, ws.RecentCount);
+    return true;
 }
 
 } // namespace rw

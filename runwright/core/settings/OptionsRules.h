@@ -7,6 +7,8 @@
 
 namespace rw {
 
+struct Workspace;
+
 // What the Options dialog holds while it is open. Nothing of it reaches the workspace before OK.
 struct OptionsValues {
     int Transparency = 0; // track bar position: 0 solid, 150 the most transparent
@@ -32,5 +34,15 @@ int RecentCountFromText(const QString& text);
 // True when presets holds an entry with the file name of path (folders ignored, letter case
 // ignored).
 bool HasPresetNamed(const QStringList& presets, const QString& path);
+
+// What the dialog shows when it opens, over a window of that opacity.
+OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity);
+
+// The dialog's OK on the workspace: the run options; while a specification with groups is
+// loaded, the tool paths, the favourites, the tool paths file and the two paths; then the recent
+// count and the recent lists cut to it. A tool paths file that cannot be written ends it there:
+// false, with the message in *error, and nothing after it is applied.
+bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& programFolder,
+                  QString* error);
 
 } // namespace rw

@@ -56,4 +56,18 @@ void ApplySpecification(Workspace& ws, const Specification& spec) {
     ws.LineNumber = spec.LineNumber;
 }
 
+void ClearEmptyFields(Workspace& ws) {
+    for (const auto& group : ws.Groups) {
+        if (group->ClearEmptyFields())
+            ws.Modified = true;
+    }
+}
+
+void UntickStages(Workspace& ws) {
+    for (const auto& group : ws.Groups) {
+        if (group->RequireExe)
+            group->Run = false;
+    }
+}
+
 } // namespace rw

@@ -50,6 +50,14 @@ struct Workspace {
     // The caption of the Options dialog's base-path label; a specification's "program" key sets it.
     QString BrowseGameCaption = QStringLiteral("Base Path:");
 
+    // How a run goes, kept in the settings file: the script under sh -e; the script detached in
+    // a terminal window instead of the run panel.
+    bool StopAtFirstFailure = false;
+    bool RunInTerminal = false;
+    // Where Online Help goes: a web address or a local file; empty for the page installed beside
+    // the program.
+    QString OnlineHelp;
+
     bool HasGroups() const { return !Groups.empty(); }
     // The group at index, or null.
     GroupModel* Group(qsizetype index) const;
@@ -65,5 +73,11 @@ void BeginSpecification(Workspace& ws, const QString& fileName);
 // What a read specification declares, as far as it was read: the names, the input-file filter,
 // the template and one group model per group. Its links are the window's.
 void ApplySpecification(Workspace& ws, const Specification& spec);
+
+// Clear Empty Fields on every group; the workspace is modified when a field was cleared.
+void ClearEmptyFields(Workspace& ws);
+
+// Every stage unticked.
+void UntickStages(Workspace& ws);
 
 } // namespace rw

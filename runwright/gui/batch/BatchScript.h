@@ -1,35 +1,83 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "runwright/core/script/WorkspaceScript.h"
 
 #include <QString>
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QWidget;
 
 namespace rw {
 
-class TfrmMain;
+class RunController;
+struct Workspace;
 
-// What a script written now takes from the window: View Log After Compile and the clock.
-ScriptSettings CurrentScriptSettings(const TfrmMain& main);
+struct RunCommandControls {
+    QLineEdit* file = nullptr;
+    QAction* viewLogAfterCompile = nullptr;
+    QAction* closeProgramOnRun = nullptr;
+    QMenu* runStages = nullptr; // the tool-bar Run button's drop-down
+    QMenu* trayRun = nullptr;   // the tray's Run submenu
+};
 
-// The run script beside the program.
-QString ScriptPath(const TfrmMain& main);
+// What a run needs of the window it leaves: the save-changes question and the close itself.
+struct RunWindowCalls {
+    std::function<bool()> askSaveChanges;
+    std::function<void()> close;
+};
 
-// Checks the ticked stages' tools, assembles and writes the whole script. False, after telling
-// the user, when nothing was written.
-bool WriteBatchScript(TfrmMain& main, const QString& path);
+// Writing the run script, and running it: in the window's run panel, in a terminal window, or
+// detached when the program closes on Run.
+class RunCommands {
+public:
+    RunCommands(Workspace& ws, const RunCommandControls& controls, platform::Platform platform,
+                RunController& runs, QWidget* dialogOwner, RunWindowCalls window);
 
-// The same for the stage at groupIndex alone, ticked or not.
-bool WriteStageScript(TfrmMain& main, const QString& path, int groupIndex);
+    // What a script written now takes from the window: View Log After Compile and the clock.
+    ScriptSettings currentSettings() const;
+    // The run script beside the program.
+    QString scriptPath() const;
 
-// The common end of Run (stageIndex -1) and of a single-stage run: nothing without an existing
-// input file; write the run script and run it in the window's run panel, one run at a time. With
-// Close Program On 'Run' ticked the script starts detached instead and the window closes.
-void RunScript(TfrmMain& main, int stageIndex);
+    // Checks the ticked stages' tools, assembles and writes the whole script. False, after
+    // telling the user, when nothing was written.
+    bool writeBatchScript(const QString& path);
+    // The same for the stage at groupIndex alone, ticked or not.
+    bool writeStageScript(const QString& path, int groupIndex);
 
-void cmdCompileClick(TfrmMain& main);
-void cmdSaveBatchAsClick(TfrmMain& main);
+    // The common end of Run (stageIndex -1) and of a single-stage run: nothing without an
+    // existing input file; write the run script and run it in the window's run panel, one run at
+    // a time. With Close Program On 'Run' ticked the script starts detached instead and the
+    // window closes.
+    void run(int stageIndex);
+    // Runs the stage whose group index the item carries, ticked or not.
+    void runStage(const QAction* item);
+    // Compile > Save Batch As.
+    void saveBatchAs();
 
-// Connects the run controls, the input-file controls and the recent-files submenu.
-void ConnectBatchControls(TfrmMain& main);
+    // One run-stage item for the stage group at index in Groups, in the tool-bar Run button's
+    // drop-down and in the tray's Run submenu. The item's data is the index.
+    void addStageItems(const QString& name, int index);
+    void clearStageItems();
+
+    // False sends every run to the shell as a detached script, as Close Program On 'Run' does;
+    // for tests that look at the written script rather than at its run.
+    void setRunInWindow(bool inWindow) { m_runInWindow = inWindow; }
+
+private:
+    bool writeScriptFile(const QString& path, const QStringList& lines);
+    bool stopAfterFailedLines(const QString& path);
+
+    Workspace& m_ws;
+    RunCommandControls m_controls;
+    platform::Platform m_platform;
+    RunController& m_runs;
+    QWidget* m_dialogOwner;
+    RunWindowCalls m_window;
+    bool m_runInWindow = true;
+};
 
 } // namespace rw

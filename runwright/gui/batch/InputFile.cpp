@@ -1,8 +1,8 @@
 #include "runwright/gui/batch/InputFile.h"
 
+#include "platform/Dialogs.h"
 #include "runwright/core/script/Variables.h"
-#include "runwright/gui/persistence/RecentLists.h"
-#include "runwright/gui/window/Main.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,46 +14,50 @@
 
 namespace rw {
 
-void EnableRunControls(MainUi& ui, bool enabled) {
-    ui.cmdCompile->setEnabled(enabled);
-    ui.cmdRunBatchFile->setEnabled(enabled);
-    ui.cmdToolRun->setEnabled(enabled);
-    ui.cmdTrayCompile->setEnabled(enabled);
-    ui.cmdTrayRun->menuAction()->setEnabled(enabled);
-    ui.cmdSaveBatchAs->setEnabled(enabled);
+void RunControls::setEnabled(bool enabled) const {
+    compile->setEnabled(enabled);
+    runBatchFile->setEnabled(enabled);
+    toolRun->setEnabled(enabled);
+    trayCompile->setEnabled(enabled);
+    trayRun->menuAction()->setEnabled(enabled);
+    saveBatchAs->setEnabled(enabled);
 }
 
-void SetInputFile(TfrmMain& main, const QString& path) {
+InputFile::InputFile(Workspace& ws, const InputFileControls& controls, platform::Dialogs& dialogs,
+                     QWidget* dialogOwner, std::function<void(const QString&)> chosen)
+    : m_ws(ws)
+    , m_controls(controls)
+    , m_dialogs(dialogs)
+    , m_dialogOwner(dialogOwner)
+    , m_chosen(std::move(chosen)) {
+}
+
+void InputFile::set(const QString& path) {
     // Better no input file than a tool handed another name than the file's.
     if (!CarriedExactly(path)) {
-        main.platform().dialogs.error(NotCarriedExactlyMessage(path));
+        m_dialogs.error(NotCarriedExactlyMessage(path));
         return;
     }
-    main.ui.txtFile->setText(path);
-    EnableRunControls(main.ui, true);
-    main.ui.chkRememberFile->setEnabled(true);
+    m_controls.file->setText(path);
+    m_controls.run.setEnabled(true);
+    m_controls.rememberFile->setEnabled(true);
     const InputFileParts parts = SplitInputFile(path);
-    main.ws.FilePath = parts.FilePath;
-    main.ws.FileName = parts.FileName;
-    main.ws.FileExt = parts.FileExt;
-    if (main.ui.chkRememberFile->isChecked())
-        main.ws.Modified = true; // the preset records the input file
-    main.AddRecentFile(path);
+    m_ws.FilePath = parts.FilePath;
+    m_ws.FileName = parts.FileName;
+    m_ws.FileExt = parts.FileExt;
+    if (m_controls.rememberFile->isChecked())
+        m_ws.Modified = true; // the preset records the input file
+    m_chosen(path);
 }
 
-void cmdBrowseClick(TfrmMain& main) {
+void InputFile::browse() {
     platform::FileDialogOptions options;
-    options.filter = main.ws.InputFileFilter;
-    if (!main.ws.RecentFiles.isEmpty())
-        options.initialFolder = QFileInfo(main.ws.RecentFiles.constFirst()).absolutePath();
-    const QString chosen = main.platform().dialogs.openFile(&main, options);
+    options.filter = m_ws.InputFileFilter;
+    if (!m_ws.RecentFiles.isEmpty())
+        options.initialFolder = QFileInfo(m_ws.RecentFiles.constFirst()).absolutePath();
+    const QString chosen = m_dialogs.openFile(m_dialogOwner, options);
     if (!chosen.isEmpty())
-        main.SetInputFile(chosen);
-}
-
-void RecentFileClick(TfrmMain& main, const QAction* item) {
-    if (item)
-        main.SetInputFile(RecentItemPath(item));
+        set(chosen);
 }
 
 } // namespace rw

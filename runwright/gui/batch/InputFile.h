@@ -3,26 +3,63 @@
 #include "runwright/core/script/InputFile.h"
 
 #include <QString>
+#include <functional>
 
 class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
 
 namespace rw {
 
-struct MainUi;
-class TfrmMain;
+namespace platform {
+class Dialogs;
+}
+struct Workspace;
 
 // The six run controls, enabled or disabled together.
-void EnableRunControls(MainUi& ui, bool enabled);
+struct RunControls {
+    QPushButton* compile = nullptr;
+    QAction* runBatchFile = nullptr;
+    QToolButton* toolRun = nullptr;
+    QAction* trayCompile = nullptr;
+    QMenu* trayRun = nullptr;
+    QAction* saveBatchAs = nullptr;
 
-// Makes path the input file: the edit box, the run controls, the workspace's parts, Modified when
-// Remember File is ticked, and the head of the recent files. Does not test that the file exists.
-// A name that cannot be carried exactly is refused with a message, and nothing changes.
-void SetInputFile(TfrmMain& main, const QString& path);
+    void setEnabled(bool enabled) const;
+};
 
-// Lets the user pick the input file, starting in the folder of the most recent one.
-void cmdBrowseClick(TfrmMain& main);
+struct InputFileControls {
+    QLineEdit* file = nullptr;
+    QCheckBox* rememberFile = nullptr;
+    RunControls run;
+};
 
-// The input file becomes the path the recent-files item stands for, whether or not it exists.
-void RecentFileClick(TfrmMain& main, const QAction* item);
+// The input file: the box that shows it, its parts in the workspace, and the ways to choose it.
+class InputFile {
+public:
+    // chosen hears of every input file taken, for the recent files.
+    InputFile(Workspace& ws, const InputFileControls& controls, platform::Dialogs& dialogs,
+              QWidget* dialogOwner, std::function<void(const QString&)> chosen);
+
+    // Makes path the input file: the edit box, the run controls, the workspace's parts, Modified
+    // when Remember File is ticked, and the head of the recent files. Does not test that the
+    // file exists. A name that cannot be carried exactly is refused with a message, and nothing
+    // changes.
+    void set(const QString& path);
+
+    // Lets the user pick the input file, starting in the folder of the most recent one.
+    void browse();
+
+private:
+    Workspace& m_ws;
+    InputFileControls m_controls;
+    platform::Dialogs& m_dialogs;
+    QWidget* m_dialogOwner;
+    std::function<void(const QString&)> m_chosen;
+};
 
 } // namespace rw

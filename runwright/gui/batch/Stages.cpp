@@ -1,128 +1,110 @@
 #include "runwright/gui/batch/Stages.h"
 
 #include "runwright/core/fields/GroupModel.h"
-#include "runwright/gui/batch/BatchScript.h"
-#include "runwright/gui/window/Main.h"
+#include "runwright/core/specification/Workspace.h"
 
-#include <QAction>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <functional>
 
 namespace rw {
 
 namespace {
 
-bool rowDiffersFromGroup(const TfrmMain& main, const QListWidgetItem* row) {
-    const GroupModel* group = StageGroup(main, row);
-    return group && group->Run != (row->checkState() == Qt::Checked);
-}
-
 // A click below the last row hits no item, yet it is a click in the list all the same.
 class EmptyAreaClicks final : public QObject {
 public:
-    EmptyAreaClicks(TfrmMain& main, QListWidget* list)
+    EmptyAreaClicks(QListWidget* list, std::function<void()> click)
         : QObject(list)
-        , m_main(main)
-        , m_list(list) {}
+        , m_list(list)
+        , m_click(std::move(click)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && !m_list->itemAt(mouse->position().toPoint()))
-                m_main.lstStagesClick();
+                m_click();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TfrmMain& m_main;
     QListWidget* m_list;
+    std::function<void()> m_click;
 };
 
 } // namespace
 
-void AddStageRow(QListWidget* list, const QString& name, int groupIndex) {
-    auto* row = new QListWidgetItem(name, list); // owned by the list
+StageList::StageList(Workspace& ws, QListWidget* list)
+    : m_ws(ws)
+    , m_list(list) {
+    // A click anywhere on a row counts, also one that changes no tick; a tick changed by the
+    // keyboard arrives as a change of the row. Rows the program sets to match Run are no click.
+    QObject::connect(list, &QListWidget::itemClicked, list, [this](QListWidgetItem*) { click(); });
+    list->viewport()->installEventFilter(new EmptyAreaClicks(list, [this] { click(); }));
+    QObject::connect(list, &QListWidget::itemChanged, list, [this](QListWidgetItem* row) {
+        const GroupModel* group = groupOf(row);
+        if (group && group->Run != (row->checkState() == Qt::Checked))
+            click();
+    });
+}
+
+void StageList::addRow(const QString& name, int groupIndex) {
+    auto* row = new QListWidgetItem(name, m_list); // owned by the list
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(Qt::Unchecked);
     row->setData(Qt::UserRole, groupIndex);
 }
 
-GroupModel* StageGroup(const TfrmMain& main, const QListWidgetItem* row) {
+void StageList::clear() {
+    m_list->clear();
+}
+
+GroupModel* StageList::groupOf(const QListWidgetItem* row) const {
     bool isIndex = false;
     const int index = row ? row->data(Qt::UserRole).toInt(&isIndex) : -1;
-    if (!isIndex || index < 0 || static_cast<std::size_t>(index) >= main.ws.Groups.size())
-        return nullptr;
-    return main.ws.Groups[static_cast<std::size_t>(index)].get();
+    return isIndex ? m_ws.Group(index) : nullptr;
 }
 
-void lstStagesClick(TfrmMain& main) {
+void StageList::click() {
     // Each row stands for its own group: two stages may share a name.
-    const QListWidget* list = main.ui.lstStages;
-    for (int i = 0; i < list->count(); ++i) {
-        const QListWidgetItem* row = list->item(i);
-        if (GroupModel* group = StageGroup(main, row))
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem* row = m_list->item(i);
+        if (GroupModel* group = groupOf(row))
             group->Run = row->checkState() == Qt::Checked;
     }
-    main.ws.Modified = true;
+    m_ws.Modified = true;
 }
 
-void cmdStagesClearClick(TfrmMain& main) {
-    QListWidget* list = main.ui.lstStages;
+void StageList::untickAll() {
     bool anyTicked = false;
     {
-        const QSignalBlocker blocker(list); // no click of the user's
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* row = list->item(i);
+        const QSignalBlocker blocker(m_list); // no click of the user's
+        for (int i = 0; i < m_list->count(); ++i) {
+            QListWidgetItem* row = m_list->item(i);
             if (row->checkState() == Qt::Checked) {
                 row->setCheckState(Qt::Unchecked);
                 anyTicked = true;
             }
         }
     }
-    list->viewport()->update();
-    for (const auto& group : main.ws.Groups) {
-        if (group->RequireExe)
-            group->Run = false;
-    }
+    m_list->viewport()->update();
+    UntickStages(m_ws);
     if (anyTicked)
-        main.ws.Modified = true;
+        m_ws.Modified = true;
 }
 
-void RunStage(TfrmMain& main, const QAction* item) {
-    if (!item)
-        return;
-    bool isIndex = false;
-    const int index = item->data().toInt(&isIndex);
-    if (!isIndex)
-        return;
-    RunScript(main, index);
-}
-
-void ConnectStageControls(TfrmMain& main) {
-    MainUi& ui = main.ui;
-    // A click anywhere on a row counts, also one that changes no tick; a tick changed by the
-    // keyboard arrives as a change of the row. Rows the program sets to match Run are no click.
-    QObject::connect(ui.lstStages, &QListWidget::itemClicked, &main,
-                     [&main](QListWidgetItem*) { main.lstStagesClick(); });
-    ui.lstStages->viewport()->installEventFilter(new EmptyAreaClicks(main, ui.lstStages));
-    QObject::connect(ui.lstStages, &QListWidget::itemChanged, &main, [&main](QListWidgetItem* row) {
-        if (rowDiffersFromGroup(main, row))
-            main.lstStagesClick();
-    });
-    ui.lstStages->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(ui.lstStages, &QWidget::customContextMenuRequested, &main,
-                     [list = ui.lstStages, menu = ui.mnuStages](const QPoint& at) {
-                         menu->popup(list->viewport()->mapToGlobal(at));
-                     });
-    QObject::connect(ui.cmdStagesClear, &QAction::triggered, &main,
-                     [&main] { main.cmdStagesClearClick(); });
-    QObject::connect(ui.mnuRunStages, &QMenu::triggered, &main,
-                     [&main](QAction* item) { main.RunStage(item); });
-    QObject::connect(ui.cmdTrayRun, &QMenu::triggered, &main,
-                     [&main](QAction* item) { main.RunStage(item); });
+void StageList::tickFromGroups() {
+    {
+        const QSignalBlocker blocker(m_list);
+        for (int i = 0; i < m_list->count(); ++i) {
+            QListWidgetItem* row = m_list->item(i);
+            if (const GroupModel* group = groupOf(row))
+                row->setCheckState(group->Run ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    m_list->viewport()->update();
 }
 
 } // namespace rw

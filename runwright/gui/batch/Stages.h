@@ -1,32 +1,42 @@
 #pragma once
 
-class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QString;
 
 namespace rw {
 
-class TfrmMain;
 class GroupModel;
+struct Workspace;
 
-// Appends the unticked row of the stage at groupIndex in Groups to the stage list.
-void AddStageRow(QListWidget* list, const QString& name, int groupIndex);
+// The stage list: one row per stage group, ticked when the group runs.
+class StageList {
+public:
+    // Clicks on the list, rows and the empty area below them alike, and ticks changed by the
+    // keyboard set the groups' Run flags.
+    StageList(Workspace& ws, QListWidget* list);
 
-// The group a stage row stands for, or null.
-GroupModel* StageGroup(const TfrmMain& main, const QListWidgetItem* row);
+    // Appends the unticked row of the stage at groupIndex in Groups.
+    void addRow(const QString& name, int groupIndex);
+    void clear();
 
-// Sets the Run flag of each row's own group to that row's tick, then marks the preset as
-// modified, also when no tick changed.
-void lstStagesClick(TfrmMain& main);
+    // The group a stage row stands for, or null.
+    GroupModel* groupOf(const QListWidgetItem* row) const;
 
-// Unticks every stage; the preset is modified only when a row was ticked.
-void cmdStagesClearClick(TfrmMain& main);
+    // Sets the Run flag of each row's own group to that row's tick, then marks the preset as
+    // modified, also when no tick changed.
+    void click();
 
-// Runs the stage whose group index the item carries, ticked or not.
-void RunStage(TfrmMain& main, const QAction* item);
+    // Unticks every stage; the preset is modified only when a row was ticked.
+    void untickAll();
 
-// Connects the stage list, its Clear menu and both run-stage menus to the window's handlers.
-void ConnectStageControls(TfrmMain& main);
+    // Each row takes the Run flag of its own group. The program sets the ticks: they are no click
+    // of the user's.
+    void tickFromGroups();
+
+private:
+    Workspace& m_ws;
+    QListWidget* m_list;
+};
 
 } // namespace rw

@@ -3,8 +3,9 @@
 #include "common/KeyValue.h"
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPaths.h"
-#include "runwright/gui/window/About.h"
-#include "runwright/gui/window/Main.h"
+#include "runwright/core/specification/Workspace.h"
+#include "runwright/gui/persistence/PresetCommands.h"
+#include "runwright/gui/persistence/RecentLists.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -70,61 +71,35 @@ QString folderOfExistingFile(const QString& path) {
 
 } // namespace
 
-OptionsValues OptionsFromWorkspace(const TfrmMain& main) {
-    const Workspace& ws = main.ws;
-    OptionsValues values;
-    values.Transparency = TransparencyFromOpacity(main.windowOpacity());
-    values.RecentFiles = QString::number(ws.RecentCount);
-    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
-        if (group->RequireExe)
-            values.ToolRows.append({group->Name, group->ToolPath});
-    }
-    values.BasePath = ws.BasePath;
-    values.FileDest = ws.FileDest;
-    values.Presets = ws.Presets;
-    values.StopAtFirstFailure = main.StopAtFirstFailure;
-    values.RunInTerminal = main.RunInTerminal;
-    return values;
-}
-
-bool ApplyOptions(TfrmMain& main, const OptionsValues& values) {
+bool TfrmOptions::apply(const OptionsValues& values) {
     // The dialogs copy the main window's setting when they open; set them too so that none of
     // the three disagrees meanwhile.
     const double opacity = OpacityFromTransparency(values.Transparency);
-    main.setWindowOpacity(opacity);
-    if (main.frmOptions)
-        main.frmOptions->setWindowOpacity(opacity);
-    if (main.frmAbout)
-        main.frmAbout->setWindowOpacity(opacity);
-
-    main.StopAtFirstFailure = values.StopAtFirstFailure;
-    main.RunInTerminal = values.RunInTerminal;
-
-    Workspace& ws = main.ws;
-    if (main.HasGroups()) {
-        for (const QPair<QString, QString>& row : values.ToolRows)
-            SetToolPath(ws, row.first, row.second);
-        ws.Presets = values.Presets;
-        main.RebuildPresetsMenu();
-        QString error;
-        if (!WriteToolPaths(ws, main.platform().system.programFolder(), values.BasePath,
-                            values.FileDest, values.ToolRows, &error)) {
-            main.dialogs().error(error);
-            return false;
-        }
-        ws.BasePath = values.BasePath;
-        ws.FileDest = values.FileDest;
+    m_setOpacity(opacity);
+    setWindowOpacity(opacity);
+    QString error;
+    const bool applied = ApplyOptions(m_ws, values, m_platform.system.programFolder(), &error);
+    if (m_ws.HasGroups())
+        m_presets.rebuildPresetsMenu();
+    if (!applied) {
+        m_platform.dialogs.error(error);
+        return false;
     }
-
-    ws.RecentCount = RecentCountFromText(values.RecentFiles);
-    main.TrimRecentLists();
+    m_recent.trim();
     return true;
 }
 
-TfrmOptions::TfrmOptions(TfrmMain& main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_main(main) {
+TfrmOptions::TfrmOptions(QWidget* window, Workspace& ws, platform::Platform platform,
+                         PresetCommands& presets, RecentMenus& recent,
+                         std::function<void(double)> setOpacity)
+    : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_window(window)
+    , m_ws(ws)
+    , m_platform(platform)
+    , m_presets(presets)
+    , m_recent(recent)
+    , m_setOpacity(std::move(setOpacity)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Runwright Options"));
     setModal(true);
@@ -243,8 +218,8 @@ void TfrmOptions::build() {
 }
 
 void TfrmOptions::Fill() {
-    const OptionsValues values = OptionsFromWorkspace(m_main);
-    setWindowOpacity(m_main.windowOpacity());
+    const OptionsValues values = OptionsFromWorkspace(m_ws, m_window->windowOpacity());
+    setWindowOpacity(m_window->windowOpacity());
     sldTrancparency->setValue(values.Transparency);
     sldTrancparencyChange();
 
@@ -252,7 +227,7 @@ void TfrmOptions::Fill() {
         // The up-down shows what it can of the count; the edit shows the count itself, and it
         // is what OK reads.
         const QSignalBlocker blocker(numRecentFiles);
-        numRecentFiles->setValue(m_main.ws.RecentCount);
+        numRecentFiles->setValue(m_ws.RecentCount);
     }
     txtRecentFiles->setText(values.RecentFiles);
     chkStopAtFirstFailure->setChecked(values.StopAtFirstFailure);
@@ -260,7 +235,7 @@ void TfrmOptions::Fill() {
 
     txtBase->setText(values.BasePath);
     txtFile->setText(values.FileDest);
-    setCaption(lblBrowseGame, m_main.ws.BrowseGameCaption);
+    setCaption(lblBrowseGame, m_ws.BrowseGameCaption);
 
     lstToolPaths->clear();
     setCaption(lblBrowseTool, QStringLiteral("Tool Path:"));
@@ -317,9 +292,9 @@ void TfrmOptions::cmdBrowseToolClick() {
         return;
     QTreeWidgetItem* row = selected.constFirst();
     platform::FileDialogOptions options;
-    options.filter = GetExeFilter(m_main.ws, row->text(ToolColumn));
+    options.filter = GetExeFilter(m_ws, row->text(ToolColumn));
     options.initialFolder = folderOfExistingFile(txtToolPath->text());
-    const QString chosen = m_main.platform().dialogs.openFile(this, options);
+    const QString chosen = m_platform.dialogs.openFile(this, options);
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
@@ -328,13 +303,13 @@ void TfrmOptions::cmdBrowseToolClick() {
 }
 
 void TfrmOptions::cmdBrowseBaseClick() {
-    const QString folder = m_main.platform().dialogs.browseForFolder(this);
+    const QString folder = m_platform.dialogs.browseForFolder(this);
     if (!folder.isEmpty())
         txtBase->setText(folder);
 }
 
 void TfrmOptions::cmdBrowseFileClick() {
-    const QString folder = m_main.platform().dialogs.browseForFolder(this);
+    const QString folder = m_platform.dialogs.browseForFolder(this);
     if (!folder.isEmpty())
         txtFile->setText(folder);
 }
@@ -346,7 +321,7 @@ void TfrmOptions::cmdAddPresetClick() {
     options.defaultSuffix = QStringLiteral("rwp");
     if (lstPresets->count() > 0)
         options.initialFolder = QFileInfo(lstPresets->item(lstPresets->count() - 1)->text()).path();
-    const QString chosen = m_main.platform().dialogs.openFile(this, options);
+    const QString chosen = m_platform.dialogs.openFile(this, options);
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
@@ -364,17 +339,16 @@ void TfrmOptions::cmdRemovePresetClick() {
 
 void TfrmOptions::cmdRWPFilesClick() {
     QString error;
-    if (!m_main.platform().system.registerDocumentType(QCoreApplication::applicationFilePath(),
-                                                       &error)) {
-        m_main.dialogs().error(error);
+    if (!m_platform.system.registerDocumentType(QCoreApplication::applicationFilePath(), &error)) {
+        m_platform.dialogs.error(error);
         return;
     }
-    m_main.dialogs().information(QStringLiteral("Association complete."));
+    m_platform.dialogs.information(QStringLiteral("Association complete."));
 }
 
 void TfrmOptions::cmdOKClick() {
     hide();
-    done(ApplyOptions(m_main, Values()) ? Accepted : Rejected);
+    done(apply(Values()) ? Accepted : Rejected);
 }
 
 void TfrmOptions::cmdCancelClick() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "runwright/core/settings/OptionsRules.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -17,16 +19,9 @@ class QWidget;
 
 namespace rw {
 
-class TfrmMain;
-
-// What the dialog shows when it opens over main.
-OptionsValues OptionsFromWorkspace(const TfrmMain& main);
-
-// The dialog's OK: transparency of the main window and its dialogs; while a specification with
-// groups is loaded, the tool paths, the favourites and the Presets menu, the tool paths file and
-// the two paths; then the recent count and the recent lists. A tool paths file that cannot be
-// written is reported and ends it there: false, and nothing after it is applied.
-bool ApplyOptions(TfrmMain& main, const OptionsValues& values);
+class PresetCommands;
+class RecentMenus;
+struct Workspace;
 
 // The Options dialog: preferences that are not part of a preset, and the preset file type.
 // Created once with the main window, refilled from the workspace each time it opens.
@@ -34,7 +29,10 @@ class TfrmOptions final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmOptions(TfrmMain& main);
+    // setOpacity makes the window and its other dialogs that translucent.
+    TfrmOptions(QWidget* window, Workspace& ws, platform::Platform platform,
+                PresetCommands& presets, RecentMenus& recent,
+                std::function<void(double)> setOpacity);
 
     // Refills every control from the workspace; the page shown last time stays shown.
     void Fill();
@@ -93,8 +91,16 @@ protected:
 
 private:
     void build();
+    // OK: transparency of the window and its dialogs, then the options on the workspace with the
+    // Presets menu and the recent lists. A tool paths file that cannot be written is reported.
+    bool apply(const OptionsValues& values);
 
-    TfrmMain& m_main;
+    QWidget* m_window;
+    Workspace& m_ws;
+    platform::Platform m_platform;
+    PresetCommands& m_presets;
+    RecentMenus& m_recent;
+    std::function<void(double)> m_setOpacity;
 };
 
 } // namespace rw

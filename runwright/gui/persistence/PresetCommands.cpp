@@ -1,13 +1,12 @@
 #include "runwright/gui/persistence/PresetCommands.h"
 
 #include "common/KeyValue.h"
-#include "runwright/core/MainRules.h"
-#include "runwright/core/presets/PresetFile.h"
-#include "runwright/gui/batch/InputFile.h"
-#include "runwright/gui/fields/Group.h"
+#include "common/MenuText.h"
+#include "platform/Dialogs.h"
+#include "runwright/core/specification/Workspace.h"
+#include "runwright/gui/batch/Stages.h"
 #include "runwright/gui/persistence/RecentLists.h"
 #include "runwright/gui/widgets/PageTabs.h"
-#include "runwright/gui/window/Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,15 +16,26 @@
 
 namespace rw {
 
-bool AskSaveChanges(TfrmMain& main) {
-    if (!main.ws.Modified)
+PresetCommands::PresetCommands(Workspace& ws, const PresetControls& controls,
+                               const PresetParts& parts, platform::Dialogs& dialogs,
+                               QWidget* dialogOwner, std::function<void(const QString&)> setTitle)
+    : m_ws(ws)
+    , m_controls(controls)
+    , m_parts(parts)
+    , m_dialogs(dialogs)
+    , m_dialogOwner(dialogOwner)
+    , m_setTitle(std::move(setTitle)) {
+}
+
+bool PresetCommands::askSaveChanges() {
+    if (!m_ws.Modified)
         return true;
-    switch (main.platform().dialogs.confirm(SaveChangesQuestion(main.ws.PresetFile),
-                                            platform::Buttons::YesNoCancel)) {
+    switch (
+        m_dialogs.confirm(SaveChangesQuestion(m_ws.PresetFile), platform::Buttons::YesNoCancel)) {
     case platform::Answer::Yes:
         // The user asked to keep the changes: unless they were saved, the command must not go
         // on and throw them away (a cancelled Save As included).
-        return cmdSavePresetClick(main) == SaveResult::Saved;
+        return save() == SaveResult::Saved;
     case platform::Answer::No:
         return true;
     default:
@@ -33,145 +43,121 @@ bool AskSaveChanges(TfrmMain& main) {
     }
 }
 
-void cmdNewPresetClick(TfrmMain& main) {
-    if (!main.AskSaveChanges())
+void PresetCommands::newPreset() {
+    if (!askSaveChanges())
         return;
-    MainUi& ui = main.ui;
-    for (const auto& group : main.ws.Groups)
+    for (const auto& group : m_ws.Groups)
         group->Reset();
-    ui.tabMain->setCurrentIndex(0);
-    main.cmdStagesClearClick();
-    ui.chkRememberFile->setChecked(false);
+    m_controls.tabs->setCurrentIndex(0);
+    m_parts.stages.untickAll();
+    m_controls.rememberFile->setChecked(false);
     // The workspace keeps the input file's parts; only the box forgets it.
-    ui.txtFile->clear();
-    ui.cmdSavePreset->setEnabled(false);
-    ui.chkRememberFile->setEnabled(false);
-    EnableRunControls(ui, false);
-    main.SetTitle(PresetTitle(QString()));
-    main.ws.Modified = false;
-    main.ws.PresetFile.clear();
+    m_controls.file->clear();
+    m_controls.savePreset->setEnabled(false);
+    m_controls.rememberFile->setEnabled(false);
+    m_controls.run.setEnabled(false);
+    m_setTitle(PresetTitle(QString()));
+    m_ws.Modified = false;
+    m_ws.PresetFile.clear();
 }
 
-void cmdOpenPresetClick(TfrmMain& main) {
-    if (!main.AskSaveChanges())
+void PresetCommands::open() {
+    if (!askSaveChanges())
         return;
     const QString path =
-        main.platform().dialogs.openFile(&main, OpenPresetDialogOptions(main.ws.RecentPresets));
+        m_dialogs.openFile(m_dialogOwner, OpenPresetDialogOptions(m_ws.RecentPresets));
     if (!path.isEmpty())
-        main.OpenPreset(path, false);
+        openPreset(path, false);
 }
 
-void cmdImportPresetClick(TfrmMain& main) {
-    if (!main.AskSaveChanges())
+void PresetCommands::import() {
+    if (!askSaveChanges())
         return;
     const QString path =
-        main.platform().dialogs.openFile(&main, OpenPresetDialogOptions(main.ws.RecentPresets));
+        m_dialogs.openFile(m_dialogOwner, OpenPresetDialogOptions(m_ws.RecentPresets));
     if (!path.isEmpty())
-        main.OpenPreset(path, true);
+        openPreset(path, true);
 }
 
-bool OpenPreset(TfrmMain& main, const QString& path, bool importMode) {
+bool PresetCommands::openPreset(const QString& path, bool importMode) {
     if (!QFileInfo(path).isFile()) {
-        main.platform().dialogs.error(path + QStringLiteral(" not found."));
+        m_dialogs.error(path + QStringLiteral(" not found."));
         return false;
     }
-    if (!main.ReadPreset(path, importMode))
+    if (!readPreset(path, importMode))
         return false;
-    MainUi& ui = main.ui;
-    const bool hasInputFile = !ui.txtFile->text().isEmpty();
-    ui.chkRememberFile->setChecked(hasInputFile);
-    ui.chkRememberFile->setEnabled(hasInputFile);
-    EnableRunControls(ui, hasInputFile);
+    const bool hasInputFile = !m_controls.file->text().isEmpty();
+    m_controls.rememberFile->setChecked(hasInputFile);
+    m_controls.rememberFile->setEnabled(hasInputFile);
+    m_controls.run.setEnabled(hasInputFile);
     if (importMode) {
         // An imported preset is a new, unsaved one.
-        ui.cmdSavePreset->setEnabled(false);
-        main.SetTitle(PresetTitle(QString()));
-        main.ws.Modified = true;
-        main.ws.PresetFile.clear();
+        m_controls.savePreset->setEnabled(false);
+        m_setTitle(PresetTitle(QString()));
+        m_ws.Modified = true;
+        m_ws.PresetFile.clear();
     } else {
-        ui.cmdSavePreset->setEnabled(true);
-        main.SetTitle(PresetTitle(path));
-        main.AddRecentPreset(path);
-        main.ws.Modified = false;
-        main.ws.PresetFile = path;
+        m_controls.savePreset->setEnabled(true);
+        m_setTitle(PresetTitle(path));
+        m_parts.recent.addPreset(path);
+        m_ws.Modified = false;
+        m_ws.PresetFile = path;
     }
     return true;
 }
 
-SaveResult cmdSavePresetClick(TfrmMain& main) {
-    if (main.ws.PresetFile.isEmpty())
-        return cmdSavePresetAsClick(main);
-    return main.WritePreset(main.ws.PresetFile) ? SaveResult::Saved : SaveResult::Failed;
+SaveResult PresetCommands::save() {
+    if (m_ws.PresetFile.isEmpty())
+        return saveAs();
+    return writePreset(m_ws.PresetFile) ? SaveResult::Saved : SaveResult::Failed;
 }
 
-SaveResult cmdSavePresetAsClick(TfrmMain& main) {
+SaveResult PresetCommands::saveAs() {
     const QString path =
-        main.platform().dialogs.saveFile(&main, SavePresetDialogOptions(main.ws.RecentPresets));
+        m_dialogs.saveFile(m_dialogOwner, SavePresetDialogOptions(m_ws.RecentPresets));
     if (path.isEmpty())
         return SaveResult::Cancelled;
     // A failed write keeps the preset's name and title: the file it names is still its file.
-    if (!main.WritePreset(path))
+    if (!writePreset(path))
         return SaveResult::Failed;
-    main.ws.PresetFile = path;
-    main.AddRecentPreset(path);
-    main.SetTitle(PresetTitle(path));
-    main.ui.cmdSavePreset->setEnabled(true);
+    m_ws.PresetFile = path;
+    m_parts.recent.addPreset(path);
+    m_setTitle(PresetTitle(path));
+    m_controls.savePreset->setEnabled(true);
     return SaveResult::Saved;
 }
 
-void chkRememberFileClick(TfrmMain& main) {
-    main.ws.Modified = true;
+void PresetCommands::rememberFileClick() {
+    m_ws.Modified = true;
 }
 
-void RebuildPresetsMenu(TfrmMain& main) {
-    QMenu* menu = main.ui.cmdPresetsMenu;
+void PresetCommands::rebuildPresetsMenu() {
+    QMenu* menu = m_controls.presetsMenu;
     menu->clear();
-    for (const QString& preset : main.ws.Presets) {
+    for (const QString& preset : m_ws.Presets) {
         const QString fileName = QFileInfo(preset).fileName();
         QAction* item = menu->addAction(MenuText(fileName)); // owned by the menu
         item->setData(fileName);
     }
-    menu->menuAction()->setVisible(!main.ws.Presets.isEmpty());
+    menu->menuAction()->setVisible(!m_ws.Presets.isEmpty());
 }
 
-void PresetsMenuClick(TfrmMain& main, const QAction* item) {
-    if (!item || !main.AskSaveChanges())
+void PresetCommands::presetsMenuClick(const QAction* item) {
+    if (!item || !askSaveChanges())
         return;
     const QString caption = lowerAscii(item->data().toString());
-    const QString path = FindFavouritePreset(main.ws.Presets, caption);
+    const QString path = FindFavouritePreset(m_ws.Presets, caption);
     if (path.isEmpty()) {
-        main.platform().dialogs.error(caption + QStringLiteral(" not found."));
+        m_dialogs.error(caption + QStringLiteral(" not found."));
         return;
     }
-    main.OpenPreset(path, false);
+    openPreset(path, false);
 }
 
-void RecentPresetClick(TfrmMain& main, const QAction* item) {
-    if (!item || !main.AskSaveChanges())
+void PresetCommands::recentPresetClick(const QAction* item) {
+    if (!item || !askSaveChanges())
         return;
-    main.OpenPreset(RecentItemPath(item), false);
-}
-
-void ConnectPresetControls(TfrmMain& main) {
-    MainUi& ui = main.ui;
-    const auto wire = [&main](std::initializer_list<QAction*> actions, auto handler) {
-        for (QAction* action : actions)
-            QObject::connect(action, &QAction::triggered, &main,
-                             [&main, handler] { handler(main); });
-    };
-    wire({ui.cmdNewPreset, ui.cmdToolNewPreset}, [](TfrmMain& m) { m.cmdNewPresetClick(); });
-    wire({ui.cmdOpenPreset, ui.cmdToolOpenPreset}, [](TfrmMain& m) { m.cmdOpenPresetClick(); });
-    wire({ui.cmdImportPreset}, [](TfrmMain& m) { m.cmdImportPresetClick(); });
-    wire({ui.cmdSavePreset, ui.cmdToolSavePreset}, [](TfrmMain& m) { m.cmdSavePresetClick(); });
-    wire({ui.cmdSavePresetAs}, [](TfrmMain& m) { m.cmdSavePresetAsClick(); });
-    // Every change of the tick counts, the program's own included; those commands set Modified
-    // themselves afterwards.
-    QObject::connect(ui.chkRememberFile, &QCheckBox::toggled, &main,
-                     [&main] { main.chkRememberFileClick(); });
-    QObject::connect(ui.cmdPresetsMenu, &QMenu::triggered, &main,
-                     [&main](QAction* item) { main.PresetsMenuClick(item); });
-    QObject::connect(ui.cmdRecentPresets, &QMenu::triggered, &main,
-                     [&main](QAction* item) { main.RecentPresetClick(item); });
+    openPreset(RecentItemPath(item), false);
 }
 
 } // namespace rw

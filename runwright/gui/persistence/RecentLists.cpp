@@ -1,7 +1,7 @@
 #include "runwright/gui/persistence/RecentLists.h"
 
 #include "common/MenuText.h"
-#include "runwright/gui/window/Main.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,23 +21,45 @@ QString RecentItemPath(const QAction* item) {
     return item ? item->data().toString() : QString();
 }
 
-void AddRecentFile(TfrmMain& main, const QString& path) {
-    AddRecentEntry(main.ws.RecentFiles, path, main.ws.RecentCount);
-    RebuildRecentMenu(main.ui.cmdRecentFiles, main.ws.RecentFiles);
-    main.ui.cmdRecentFiles->menuAction()->setVisible(true);
+RecentMenus::RecentMenus(Workspace& ws, QMenu* presets, QMenu* files)
+    : m_ws(ws)
+    , m_presets(presets)
+    , m_files(files) {
 }
 
-void AddRecentPreset(TfrmMain& main, const QString& path) {
-    AddRecentEntry(main.ws.RecentPresets, path, main.ws.RecentCount);
-    RebuildRecentMenu(main.ui.cmdRecentPresets, main.ws.RecentPresets);
-    main.ui.cmdRecentPresets->menuAction()->setVisible(true);
+void RecentMenus::addFile(const QString& path) {
+    AddRecentEntry(m_ws.RecentFiles, path, m_ws.RecentCount);
+    RebuildRecentMenu(m_files, m_ws.RecentFiles);
+    m_files->menuAction()->setVisible(true);
 }
 
-void TrimRecentLists(TfrmMain& main) {
-    TrimRecentList(main.ws.RecentPresets, main.ws.RecentCount);
-    TrimRecentList(main.ws.RecentFiles, main.ws.RecentCount);
-    RebuildRecentMenu(main.ui.cmdRecentPresets, main.ws.RecentPresets);
-    RebuildRecentMenu(main.ui.cmdRecentFiles, main.ws.RecentFiles);
+void RecentMenus::addPreset(const QString& path) {
+    AddRecentEntry(m_ws.RecentPresets, path, m_ws.RecentCount);
+    RebuildRecentMenu(m_presets, m_ws.RecentPresets);
+    m_presets->menuAction()->setVisible(true);
+}
+
+void RecentMenus::trim() {
+    TrimRecentList(m_ws.RecentPresets, m_ws.RecentCount);
+    TrimRecentList(m_ws.RecentFiles, m_ws.RecentCount);
+    rebuild(false, false);
+}
+
+void RecentMenus::rebuild(bool showPresets, bool showFiles) {
+    rebuildPresets();
+    rebuildFiles();
+    if (showPresets)
+        m_presets->menuAction()->setVisible(true);
+    if (showFiles)
+        m_files->menuAction()->setVisible(true);
+}
+
+void RecentMenus::rebuildPresets() {
+    RebuildRecentMenu(m_presets, m_ws.RecentPresets);
+}
+
+void RecentMenus::rebuildFiles() {
+    RebuildRecentMenu(m_files, m_ws.RecentFiles);
 }
 
 } // namespace rw

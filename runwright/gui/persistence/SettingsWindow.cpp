@@ -3,12 +3,12 @@
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/core/specification/Workspace.h"
+#include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/RecentLists.h"
-#include "runwright/gui/window/Main.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include <QWidget>
 #include <algorithm>
 
 namespace rw {
@@ -19,53 +19,59 @@ constexpr int Opaque = 255;
 
 } // namespace
 
-SettingsValues CurrentSettings(const TfrmMain& main) {
+WindowSettings::WindowSettings(Workspace& ws, const SettingsControls& controls,
+                               platform::Platform platform, RecentMenus& recent,
+                               PresetCommands& presets)
+    : m_ws(ws)
+    , m_controls(controls)
+    , m_platform(platform)
+    , m_recent(recent)
+    , m_presets(presets) {
+}
+
+SettingsValues WindowSettings::current() const {
+    const QWidget* window = m_controls.window;
     SettingsValues values;
-    values.RecentCount = main.ws.RecentCount;
-    values.Opacity = std::clamp(qRound(main.windowOpacity() * Opaque), 0, Opaque);
-    values.ViewLogAfterCompile = main.ui.cmdViewLogAfterCompile->isChecked();
-    values.CloseProgramOnRun = main.ui.cmdCloseProgramOnRun->isChecked();
-    values.ShowDetails = main.ui.cmdShowDetails->isChecked();
-    values.StopAtFirstFailure = main.StopAtFirstFailure;
-    values.RunInTerminal = main.RunInTerminal;
-    values.Top = main.y();
-    values.Left = main.x();
-    values.RecentPresets = main.ws.RecentPresets;
-    values.RecentFiles = main.ws.RecentFiles;
-    values.Presets = main.ws.Presets;
-    if (main.OnlineHelp != DefaultOnlineHelp(main.platform().system.programFolder()))
-        values.OnlineHelp = main.OnlineHelp;
+    values.RecentCount = m_ws.RecentCount;
+    values.Opacity = std::clamp(qRound(window->windowOpacity() * Opaque), 0, Opaque);
+    values.ViewLogAfterCompile = m_controls.viewLogAfterCompile->isChecked();
+    values.CloseProgramOnRun = m_controls.closeProgramOnRun->isChecked();
+    values.ShowDetails = m_controls.showDetails->isChecked();
+    values.StopAtFirstFailure = m_ws.StopAtFirstFailure;
+    values.RunInTerminal = m_ws.RunInTerminal;
+    values.Top = window->y();
+    values.Left = window->x();
+    values.RecentPresets = m_ws.RecentPresets;
+    values.RecentFiles = m_ws.RecentFiles;
+    values.Presets = m_ws.Presets;
+    if (!m_ws.OnlineHelp.isEmpty() &&
+        m_ws.OnlineHelp != DefaultOnlineHelp(m_platform.system.programFolder()))
+        values.OnlineHelp = m_ws.OnlineHelp;
     return values;
 }
 
-void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown shown) {
-    Workspace& ws = main.ws;
-    MainUi& ui = main.ui;
-    ws.RecentCount = values.RecentCount;
+void WindowSettings::apply(const SettingsValues& values, SettingsShown shown) {
+    QWidget* window = m_controls.window;
+    m_ws.RecentCount = values.RecentCount;
     // Opaque leaves the window as it is; anything else switches translucency on.
     if (values.Opacity < Opaque)
-        main.setWindowOpacity(values.Opacity / double(Opaque));
-    ui.cmdViewLogAfterCompile->setChecked(values.ViewLogAfterCompile);
-    ui.cmdCloseProgramOnRun->setChecked(values.CloseProgramOnRun);
-    main.SetDetailsShown(values.ShowDetails);
-    main.StopAtFirstFailure = values.StopAtFirstFailure;
-    main.RunInTerminal = values.RunInTerminal;
-    main.move(values.Left, values.Top);
-    ws.RecentPresets = values.RecentPresets;
-    ws.RecentFiles = values.RecentFiles;
-    ws.Presets = values.Presets;
+        window->setWindowOpacity(values.Opacity / double(Opaque));
+    m_controls.viewLogAfterCompile->setChecked(values.ViewLogAfterCompile);
+    m_controls.closeProgramOnRun->setChecked(values.CloseProgramOnRun);
+    m_controls.setDetailsShown(values.ShowDetails);
+    m_ws.StopAtFirstFailure = values.StopAtFirstFailure;
+    m_ws.RunInTerminal = values.RunInTerminal;
+    window->move(values.Left, values.Top);
+    m_ws.RecentPresets = values.RecentPresets;
+    m_ws.RecentFiles = values.RecentFiles;
+    m_ws.Presets = values.Presets;
     if (!values.OnlineHelp.isEmpty())
-        main.OnlineHelp = values.OnlineHelp;
-    RebuildRecentMenu(ui.cmdRecentPresets, ws.RecentPresets);
-    RebuildRecentMenu(ui.cmdRecentFiles, ws.RecentFiles);
+        m_ws.OnlineHelp = values.OnlineHelp;
     // An addition shows its submenu, also when the count cut the entry away at once.
-    if (shown.recentPresets)
-        ui.cmdRecentPresets->menuAction()->setVisible(true);
-    if (shown.recentFiles)
-        ui.cmdRecentFiles->menuAction()->setVisible(true);
+    m_recent.rebuild(shown.recentPresets, shown.recentFiles);
 }
 
-void ReadSettings(TfrmMain& main, const QString& path) {
+void WindowSettings::read(const QString& path) {
     // No file keeps the defaults without a word; a file or folder that cannot be read is told.
     QString error;
     const FilePresence presence = filePresence(path, &error);
@@ -73,62 +79,61 @@ void ReadSettings(TfrmMain& main, const QString& path) {
         return;
     QStringList lines;
     if (presence == FilePresence::Unreadable || !readTextLines(path, lines, &error)) {
-        main.platform().dialogs.error(error);
+        m_platform.dialogs.error(error);
         return;
     }
-    SettingsValues values = CurrentSettings(main);
+    SettingsValues values = current();
     SettingsPlacement placement;
-    placement.workArea = main.platform().system.workArea();
+    placement.workArea = m_platform.system.workArea();
     placement.windowWidth = ClientWidth;
-    placement.windowHeight = [&main](bool showDetails) {
-        return main.menuBar()->sizeHint().height() + DetailsClientHeight(showDetails);
+    placement.windowHeight = [this](bool showDetails) {
+        return m_controls.menuBarHeight() + DetailsClientHeight(showDetails);
     };
     const SettingsShown shown = ApplySettingsLines(lines, values, placement);
-    ApplySettings(main, values, shown);
-    main.SharedListsRead = {values.RecentPresets, values.RecentFiles, values.Presets};
-    main.RebuildPresetsMenu();
+    apply(values, shown);
+    m_sharedListsRead = {values.RecentPresets, values.RecentFiles, values.Presets};
+    m_presets.rebuildPresetsMenu();
 }
 
-bool WriteSettings(TfrmMain& main, const QString& path, QString* error) {
-    SettingsValues values = CurrentSettings(main);
+bool WindowSettings::write(const QString& path, QString* error) {
+    SettingsValues values = current();
     // Another window of the program may have written the file since this one read it.
     const SharedLists merged =
         MergeSharedLists({values.RecentPresets, values.RecentFiles, values.Presets},
-                         main.SharedListsRead, SharedListsOnDisk(path), values.RecentCount);
+                         m_sharedListsRead, SharedListsOnDisk(path), values.RecentCount);
     values.RecentPresets = merged.RecentPresets;
     values.RecentFiles = merged.RecentFiles;
     values.Presets = merged.Presets;
     if (!saveFile(path, SettingsFileText(values), error))
         return false;
-    Workspace& ws = main.ws;
-    if (ws.RecentPresets != merged.RecentPresets) {
-        ws.RecentPresets = merged.RecentPresets;
-        RebuildRecentMenu(main.ui.cmdRecentPresets, ws.RecentPresets);
+    if (m_ws.RecentPresets != merged.RecentPresets) {
+        m_ws.RecentPresets = merged.RecentPresets;
+        m_recent.rebuildPresets();
     }
-    if (ws.RecentFiles != merged.RecentFiles) {
-        ws.RecentFiles = merged.RecentFiles;
-        RebuildRecentMenu(main.ui.cmdRecentFiles, ws.RecentFiles);
+    if (m_ws.RecentFiles != merged.RecentFiles) {
+        m_ws.RecentFiles = merged.RecentFiles;
+        m_recent.rebuildFiles();
     }
-    if (ws.Presets != merged.Presets) {
-        ws.Presets = merged.Presets;
-        main.RebuildPresetsMenu();
+    if (m_ws.Presets != merged.Presets) {
+        m_ws.Presets = merged.Presets;
+        m_presets.rebuildPresetsMenu();
     }
-    main.SharedListsRead = merged;
+    m_sharedListsRead = merged;
     return true;
 }
 
-bool FormClose(TfrmMain& main) {
-    const bool mayClose = main.AskSaveChanges();
+bool WindowSettings::close() {
+    const bool mayClose = m_presets.askSaveChanges();
     // Written also when the user stays: the window's place and the lists are worth keeping.
-    const QString programFolder = main.platform().system.programFolder();
+    const QString programFolder = m_platform.system.programFolder();
     QString error;
     const bool written = ensureFolder(SettingsFolder(programFolder), &error) &&
-                         main.WriteSettings(SettingsPath(programFolder), &error);
+                         write(SettingsPath(programFolder), &error);
     // One report is enough: every later close request would fail the same way, and the window
     // must still close when the user's answer allows it.
-    if (!written && !main.SettingsWriteFailureShown) {
-        main.SettingsWriteFailureShown = true;
-        main.platform().dialogs.error(error);
+    if (!written && !m_writeFailureShown) {
+        m_writeFailureShown = true;
+        m_platform.dialogs.error(error);
     }
     return mayClose;
 }

@@ -1,30 +1,66 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "runwright/core/settings/SettingsFile.h"
 
 #include <QString>
+#include <functional>
+
+class QAction;
+class QWidget;
 
 namespace rw {
 
-class TfrmMain;
+class PresetCommands;
+class RecentMenus;
+struct Workspace;
 
-// The window's settings now, and the window taking them.
-SettingsValues CurrentSettings(const TfrmMain& main);
-void ApplySettings(TfrmMain& main, const SettingsValues& values, SettingsShown shown);
+struct SettingsControls {
+    QWidget* window = nullptr; // its place and opacity are kept
+    QAction* viewLogAfterCompile = nullptr;
+    QAction* closeProgramOnRun = nullptr;
+    QAction* showDetails = nullptr;
+    // Show Details on or off, with everything that follows it.
+    std::function<void(bool)> setDetailsShown;
+    // The height of the window's menu bar, which the window's height takes on top of its client.
+    std::function<int()> menuBarHeight;
+};
 
-// Reads the settings file at path into the window when there is one, then rebuilds the Presets
-// menu. An unreadable file is reported and changes nothing.
-void ReadSettings(TfrmMain& main, const QString& path);
+// The settings file as the window reads and writes it: its place, its options and the lists it
+// shares with other windows of the program.
+class WindowSettings {
+public:
+    WindowSettings(Workspace& ws, const SettingsControls& controls, platform::Platform platform,
+                   RecentMenus& recent, PresetCommands& presets);
 
-// Writes the window's settings at path through a safe save, making its folder when it is
-// missing; the shared lists are merged with what another window wrote there meanwhile, and the
-// window takes the merged lists. False, with the file and the system's reason in *error, when it
-// cannot be written.
-bool WriteSettings(TfrmMain& main, const QString& path, QString* error);
+    // The window's settings now, and the window taking them.
+    SettingsValues current() const;
+    void apply(const SettingsValues& values, SettingsShown shown);
 
-// The close request of the main window: the save-changes question, then the settings file,
-// written whatever the answer. True when the window may close. A settings file that cannot be
-// written is reported once per run and never keeps the window open.
-bool FormClose(TfrmMain& main);
+    // Reads the settings file at path into the window when there is one, then rebuilds the
+    // Presets menu. An unreadable file is reported and changes nothing.
+    void read(const QString& path);
+
+    // Writes the window's settings at path through a safe save; the shared lists are merged with
+    // what another window wrote there meanwhile, and the window takes the merged lists. False,
+    // with the file and the system's reason in *error, when it cannot be written.
+    bool write(const QString& path, QString* error);
+
+    // The close request of the window: the save-changes question, then the settings file,
+    // written whatever the answer, its folder made when it is missing. True when the window may
+    // close. A settings file that cannot be written is reported once per run and never keeps
+    // the window open.
+    bool close();
+
+private:
+    Workspace& m_ws;
+    SettingsControls m_controls;
+    platform::Platform m_platform;
+    RecentMenus& m_recent;
+    PresetCommands& m_presets;
+    // The shared lists as this window last read or wrote them in the settings file.
+    SharedLists m_sharedListsRead;
+    bool m_writeFailureShown = false;
+};
 
 } // namespace rw

@@ -1,13 +1,14 @@
 #include "runwright/gui/specification/Catalogue.h"
 
-#include "runwright/core/MainRules.h"
-#include "runwright/gui/widgets/PageTabs.h"
-#include "runwright/gui/window/Main.h"
+#include "common/KeyValue.h"
+#include "common/MenuText.h"
+#include "platform/Dialogs.h"
+#include "runwright/core/specification/Workspace.h"
+#include "runwright/gui/specification/SpecificationLoader.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace rw {
@@ -23,61 +24,76 @@ QString ItemBaseName(const QAction& item) {
 
 } // namespace
 
-QString SpecificationFolder(const TfrmMain& main) {
-    return SpecificationFolder(main.platform().system.programFolder());
+SpecificationMenu::SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items,
+                                     QString folder, platform::Dialogs& dialogs,
+                                     SpecificationLoader& loader, SpecificationChoiceCalls window)
+    : m_ws(ws)
+    , m_menu(menu)
+    , m_items(items)
+    , m_folder(std::move(folder))
+    , m_dialogs(dialogs)
+    , m_loader(loader)
+    , m_window(std::move(window)) {
 }
 
-void FindSpecifications(TfrmMain& main, const QString& folder) {
-    const QStringList names = ListSpecifications(folder);
+void SpecificationMenu::find() {
+    const QStringList names = ListSpecifications(m_folder);
     for (const QString& name : names)
-        AddSpecificationItem(main, name);
+        addItem(name);
     if (!names.isEmpty())
-        main.ui.cmdSpecificationsMenu->menuAction()->setVisible(true);
+        m_menu->menuAction()->setVisible(true);
 }
 
-QAction* AddSpecificationItem(TfrmMain& main, const QString& fileName) {
+QAction* SpecificationMenu::addItem(const QString& fileName) {
     const QString baseName = FileBaseName(fileName);
-    QAction* item = main.ui.cmdSpecificationsMenu->addAction(MenuText(baseName)); // menu owns it
+    QAction* item = m_menu->addAction(MenuText(baseName)); // owned by the menu
     item->setData(baseName);
     item->setCheckable(true);
-    main.ui.grpSpecifications->addAction(item);
-    QObject::connect(item, &QAction::triggered, &main,
-                     [&main, item] { SelectSpecification(main, *item); });
+    m_items->addAction(item);
+    QObject::connect(item, &QAction::triggered, m_menu, [this, item] { select(*item); });
     return item;
 }
 
-void SelectSpecification(TfrmMain& main, QAction& item) {
+void SpecificationMenu::select(QAction& item) {
     const QString fileName = ItemBaseName(item) + Extension;
-    const QString path = SpecificationFolder(main) + u'/' + fileName;
+    const QString path = m_folder + u'/' + fileName;
     if (!QFileInfo(path).isFile()) {
         // The radio group has already moved the mark to the item: put it back.
-        CheckSpecificationItem(main, main.ws.SpecFile);
-        main.dialogs().error(fileName + QStringLiteral(" not found."));
+        check(m_ws.SpecFile);
+        m_dialogs.error(fileName + QStringLiteral(" not found."));
         return;
     }
-    if (!main.AskSaveChanges()) {
-        CheckSpecificationItem(main, main.ws.SpecFile);
+    if (!m_window.askSaveChanges()) {
+        check(m_ws.SpecFile);
         return;
     }
-    main.SetTitle(QStringLiteral("untitled.rwp - Runwright"));
-
-    // The pages are built while the page control is hidden, also when the load fails.
-    main.ui.tabMain->hide();
-    main.LoadSpecification(path);
-    main.ui.tabMain->show();
-
-    main.ui.txtFile->clear();
-    CheckSpecificationItem(main, fileName);
-    main.ws.Modified = false;
-    main.ws.PresetFile.clear();
+    m_window.setTitle(QStringLiteral("untitled.rwp - Runwright"));
+    // The load empties the input-file box.
+    m_loader.loadHidden(path);
+    check(fileName);
+    m_ws.Modified = false;
+    m_ws.PresetFile.clear();
 }
 
-void CheckSpecificationItem(TfrmMain& main, const QString& specFile) {
-    const QList<QAction*> items = main.ui.grpSpecifications->actions();
+void SpecificationMenu::check(const QString& specFile) {
+    const QList<QAction*> items = m_items->actions();
     for (QAction* item : items)
         item->setChecked(false);
     for (QAction* item : items) {
         if (ItemBaseName(*item) + Extension == specFile) {
+            item->setChecked(true);
+            return;
+        }
+    }
+}
+
+void SpecificationMenu::mark(const QString& specFile) {
+    const QList<QAction*> items = m_items->actions();
+    for (QAction* item : items)
+        item->setChecked(false);
+    const QString wanted = lowerAscii(specFile);
+    for (QAction* item : items) {
+        if (lowerAscii(ItemBaseName(*item)) + Extension == wanted) {
             item->setChecked(true);
             return;
         }

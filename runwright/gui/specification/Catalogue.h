@@ -3,28 +3,59 @@
 #include "runwright/core/specification/Catalogue.h"
 
 #include <QString>
+#include <functional>
 
 class QAction;
+class QActionGroup;
+class QMenu;
 
 namespace rw {
 
-class TfrmMain;
+namespace platform {
+class Dialogs;
+}
+class SpecificationLoader;
+struct Workspace;
 
-// The folder the catalogue is read from: SpecFiles beside the program.
-QString SpecificationFolder(const TfrmMain& main);
+// What choosing a specification needs of the window.
+struct SpecificationChoiceCalls {
+    std::function<bool()> askSaveChanges;
+    std::function<void(const QString&)> setTitle;
+};
 
-// Fills the Specifications menu from folder, once at start; the menu shows when it has an item.
-void FindSpecifications(TfrmMain& main, const QString& folder);
+// The Specifications menu: one radio item per specification file beside the program.
+class SpecificationMenu {
+public:
+    SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QString folder,
+                      platform::Dialogs& dialogs, SpecificationLoader& loader,
+                      SpecificationChoiceCalls window);
 
-// Appends a radio item captioned FileBaseName(fileName) that selects the specification.
-QAction* AddSpecificationItem(TfrmMain& main, const QString& fileName);
+    // The folder the catalogue is read from: SpecFiles beside the program.
+    const QString& folder() const { return m_folder; }
 
-// Loads the item's specification into an untitled workspace. A file gone since start is
-// reported and changes nothing; so does a save-changes question the user cancels.
-void SelectSpecification(TfrmMain& main, QAction& item);
+    // Fills the menu from the folder, once at start; the menu shows when it has an item.
+    void find();
 
-// Puts the check mark on the item of specFile (a file name without folder), or on no item when
-// the catalogue has none of that name.
-void CheckSpecificationItem(TfrmMain& main, const QString& specFile);
+    // Loads the item's specification into an untitled workspace. A file gone since start is
+    // reported and changes nothing; so does a save-changes question the user cancels.
+    void select(QAction& item);
+
+    // Puts the check mark on the item of specFile (a file name without folder), or on no item
+    // when the catalogue has none of that name.
+    void check(const QString& specFile);
+    // The same, ignoring letter case, as a preset names its specification.
+    void mark(const QString& specFile);
+
+private:
+    QAction* addItem(const QString& fileName);
+
+    Workspace& m_ws;
+    QMenu* m_menu;
+    QActionGroup* m_items;
+    QString m_folder;
+    platform::Dialogs& m_dialogs;
+    SpecificationLoader& m_loader;
+    SpecificationChoiceCalls m_window;
+};
 
 } // namespace rw

@@ -1,6 +1,7 @@
 #include "runwright/gui/specification/Links.h"
 
-#include "runwright/gui/window/Main.h"
+#include "platform/Shell.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,29 +9,35 @@
 
 namespace rw {
 
-void ClearLinks(TfrmMain& main) {
-    main.ws.Links.clear();
-    main.ui.cmdLinks->clear();
-    main.ui.cmdLinks->menuAction()->setVisible(false);
+LinksMenu::LinksMenu(Workspace& ws, QMenu* menu, platform::Shell& shell)
+    : m_ws(ws)
+    , m_menu(menu)
+    , m_shell(shell) {
 }
 
-void AddLink(TfrmMain& main, const QString& value) {
+void LinksMenu::clear() {
+    m_ws.Links.clear();
+    m_menu->clear();
+    m_menu->menuAction()->setVisible(false);
+}
+
+void LinksMenu::add(const QString& value) {
     const auto link = ParseLink(value);
     if (!link)
         return;
-    main.ws.Links.append(link->Address);
-    QAction* item = main.ui.cmdLinks->addAction(link->Caption); // owned by the menu
-    item->setData(main.ws.Links.size() - 1);
-    QObject::connect(item, &QAction::triggered, &main, [&main, item] { OpenLink(main, *item); });
-    main.ui.cmdLinks->menuAction()->setVisible(true);
+    m_ws.Links.append(link->Address);
+    QAction* item = m_menu->addAction(link->Caption); // owned by the menu
+    item->setData(m_ws.Links.size() - 1);
+    QObject::connect(item, &QAction::triggered, m_menu, [this, item] { open(*item); });
+    m_menu->menuAction()->setVisible(true);
 }
 
-void OpenLink(TfrmMain& main, const QAction& item) {
+void LinksMenu::open(const QAction& item) {
     bool ok = false;
     const int index = item.data().toInt(&ok);
-    if (!ok || index < 0 || index >= main.ws.Links.size())
+    if (!ok || index < 0 || index >= m_ws.Links.size())
         return;
-    main.platform().shell.openUrl(QUrl(main.ws.Links.at(index)));
+    m_shell.openUrl(QUrl(m_ws.Links.at(index)));
 }
 
 } // namespace rw

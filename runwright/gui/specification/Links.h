@@ -5,19 +5,32 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 
 namespace rw {
 
-class TfrmMain;
+namespace platform {
+class Shell;
+}
+struct Workspace;
 
-// Empties the Links list and menu, and hides the menu.
-void ClearLinks(TfrmMain& main);
+// The Links menu: one item per link of the loaded specification.
+class LinksMenu {
+public:
+    LinksMenu(Workspace& ws, QMenu* menu, platform::Shell& shell);
 
-// Appends the link to the Links list and an item for it to the Links menu, and shows the menu.
-void AddLink(TfrmMain& main, const QString& value);
+    // Empties the Links list and menu, and hides the menu.
+    void clear();
+    // Appends the link to the Links list and an item for it to the menu, and shows the menu.
+    void add(const QString& value);
+    // Opens the address of a menu item (its data is the index into the Links list). A failure is
+    // not reported.
+    void open(const QAction& item);
 
-// Opens the address of a Links menu item (its data is the index into the Links list). A failure
-// is not reported.
-void OpenLink(TfrmMain& main, const QAction& item);
+private:
+    Workspace& m_ws;
+    QMenu* m_menu;
+    platform::Shell& m_shell;
+};
 
 } // namespace rw

@@ -1,22 +1,66 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
 
 namespace rw {
 
-class TfrmMain;
-struct MainUi;
+class GroupHost;
+class LinksMenu;
+class PageTabs;
+class RunCommands;
+class StageList;
+class TRWGroup;
+struct Workspace;
 
-// Reads the specification at path into the main window's workspace: discards the previous
-// groups, resets the commands, builds one page per group and, after a clean read, reads the
-// tool paths file. Errors are shown in the "Runwright Error" box and end the load.
-void LoadSpecification(TfrmMain& main, const QString& path);
+// Where the pages of a specification go and what else a load fills.
+struct SpecificationViews {
+    PageTabs* tabs = nullptr;
+    QMenu* tabMenu = nullptr; // each page's pop-up menu
+    StageList* stages = nullptr;
+    RunCommands* runs = nullptr; // the run-stage items
+    LinksMenu* links = nullptr;
+    // Puts the window's commands as a freshly loaded specification allows them, and empties the
+    // input-file and details boxes.
+    std::function<void()> resetCommands;
+};
 
-// Destroys every group with its page and controls, in a time that grows with their number only.
-void DestroyGroups(TfrmMain& main);
+// Reads specifications into the workspace and keeps one page per group, in the order of Groups.
+class SpecificationLoader {
+public:
+    SpecificationLoader(Workspace& ws, GroupHost& host, const SpecificationViews& views,
+                        platform::Platform platform);
+    ~SpecificationLoader();
+    SpecificationLoader(const SpecificationLoader&) = delete;
+    SpecificationLoader& operator=(const SpecificationLoader&) = delete;
 
-// One run-stage item for the stage group at index in Groups, in the tool-bar Run button's
-// drop-down and in the tray's Run submenu. The item's data is the index.
-void AddStageMenuItems(MainUi& ui, const QString& name, int index);
+    // Reads the specification at path: discards the previous groups, resets the commands, builds
+    // one page per group and, after a clean read, reads the tool paths file. Errors are shown in
+    // the "Runwright Error" box and end the load.
+    void load(const QString& path);
+    // The same with the page control hidden while the pages are built, also when the load fails.
+    void loadHidden(const QString& path);
+
+    // Destroys every group with its page and controls, in a time that grows with their number
+    // only.
+    void destroyGroups();
+
+    const std::vector<std::unique_ptr<TRWGroup>>& pages() const { return m_pages; }
+
+private:
+    void addPages();
+
+    Workspace& m_ws;
+    GroupHost& m_host;
+    SpecificationViews m_views;
+    platform::Platform m_platform;
+    std::vector<std::unique_ptr<TRWGroup>> m_pages;
+};
 
 } // namespace rw

@@ -1,8 +1,8 @@
 #include "runwright/gui/window/Main.h"
 
+#include "common/Version.h"
 #include "runwright/core/MainRules.h"
-#include "runwright/core/presets/PresetFile.h"
-#include "runwright/core/script/Variables.h"
+#include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/gui/batch/BatchScript.h"
 #include "runwright/gui/batch/InputFile.h"
@@ -10,16 +10,16 @@
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
 #include "runwright/gui/persistence/PresetCommands.h"
-#include "runwright/gui/persistence/PresetIO.h"
 #include "runwright/gui/persistence/RecentLists.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/specification/Catalogue.h"
+#include "runwright/gui/specification/Links.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
-#include "runwright/gui/specification/Startup.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,8 +29,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -39,24 +43,6 @@
 namespace rw {
 
 namespace {
-
-// The group whose page is showing; pages are in the order of Groups.
-GroupModel* activeGroup(TfrmMain& main) {
-    const int index = main.ui.tabMain->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= main.ws.Groups.size())
-        return nullptr;
-    return main.ws.Groups[static_cast<std::size_t>(index)].get();
-}
-
-// Starts the log viewer beside the program with arguments, or says that it is missing.
-void startViewer(TfrmMain& main, const QStringList& arguments) {
-    const QString program = ViewerProgram(main.platform().system.programFolder());
-    if (!QFileInfo(program).isFile()) {
-        main.dialogs().error(program + QStringLiteral(" not found."));
-        return;
-    }
-    main.platform().shell.startProgram(program, arguments);
-}
 
 // Whether the focused text box has selected text to copy: a line edit, an editable combo box's
 // line, or a multi-line box (read-only ones included).
@@ -113,7 +99,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    ui.build(this);
+    m_ui.build(this);
     // The program ends with this window's own close (closeEvent), never because its last visible
     // window went away: in the tray the window is hidden, and closing a message box or a file
     // dialog there must not end the program behind the user's back.
@@ -122,87 +108,103 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(282, 90);
 
-    OnlineHelp = DefaultOnlineHelp(m_platform.system.programFolder());
-    SystemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-    TrayIcon = new QSystemTrayIcon(windowIcon(), this);
-    TrayIcon->setToolTip(QStringLiteral("Runwright"));
+    m_systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    m_trayIcon->setToolTip(QStringLiteral("Runwright"));
     // The menu opens on the right button only; other clicks on the icon do nothing.
-    TrayIcon->setContextMenu(ui.mnuTray);
-    frmAbout = new TfrmAbout(ws.Version, this);
-    frmOptions = new TfrmOptions(*this);
-    Runs = new RunController({ui.txtDetails, ui.cmdToolRun, TrayIcon, &m_platform.dialogs,
-                              [this] { cmdTrayRestoreClick(); }},
-                             this);
+    m_trayIcon->setContextMenu(m_ui.mnuTray);
+    m_about = new TfrmAbout(m_ws.Version, this);
+    m_runs = new RunController({m_ui.txtDetails, m_ui.cmdToolRun, m_trayIcon, &m_platform.dialogs,
+                                [this] { restoreFromTray(); }},
+                               this);
 
-    ConnectBatchControls(*this);
-    ConnectStageControls(*this);
-    connectWindowCommands();
-    ConnectPresetControls(*this);
+    const MainUi& ui = m_ui;
+    m_stages = std::make_unique<StageList>(m_ws, ui.lstStages);
+    m_recent = std::make_unique<RecentMenus>(m_ws, ui.cmdRecentPresets, ui.cmdRecentFiles);
+    m_inputFile = std::make_unique<InputFile>(
+        m_ws, InputFileControls{ui.txtFile, ui.chkRememberFile, runControls()}, m_platform.dialogs,
+        this, [this](const QString& path) { m_recent->addFile(path); });
+    m_runCommands = std::make_unique<RunCommands>(
+        m_ws,
+        RunCommandControls{ui.txtFile, ui.cmdViewLogAfterCompile, ui.cmdCloseProgramOnRun,
+                           ui.mnuRunStages, ui.cmdTrayRun},
+        m_platform, *m_runs, this,
+        RunWindowCalls{[this] { return m_presets->askSaveChanges(); }, [this] { close(); }});
+    m_links = std::make_unique<LinksMenu>(m_ws, ui.cmdLinks, m_platform.shell);
+    m_loader = std::make_unique<SpecificationLoader>(
+        m_ws, static_cast<GroupHost&>(*this),
+        SpecificationViews{ui.tabMain, ui.mnuTab, m_stages.get(), m_runCommands.get(),
+                           m_links.get(), [this] { resetCommands(); }},
+        m_platform);
+    m_specifications = std::make_unique<SpecificationMenu>(
+        m_ws, ui.cmdSpecificationsMenu, ui.grpSpecifications,
+        SpecificationFolder(m_platform.system.programFolder()), m_platform.dialogs, *m_loader,
+        SpecificationChoiceCalls{[this] { return m_presets->askSaveChanges(); },
+                                 [this](const QString& title) { setTitle(title); }});
+    m_presets = std::make_unique<PresetCommands>(
+        m_ws,
+        PresetControls{ui.txtFile, ui.chkRememberFile, ui.cmdSavePreset, ui.cmdPresetsMenu,
+                       ui.tabMain, ui.txtDetails, runControls()},
+        PresetParts{*m_inputFile, *m_stages, *m_recent, *m_loader, *m_specifications},
+        m_platform.dialogs, this, [this](const QString& title) { setTitle(title); });
+    m_settings = std::make_unique<WindowSettings>(
+        m_ws,
+        SettingsControls{this, ui.cmdViewLogAfterCompile, ui.cmdCloseProgramOnRun,
+                         ui.cmdShowDetails, [this](bool shown) { setDetailsShown(shown); },
+                         [this] { return menuBar()->sizeHint().height(); }},
+        m_platform, *m_recent, *m_presets);
+    m_options = new TfrmOptions(this, m_ws, m_platform, *m_presets, *m_recent,
+                                [this](double opacity) { setOpacity(opacity); });
+
+    connectCommands();
     QCoreApplication::instance()->installEventFilter(
         new RunKeyOverTextBoxes(this, ui.cmdRunBatchFile));
-    FormCreate();
+    formCreate();
 }
 
 TfrmMain::~TfrmMain() {
-    FormDestroy();
+    // The end of the window: its tray icon goes.
+    m_trayIcon->hide();
     // Groups own widgets parented to this window: let them go while the window still exists.
-    DestroyGroups(*this);
+    m_loader->destroyGroups();
+}
+
+RunControls TfrmMain::runControls() const {
+    return {m_ui.cmdCompile,     m_ui.cmdRunBatchFile, m_ui.cmdToolRun,
+            m_ui.cmdTrayCompile, m_ui.cmdTrayRun,      m_ui.cmdSaveBatchAs};
+}
+
+const std::vector<std::unique_ptr<TRWGroup>>& TfrmMain::pages() const {
+    return m_loader->pages();
 }
 
 void TfrmMain::LoadSpecification(const QString& path) {
-    rw::LoadSpecification(*this, path);
+    m_loader->load(path);
+}
+
+bool TfrmMain::OpenPreset(const QString& path, bool importMode) {
+    return m_presets->openPreset(path, importMode);
 }
 
 void TfrmMain::SetInputFile(const QString& path) {
-    rw::SetInputFile(*this, path);
+    m_inputFile->set(path);
 }
 
-void TfrmMain::cmdBrowseClick() {
-    rw::cmdBrowseClick(*this);
+void TfrmMain::setRunInWindow(bool inWindow) {
+    m_runCommands->setRunInWindow(inWindow);
 }
 
-void TfrmMain::RecentFileClick(QAction* item) {
-    rw::RecentFileClick(*this, item);
-}
-
-void TfrmMain::AddRecentFile(const QString& path) {
-    rw::AddRecentFile(*this, path);
-}
-
-bool TfrmMain::WriteBatchScript(const QString& path) {
-    return rw::WriteBatchScript(*this, path);
-}
-
-bool TfrmMain::WriteStageScript(const QString& path, int groupIndex) {
-    return rw::WriteStageScript(*this, path, groupIndex);
-}
-
-void TfrmMain::cmdCompileClick() {
-    rw::cmdCompileClick(*this);
-}
-
-void TfrmMain::cmdSaveBatchAsClick() {
-    rw::cmdSaveBatchAsClick(*this);
-}
-
-void TfrmMain::RunStage(QAction* item) {
-    rw::RunStage(*this, item);
-}
-
-void TfrmMain::lstStagesClick() {
-    rw::lstStagesClick(*this);
-}
-
-void TfrmMain::cmdStagesClearClick() {
-    rw::cmdStagesClearClick(*this);
+void TfrmMain::setSystemTrayAvailable(std::function<bool()> available) {
+    m_systemTrayAvailable = std::move(available);
 }
 
 void TfrmMain::setModified() {
-    ws.Modified = true;
+    m_ws.Modified = true;
 }
 
 void TfrmMain::showDetails(const QString& text) {
-    ui.txtDetails->setPlainText(text);
+    m_ui.txtDetails->setPlainText(text);
 }
 
 platform::Dialogs& TfrmMain::dialogs() {
@@ -213,214 +215,244 @@ QWidget* TfrmMain::dialogOwner() {
     return this;
 }
 
-void TfrmMain::connectWindowCommands() {
-    const auto wire = [this](std::initializer_list<QAction*> actions, void (TfrmMain::*handler)()) {
+void TfrmMain::connectCommands() {
+    const MainUi& ui = m_ui;
+    const auto wire = [this](std::initializer_list<QAction*> actions, auto handler) {
         for (QAction* action : actions)
             connect(action, &QAction::triggered, this, handler);
     };
-    connect(ui.txtFile, &QLineEdit::textChanged, this, &TfrmMain::txtFileChange);
-    wire({ui.cmdLaunchRWLV, ui.cmdTrayLaunchRWLV}, &TfrmMain::cmdLaunchRWLVClick);
-    wire({ui.cmdLaunchRWLVWith, ui.cmdTrayLaunchRWLVWith}, &TfrmMain::cmdLaunchRWLVWithClick);
-    wire({ui.cmdSendToTray}, &TfrmMain::cmdSendToTrayClick);
-    wire({ui.cmdTrayRestore}, &TfrmMain::cmdTrayRestoreClick);
-    wire({ui.cmdExit, ui.cmdTrayExit}, &TfrmMain::cmdExitClick);
-    wire({ui.cmdClearEmptyFields}, &TfrmMain::cmdClearEmptyFieldsClick);
-    wire({ui.cmdOnlineHelp}, &TfrmMain::cmdOnlineHelpClick);
-    wire({ui.cmdTabReset}, &TfrmMain::cmdTabResetClick);
-    wire({ui.cmdTabClearEmptyFields}, &TfrmMain::cmdTabClearEmptyFieldsClick);
-    wire({ui.cmdAboutRunwright}, &TfrmMain::cmdAboutRunwrightClick);
-    wire({ui.cmdSetup}, &TfrmMain::cmdSetupClick);
+
+    // Run, the input file and the stages.
+    const auto runAll = [this] { m_runCommands->run(-1); };
+    connect(ui.cmdCompile, &QPushButton::clicked, this, runAll);
+    // While a run goes on, the tool-bar button is its Stop.
+    connect(ui.cmdToolRun, &QToolButton::clicked, this, [this] {
+        if (!m_runs->runButtonStops())
+            m_runCommands->run(-1);
+    });
+    wire({ui.cmdRunBatchFile, ui.cmdTrayCompile}, runAll);
+    wire({ui.cmdSaveBatchAs}, [this] { m_runCommands->saveBatchAs(); });
+    const auto browse = [this] { m_inputFile->browse(); };
+    connect(ui.cmdBrowse, &QPushButton::clicked, this, browse);
+    wire({ui.cmdOpenFile}, browse);
+    connect(ui.cmdRecentFiles, &QMenu::triggered, this, [this](const QAction* item) {
+        // The input file becomes the path the item stands for, whether or not it exists.
+        if (item)
+            m_inputFile->set(RecentItemPath(item));
+    });
+    connect(ui.txtFile, &QLineEdit::textChanged, this, &TfrmMain::inputFileChanged);
+    ui.lstStages->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.lstStages, &QWidget::customContextMenuRequested, this,
+            [list = ui.lstStages, menu = ui.mnuStages](const QPoint& at) {
+                menu->popup(list->viewport()->mapToGlobal(at));
+            });
+    wire({ui.cmdStagesClear}, [this] { m_stages->untickAll(); });
+    for (QMenu* menu : {ui.mnuRunStages, ui.cmdTrayRun})
+        connect(menu, &QMenu::triggered, this,
+                [this](const QAction* item) { m_runCommands->runStage(item); });
+
+    // Presets.
+    wire({ui.cmdNewPreset, ui.cmdToolNewPreset}, [this] { m_presets->newPreset(); });
+    wire({ui.cmdOpenPreset, ui.cmdToolOpenPreset}, [this] { m_presets->open(); });
+    wire({ui.cmdImportPreset}, [this] { m_presets->import(); });
+    wire({ui.cmdSavePreset, ui.cmdToolSavePreset}, [this] { m_presets->save(); });
+    wire({ui.cmdSavePresetAs}, [this] { m_presets->saveAs(); });
+    // Every change of the tick counts, the program's own included; those commands set Modified
+    // themselves afterwards.
+    connect(ui.chkRememberFile, &QCheckBox::toggled, this,
+            [this] { m_presets->rememberFileClick(); });
+    connect(ui.cmdPresetsMenu, &QMenu::triggered, this,
+            [this](const QAction* item) { m_presets->presetsMenuClick(item); });
+    connect(ui.cmdRecentPresets, &QMenu::triggered, this,
+            [this](const QAction* item) { m_presets->recentPresetClick(item); });
+
+    // The window's own commands.
+    wire({ui.cmdLaunchRWLV, ui.cmdTrayLaunchRWLV}, [this] { startViewer({}); });
+    // The path itself is the one argument: no shell splits it at blanks.
+    wire({ui.cmdLaunchRWLVWith, ui.cmdTrayLaunchRWLVWith},
+         [this] { startViewer({LogFileFor(m_ui.txtFile->text())}); });
+    wire({ui.cmdSendToTray}, [this] { sendToTray(); });
+    wire({ui.cmdTrayRestore}, [this] { restoreFromTray(); });
+    wire({ui.cmdExit, ui.cmdTrayExit}, [this] { close(); });
+    wire({ui.cmdClearEmptyFields}, [this] { ClearEmptyFields(m_ws); });
+    wire({ui.cmdOnlineHelp}, [this] { onlineHelp(); });
+    wire({ui.cmdTabReset}, [this] { resetPage(); });
+    wire({ui.cmdTabClearEmptyFields}, [this] { clearEmptyFieldsOfPage(); });
+    wire({ui.cmdAboutRunwright}, [this] { about(); });
+    wire({ui.cmdSetup}, [this] { setup(); });
     // Both Show Details controls have flipped their own mark when they report the click.
     for (QAction* action : {ui.cmdShowDetails, ui.cmdToolShowDetails})
-        connect(action, &QAction::triggered, this, &TfrmMain::SetDetailsShown);
+        connect(action, &QAction::triggered, this, &TfrmMain::setDetailsShown);
     // View Log After Compile and Close Program On 'Run' only flip their own check mark.
 }
 
-void TfrmMain::txtFileChange() {
-    const InputFileItems items = InputFileItemsFor(ui.txtFile->text());
-    ui.cmdTrayCompile->setText(items.trayCompile);
-    ui.cmdLaunchRWLVWith->setVisible(items.visible);
-    ui.cmdTrayLaunchRWLVWith->setVisible(items.visible);
+void TfrmMain::formCreate() {
+    // Numbers in specifications, presets and command lines use "." on every locale.
+    QLocale::setDefault(QLocale::c());
+    m_ws.Version = runwrightVersion();
+    m_ws.RecentCount = 4;
+    m_ws.FirstShowDone = false;
+    m_specifications->find();
+    const QString programFolder = m_platform.system.programFolder();
+    m_settings->read(SettingsPath(programFolder));
+    // A second window started while the first runs would open exactly on top of it.
+    m_instance = std::make_unique<InstanceSlot>(programFolder);
+    if (const int index = m_instance->index(); index > 0)
+        move(CascadedPosition(pos(), frameGeometry().size(), m_platform.system.workArea(), index));
+}
+
+void TfrmMain::formShow() {
+    // Later shows (back from the tray) do nothing.
+    if (m_ws.FirstShowDone)
+        return;
+    if (m_arguments.size() == 1) {
+        // The way a preset opened from the desktop arrives.
+        const QString& argument = m_arguments.constFirst();
+        if (QFileInfo(argument).isFile())
+            m_presets->openPreset(NormalizePath(argument), false);
+        else
+            m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
+    } else {
+        // The most recent preset and, when that left no input file, the most recent input file.
+        if (!m_ws.RecentPresets.isEmpty()) {
+            const QString mostRecent = m_ws.RecentPresets.constFirst();
+            m_presets->openPreset(mostRecent, false);
+        }
+        if (m_ui.txtFile->text().isEmpty() && !m_ws.RecentPresets.isEmpty() &&
+            !m_ws.RecentFiles.isEmpty() && m_ws.HasGroups()) {
+            const QString mostRecent = m_ws.RecentFiles.constFirst();
+            m_inputFile->set(mostRecent);
+        }
+    }
+    m_ws.Modified = false;
+    m_ws.FirstShowDone = true;
+}
+
+// What a freshly loaded specification allows: preset and input-file commands on, every run
+// command off until an input file is chosen; the input-file and details boxes empty.
+void TfrmMain::resetCommands() {
+    MainUi& ui = m_ui;
+    ui.cmdNewPreset->setEnabled(true);
+    ui.cmdImportPreset->setEnabled(true);
+    ui.cmdSavePresetAs->setEnabled(true);
+    ui.cmdToolNewPreset->setEnabled(true);
+    ui.cmdToolSavePreset->setEnabled(true);
+    ui.cmdBrowse->setEnabled(true);
+    ui.cmdRecentFiles->menuAction()->setEnabled(true);
+    ui.cmdOpenFile->setEnabled(true);
+    ui.cmdClearEmptyFields->setEnabled(true);
+
+    ui.cmdSavePreset->setEnabled(false);
+    ui.chkRememberFile->setEnabled(false);
+    runControls().setEnabled(false);
+    ui.txtFile->clear();
+    ui.txtDetails->clear();
+}
+
+void TfrmMain::inputFileChanged() {
+    const InputFileItems items = InputFileItemsFor(m_ui.txtFile->text());
+    m_ui.cmdTrayCompile->setText(items.trayCompile);
+    m_ui.cmdLaunchRWLVWith->setVisible(items.visible);
+    m_ui.cmdTrayLaunchRWLVWith->setVisible(items.visible);
     if (!items.viewLog.isEmpty()) {
-        ui.cmdLaunchRWLVWith->setText(items.viewLog);
-        ui.cmdTrayLaunchRWLVWith->setText(items.viewLog);
+        m_ui.cmdLaunchRWLVWith->setText(items.viewLog);
+        m_ui.cmdTrayLaunchRWLVWith->setText(items.viewLog);
     }
 }
 
-void TfrmMain::cmdLaunchRWLVClick() {
-    startViewer(*this, {});
+// Starts the log viewer beside the program with arguments, or says that it is missing.
+void TfrmMain::startViewer(const QStringList& arguments) {
+    const QString program = ViewerProgram(m_platform.system.programFolder());
+    if (!QFileInfo(program).isFile()) {
+        m_platform.dialogs.error(program + QStringLiteral(" not found."));
+        return;
+    }
+    m_platform.shell.startProgram(program, arguments);
 }
 
-void TfrmMain::cmdLaunchRWLVWithClick() {
-    // The path itself is the one argument: no shell splits it at blanks.
-    startViewer(*this, {LogFileFor(ui.txtFile->text())});
-}
-
-void TfrmMain::cmdSendToTrayClick() {
+void TfrmMain::sendToTray() {
     // A hidden window without an icon could never be brought back.
-    if (!SystemTrayAvailable || !SystemTrayAvailable()) {
+    if (!m_systemTrayAvailable || !m_systemTrayAvailable()) {
         showMinimized();
         return;
     }
     hide();
-    TrayIcon->show();
+    m_trayIcon->show();
 }
 
-void TfrmMain::cmdTrayRestoreClick() {
+void TfrmMain::restoreFromTray() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
-    TrayIcon->hide();
+    m_trayIcon->hide();
 }
 
-void TfrmMain::cmdExitClick() {
-    close();
-}
-
-void TfrmMain::cmdClearEmptyFieldsClick() {
-    for (const auto& group : ws.Groups) {
-        if (group->ClearEmptyFields())
-            ws.Modified = true;
-    }
-}
-
-void TfrmMain::cmdShowDetailsClick() {
-    SetDetailsShown(!ui.cmdShowDetails->isChecked());
-}
-
-void TfrmMain::SetDetailsShown(bool shown) {
-    ui.cmdShowDetails->setChecked(shown);
-    ui.cmdToolShowDetails->setChecked(shown);
-    ui.client->setFixedSize(ClientWidth, DetailsClientHeight(shown));
+// Show Details on (tall window, details box whole) or off (cut off below the file row); the
+// menu's check mark and the tool button follow.
+void TfrmMain::setDetailsShown(bool shown) {
+    m_ui.cmdShowDetails->setChecked(shown);
+    m_ui.cmdToolShowDetails->setChecked(shown);
+    m_ui.client->setFixedSize(ClientWidth, DetailsClientHeight(shown));
     layout()->activate();
 }
 
-void TfrmMain::cmdOnlineHelpClick() {
-    const QString folder = m_platform.system.programFolder();
-    const QString setting = OnlineHelp.isEmpty() ? DefaultOnlineHelp(folder) : OnlineHelp;
-    m_platform.shell.openUrl(OnlineHelpUrl(setting, folder));
+void TfrmMain::setOpacity(double opacity) {
+    setWindowOpacity(opacity);
+    m_about->setWindowOpacity(opacity);
 }
 
-void TfrmMain::cmdTabResetClick() {
-    if (GroupModel* group = activeGroup(*this)) {
-        group->Reset();
-        ws.Modified = true;
-    }
-}
-
-void TfrmMain::cmdTabClearEmptyFieldsClick() {
-    if (GroupModel* group = activeGroup(*this)) {
-        if (group->ClearEmptyFields())
-            ws.Modified = true;
-    }
-}
-
-void TfrmMain::cmdAboutRunwrightClick() {
-    frmAbout->setWindowOpacity(windowOpacity());
-    frmAbout->SetSpecification(ws.SpecName, ws.SpecProgram, ws.SpecAuthor);
-    frmAbout->exec();
-}
-
-void TfrmMain::cmdSetupClick() {
-    frmOptions->Fill();
-    frmOptions->exec();
-}
-
-bool TfrmMain::AskSaveChanges() {
-    return rw::AskSaveChanges(*this);
-}
-
-void TfrmMain::SetTitle(const QString& title) {
+void TfrmMain::setTitle(const QString& title) {
     // The task bar shows the window's title, which names the program itself. The program sets no
     // application display name: Qt would append it to every other window's title, dialogs
     // included ("Error — Runwright").
     setWindowTitle(title);
 }
 
-void TfrmMain::cmdNewPresetClick() {
-    rw::cmdNewPresetClick(*this);
+void TfrmMain::onlineHelp() {
+    const QString folder = m_platform.system.programFolder();
+    const QString setting = m_ws.OnlineHelp.isEmpty() ? DefaultOnlineHelp(folder) : m_ws.OnlineHelp;
+    m_platform.shell.openUrl(OnlineHelpUrl(setting, folder));
 }
 
-void TfrmMain::cmdOpenPresetClick() {
-    rw::cmdOpenPresetClick(*this);
+// The group whose page is showing; pages are in the order of Groups.
+GroupModel* TfrmMain::activeGroup() const {
+    return m_ws.Group(m_ui.tabMain->currentIndex());
 }
 
-void TfrmMain::cmdImportPresetClick() {
-    rw::cmdImportPresetClick(*this);
+void TfrmMain::resetPage() {
+    if (GroupModel* group = activeGroup()) {
+        group->Reset();
+        m_ws.Modified = true;
+    }
 }
 
-void TfrmMain::cmdSavePresetClick() {
-    rw::cmdSavePresetClick(*this);
+void TfrmMain::clearEmptyFieldsOfPage() {
+    if (GroupModel* group = activeGroup()) {
+        if (group->ClearEmptyFields())
+            m_ws.Modified = true;
+    }
 }
 
-void TfrmMain::cmdSavePresetAsClick() {
-    rw::cmdSavePresetAsClick(*this);
+void TfrmMain::about() {
+    m_about->setWindowOpacity(windowOpacity());
+    m_about->SetSpecification(m_ws.SpecName, m_ws.SpecProgram, m_ws.SpecAuthor);
+    m_about->exec();
 }
 
-void TfrmMain::chkRememberFileClick() {
-    rw::chkRememberFileClick(*this);
-}
-
-bool TfrmMain::OpenPreset(const QString& path, bool importMode) {
-    return rw::OpenPreset(*this, path, importMode);
-}
-
-bool TfrmMain::WritePreset(const QString& path) {
-    return rw::WritePreset(*this, path);
-}
-
-bool TfrmMain::ReadPreset(const QString& path, bool importMode) {
-    return rw::ReadPreset(*this, path, importMode);
-}
-
-void TfrmMain::RebuildPresetsMenu() {
-    rw::RebuildPresetsMenu(*this);
-}
-
-void TfrmMain::PresetsMenuClick(QAction* item) {
-    rw::PresetsMenuClick(*this, item);
-}
-
-void TfrmMain::RecentPresetClick(QAction* item) {
-    rw::RecentPresetClick(*this, item);
-}
-
-void TfrmMain::AddRecentPreset(const QString& path) {
-    rw::AddRecentPreset(*this, path);
-}
-
-void TfrmMain::TrimRecentLists() {
-    rw::TrimRecentLists(*this);
-}
-
-void TfrmMain::ReadSettings(const QString& path) {
-    rw::ReadSettings(*this, path);
-}
-
-bool TfrmMain::WriteSettings(const QString& path, QString* error) {
-    return rw::WriteSettings(*this, path, error);
-}
-
-void TfrmMain::FormCreate() {
-    rw::FormCreate(*this);
-}
-
-void TfrmMain::FormShow() {
-    rw::FormShow(*this);
-}
-
-void TfrmMain::FormDestroy() {
-    rw::FormDestroy(*this);
+// Options > Setup: the Options dialog, filled from the workspace, shown modally.
+void TfrmMain::setup() {
+    m_options->Fill();
+    m_options->exec();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    FormShow();
+    formShow();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!Runs->readyToClose() || !rw::FormClose(*this)) {
+    if (!m_runs->readyToClose() || !m_settings->close()) {
         event->ignore();
         return;
     }
