@@ -1063,23 +1063,19 @@ private Q_SLOTS:
         QCOMPARE(GetExeFilter(ws, QStringLiteral("ALPHA")), QStringLiteral("All Files (*.*)|*.*"));
     }
 
-    // ---- The bundled example with real tools --------------------------------------------------
+    // ---- The bundled example -----------------------------------------------------------------
 
-    void helloExampleRunsRealTools() {
-        const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-        const QString strip = QStandardPaths::findExecutable(QStringLiteral("strip"));
-        const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
-        QVERIFY2(!gcc.isEmpty() && !strip.isEmpty() && !gzip.isEmpty(),
-                 "gcc, strip and gzip are needed (scripts/setup.sh installs them)");
+    // The C example's script, with stand-ins for its tools (the real chain runs in the command
+    // line's test): each ticked stage gets its options as whole arguments through sh, also in a
+    // folder with a blank in its name, and a stage runs alone from the tray menu.
+    void helloExampleRunsItsStages() {
         Harness h;
-        h.writeToolPaths(QStringLiteral("hello-c.path"),
-                         {QStringLiteral("compile = ") + gcc, QStringLiteral("strip = ") + strip,
-                          QStringLiteral("pack = ") + gzip});
+        const QString tools = h.dir.filePath(QStringLiteral("tools"));
+        h.writeToolPaths(QStringLiteral("hello-c.path"), writeStandInTools(tools));
         h.main->LoadSpecification(QStringLiteral(RW_SOURCE_DIR "/SpecFiles/hello-c.rws"));
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.control<QListWidget>("lstStages")->count(), 3);
 
-        // A folder with a blank in its name shows that values stay whole through sh.
         const QString work = h.dir.filePath(QStringLiteral("my work"));
         const QString input = work + QStringLiteral("/hello.c");
         QVERIFY(QDir().mkpath(work + QStringLiteral("/my headers")));
@@ -1106,31 +1102,36 @@ private Q_SLOTS:
         const QByteArray logText = readAll(log);
         QVERIFY2(h.shell.lastScriptExitCode == 0, logText.constData());
 
-        // The compiler made the program with the define, strip took its symbols, gzip packed
-        // a copy and kept it.
         const QString program = work + QStringLiteral("/hello");
-        QProcess run;
-        run.start(program, {});
-        QVERIFY(run.waitForFinished(30000));
-        QCOMPARE(run.readAllStandardOutput(), QByteArray("HELLO, WORLD!\n"));
-        QVERIFY(!readAll(program).contains(".symtab"));
-        QProcess unpack;
-        unpack.start(gzip, {QStringLiteral("-dc"), program + QStringLiteral(".gz")});
-        QVERIFY(unpack.waitForFinished(30000));
-        QCOMPARE(unpack.readAllStandardOutput(), readAll(program));
+        QCOMPARE(standInArguments(tools, QStringLiteral("compile")).join(u'|'),
+                 (QStringList{QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                              QStringLiteral("-D"), QStringLiteral("SHOUT"), QStringLiteral("-Os"),
+                              QStringLiteral("-I"), work + QStringLiteral("/my headers"),
+                              QStringLiteral("-o"), program, input})
+                     .join(u'|'));
+        QCOMPARE(standInArguments(tools, QStringLiteral("strip")),
+                 (QStringList{QStringLiteral("--strip-all"), program}));
+        QCOMPARE(standInArguments(tools, QStringLiteral("pack")),
+                 (QStringList{QStringLiteral("-k"), QStringLiteral("-v"), QStringLiteral("-f"),
+                              program}));
+        QVERIFY(QFileInfo::exists(program + QStringLiteral(".gz")));
 
         QVERIFY2(logText.startsWith("Runwright 2.0.3.1: hello.c at "), logText.constData());
-        const qsizetype compiled = logText.indexOf("compile: done");
-        const qsizetype stripped = logText.indexOf("strip: done");
-        const qsizetype packed = logText.indexOf("pack: done");
-        QVERIFY2(compiled > 0 && stripped > compiled && packed > stripped, logText.constData());
-        QVERIFY2(logText.contains("hello.gz"), logText.constData()); // gzip -v's report
+        qsizetype previous = 0;
+        for (const char* mark : {"compile ran\ncompile: done\n", "strip ran\nstrip: done\n",
+                                 "pack ran\npack: done\n"}) {
+            const qsizetype at = logText.indexOf(mark, previous);
+            QVERIFY2(at > previous, logText.constData());
+            previous = at;
+        }
 
         // The pack stage alone, from the tray menu: only its line and the header run.
         QVERIFY(QFile::remove(program + QStringLiteral(".gz")));
+        QVERIFY(QFile::remove(tools + QStringLiteral("/compile.args")));
         stageAction(h.menu("cmdTrayRun"), 2)->trigger();
         QCOMPARE(h.shell.lastScriptExitCode, 0);
         QVERIFY(QFileInfo::exists(program + QStringLiteral(".gz")));
+        QVERIFY(standInArguments(tools, QStringLiteral("compile")).isEmpty());
         const QByteArray stageLog = readAll(log);
         QVERIFY2(stageLog.contains("pack: done") && !stageLog.contains("compile: done"),
                  stageLog.constData());

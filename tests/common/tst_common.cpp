@@ -9,13 +9,37 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace rw;
 
 namespace {
+
+// No file of this process grows beyond bytes while it lives; a write beyond fails with "File too
+// large" instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -167,18 +191,30 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("f.txt"));
         QString error;
         QVERIFY(saveFile(path, "old", &error));
+
+        // The file's own write fails where the folder allows everything, whoever the user is:
+        // a process may write no file beyond 4 bytes.
+        {
+            const FileSizeLimit limit(4);
+            QVERIFY(!saveFile(path, "new and longer", &error));
+        }
+        QCOMPARE(error, fileErrorText(path, QStringLiteral("File too large")));
+        QCOMPARE(readFile(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("f.txt")}); // no temporary file left
+        QVERIFY(saveFile(path, "new and longer", &error));
+        QCOMPARE(readFile(path), QByteArray("new and longer"));
+
+        // What is no file cannot be saved over.
         QVERIFY(!saveFile(dir.path(), "x", &error));
         QCOMPARE(error, fileErrorText(dir.path(), QStringLiteral("Is a directory")));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("old"));
 
         // A file the user may not write is not replaced, even where the folder allows it.
         if (::geteuid() != 0) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
             QVERIFY(!saveFile(path, "new", &error));
             QCOMPARE(error, fileErrorText(path, QStringLiteral("Permission denied")));
-            QCOMPARE(readFile(path), QByteArray("old"));
+            QCOMPARE(readFile(path), QByteArray("new and longer"));
         }
         QVERIFY(!saveFile(dir.filePath(QStringLiteral("missing/f.txt")), "x", &error));
         QVERIFY(error.endsWith(QStringLiteral("No such file or directory")));

@@ -1415,19 +1415,16 @@ private slots:
         QCOMPARE(readAll(path), preset);
     }
 
+    // The C example's preset, opened as the desktop opens it, runs its three stages (stand-ins
+    // for its tools; the real chain runs in the command line's test).
     void helloExampleRunsFromItsPreset() {
-        QStringList toolLines;
-        for (const char* tool : {"compile=gcc", "strip=strip", "pack=gzip"}) {
-            const QStringList parts = QString::fromLatin1(tool).split(u'=');
-            const QString found = QStandardPaths::findExecutable(parts[1]);
-            QVERIFY2(!found.isEmpty(), "gcc, strip and gzip are needed (scripts/setup.sh)");
-            toolLines.append(parts[0] + QStringLiteral(" = ") + found);
-        }
         Harness h;
+        const QString tools = h.path(QStringLiteral("tools"));
         writeAll(h.prog() + QStringLiteral("/SpecFiles/hello-c.rws"),
                  readAll(QStringLiteral(RW_SOURCE_DIR "/SpecFiles/hello-c.rws")));
         // What scripts/run.sh lays out: the tool paths, a copy of the input, the filled template.
-        writeAll(h.prog() + QStringLiteral("/Config/hello-c.path"), joinLines(toolLines));
+        writeAll(h.prog() + QStringLiteral("/Config/hello-c.path"),
+                 joinLines(writeStandInTools(tools)));
         const QString input = h.path(QStringLiteral("in/hello.c"));
         QVERIFY(
             writeAll(input, readAll(QStringLiteral(RW_SOURCE_DIR "/examples/hello-c/hello.c"))));
@@ -1442,11 +1439,17 @@ private slots:
         control<QPushButton>(main, "cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
         QCOMPARE(h.shell.lastScriptExitCode, 0);
-        QProcess run;
-        run.start(h.path(QStringLiteral("in/hello")), {});
-        QVERIFY(run.waitForFinished(30000));
-        QCOMPARE(run.readAllStandardOutput(), QByteArray("HELLO, WORLD!\n"));
-        QVERIFY(QFileInfo(h.path(QStringLiteral("in/hello.gz"))).isFile());
+        const QString program = h.path(QStringLiteral("in/hello"));
+        const QStringList compiled = standInArguments(tools, QStringLiteral("compile"));
+        QVERIFY(compiled.contains(QStringLiteral("SHOUT")));
+        QCOMPARE(compiled.constLast(), input);
+        QCOMPARE(standInArguments(tools, QStringLiteral("strip")).value(1), program);
+        QCOMPARE(standInArguments(tools, QStringLiteral("pack")).constLast(), program);
+        QVERIFY(QFileInfo(program + QStringLiteral(".gz")).isFile());
+        const QByteArray log = readAll(h.path(QStringLiteral("in/hello.log")));
+        QVERIFY2(log.contains("compile: done") && log.contains("strip: done") &&
+                     log.contains("pack: done"),
+                 log.constData());
     }
 };
 

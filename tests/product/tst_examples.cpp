@@ -74,8 +74,8 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("results");
         QTest::addColumn<QStringList>("logMarks");
-        QTest::newRow("hello-c") << QStringLiteral("hello-c/hello.rwp")
-                                 << QStringLiteral("gcc strip gzip")
+        // Stand-ins for the C chain's tools: the real chain runs in the command line's test.
+        QTest::newRow("hello-c") << QStringLiteral("hello-c/hello.rwp") << QString()
                                  << QStringLiteral("hello-c/hello.c")
                                  << QStringList{QStringLiteral("hello"), QStringLiteral("hello.gz")}
                                  << QStringList{QStringLiteral("compile: done"),
@@ -97,12 +97,17 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QStringList, results);
         QFETCH(QStringList, logMarks);
-        const QString missing = missingTools(tools.split(u' '));
+        const QString missing = missingTools(tools.split(u' ', Qt::SkipEmptyParts));
         QVERIFY2(missing.isEmpty(),
                  qPrintable(missing + QStringLiteral(" missing (scripts/setup.sh "
                                                      "installs what the examples need)")));
         Example example;
         QVERIFY2(example.prepare(), qPrintable(example.error));
+        if (tools.isEmpty())
+            QVERIFY(test::writeAll(example.prog() + QStringLiteral("/Config/hello-c.path"),
+                                   test::writeStandInTools(example.path(QStringLiteral("tools")))
+                                       .join(QStringLiteral("\r\n"))
+                                       .toLocal8Bit()));
         example.start(preset);
         example.action("cmdViewLogAfterCompile")->setChecked(true);
         example.shell.runScripts = true;

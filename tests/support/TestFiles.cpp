@@ -26,4 +26,37 @@ QStringList L(std::initializer_list<const char*> items) {
     return list;
 }
 
+QStringList writeStandInTools(const QString& folder) {
+    static const QByteArray script = "#!/bin/sh\n"
+                                     "printf '%s\\n' \"$@\" > \"$0.args\"\n"
+                                     "previous=\n"
+                                     "for argument in \"$@\"; do\n"
+                                     "    [ \"$previous\" = -o ] && output=$argument\n"
+                                     "    previous=$argument\n"
+                                     "done\n"
+                                     "case ${0##*/} in\n"
+                                     "compile) echo 'the program' > \"$output\" ;;\n"
+                                     "pack) echo 'packed' > \"$previous.gz\" ;;\n"
+                                     "esac\n"
+                                     "echo \"${0##*/} ran\"\n";
+    QStringList lines;
+    for (const QString& tool :
+         {QStringLiteral("compile"), QStringLiteral("strip"), QStringLiteral("pack")}) {
+        const QString path = folder + u'/' + tool;
+        if (!writeAll(path, script) ||
+            !QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner))
+            return {};
+        lines.append(tool + QStringLiteral(" = ") + path);
+    }
+    return lines;
+}
+
+QStringList standInArguments(const QString& folder, const QString& tool) {
+    QString text = QString::fromLocal8Bit(readAll(folder + u'/' + tool + QStringLiteral(".args")));
+    if (text.isEmpty())
+        return {};
+    text.chop(1);
+    return text.split(u'\n');
+}
+
 } // namespace rw::test

@@ -13,6 +13,15 @@ QByteArray readAll(const QString& path);
 // Writes the file, making its folder first. False when it cannot be written.
 bool writeAll(const QString& path, const QByteArray& bytes);
 
+// Stand-ins for the C example's tools, in folder: "compile", "strip" and "pack", shell scripts
+// that write the arguments they got, one a line, to "<tool>.args" beside them, say that they ran,
+// and leave what the real tool would: the file after -o (compile) and "<last argument>.gz"
+// (pack). The lines of a tool paths file that names them.
+QStringList writeStandInTools(const QString& folder);
+
+// The arguments a stand-in tool got, one an item; empty when it did not run.
+QStringList standInArguments(const QString& folder, const QString& tool);
+
 // A list of texts from plain literals.
 QStringList L(std::initializer_list<const char*> items);
 
