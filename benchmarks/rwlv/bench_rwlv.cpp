@@ -1,17 +1,19 @@
 // Measures the log viewer on a generated log (110 MB unless --size-mb says otherwise): opening
 // it (the first screen drawn, then the whole file loaded in the background, peak memory against
-// the file's size), searching through the whole file, typing, Replace All against a plain
-// in-memory replace of the same bytes (with the Undo that brings the whole text back), and
-// saving, checked byte for byte. Reports wall times and memory; it never fails on speed.
+// the file's size), searching through the whole file (against grep -c on the same file), typing,
+// Replace All against a plain in-memory replace of the same bytes (with the Undo that brings the
+// whole text back), and saving, checked byte for byte. Reports wall times and memory; it never
+// fails on speed.
 //
 //   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only] [--follow-seconds N]
-//              [--only-follow] [--only-open]
+//              [--only-follow] [--only-open] [--only-find] [--no-marking]
 //
 // Following a growing log: a writer appends 1 MB a second for --follow-seconds (60 by
 // default; 0 skips it) while the window follows; it reports the window's time per append early
 // and late in the run, whose ratio shows whether the work grows with the document. Opening is
 // measured with problem marking on and off. --only-follow measures just these two; --only-open
-// just the open and the save (for a very big log).
+// just the open and the save (for a very big log), --only-find the open and the searches.
+// --no-marking turns problem marking off from the start.
 // --keep writes the generated log to PATH and leaves it there; with --generate-only nothing
 // else happens (compare_open.py then opens that log in several editors).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -135,6 +138,7 @@ int main(int argc, char* argv[]) {
     const bool generateOnly = args.contains(QStringLiteral("--generate-only"));
     const bool onlyFollow = args.contains(QStringLiteral("--only-follow"));
     const bool onlyOpen = args.contains(QStringLiteral("--only-open"));
+    const bool onlyFind = args.contains(QStringLiteral("--only-find"));
     int followSeconds = 60;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--size-mb")
@@ -235,7 +239,7 @@ int main(int argc, char* argv[]) {
     }
 
     // Problem marking: the window shows the first page at once and counts in the background.
-    {
+    if (!onlyFind) {
         const auto openCounted = [&](bool marking, qint64* counted) {
             window.txtLog->setProblemMarking(marking);
             const qint64 shown = open();
@@ -269,7 +273,7 @@ int main(int argc, char* argv[]) {
     }
 
     // Following a log that grows by 1 MB a second.
-    if (followSeconds > 0) {
+    if (followSeconds > 0 && !onlyFind) {
         const QString growing = folder.filePath(QStringLiteral("growing.log"));
         QFile writer(growing);
         if (!writer.open(QIODevice::WriteOnly)) {
@@ -325,6 +329,32 @@ int main(int argc, char* argv[]) {
     if (onlyFollow)
         return 0;
 
+    // Finding against its floor: grep -c over the same file, run side by side (microseconds).
+    const auto grepCount = [&](const QStringList& options, const QString& needle) {
+        QElapsedTimer t;
+        t.start();
+        QProcess grep;
+        grep.start(QStringLiteral("grep"),
+                   options + QStringList{QStringLiteral("-c"), QStringLiteral("--"), needle, log});
+        grep.waitForFinished(-1);
+        return t.nsecsElapsed() / 1000;
+    };
+    const auto againstGrep = [&](const char* what, const auto& measure, const QStringList& options,
+                                 const QString& needle, const QString& extra = {}) {
+        qint64 ours = -1, floor = -1;
+        for (int i = 0; i < 5; ++i) {
+            const qint64 grepUs = grepCount(options, needle);
+            const qint64 f = measure();
+            ours = ours < 0 ? f : std::min(ours, f);
+            floor = floor < 0 ? grepUs : std::min(floor, grepUs);
+        }
+        report(what, ours / 1000,
+               QStringLiteral("grep -c %1 %2 ms; ratio %3 %4")
+                   .arg(options.join(u' '))
+                   .arg(double(floor) / 1000.0, 0, 'f', 1)
+                   .arg(double(ours) / double(std::max<qint64>(floor, 1)), 0, 'f', 2)
+                   .arg(extra));
+    };
     // One search over the whole text that finds nothing, as the find dialog runs it.
     const auto searchAll = [&](const QString& needle, bool matchCase) {
         window.dlgFind->setFindText(needle);
@@ -333,28 +363,39 @@ int main(int argc, char* argv[]) {
         QElapsedTimer t;
         t.start();
         window.dlgFind->cmdFindNext->click();
-        return t.elapsed();
+        return t.nsecsElapsed() / 1000;
     };
-    report("find through the whole file, ignore case",
-           best(3, [&] { return searchAll(QStringLiteral("no such text"), false); }));
-    report("find through the whole file, match case",
-           best(3, [&] { return searchAll(QStringLiteral("no such text"), true); }));
+    const QString nothing = QStringLiteral("no such text");
+    againstGrep(
+        "find through the whole file, ignore case", [&] { return searchAll(nothing, false); },
+        {QStringLiteral("-i")}, nothing);
+    againstGrep(
+        "find through the whole file, match case", [&] { return searchAll(nothing, true); }, {},
+        nothing);
 
     // Find Next (F3) from the start through every match.
     {
-        window.dlgFind->setFindText(QStringLiteral("fatal"));
-        window.dlgFind->chkMatchCase->setChecked(false);
-        window.FindPos = 0;
         qint64 found = 0;
-        QElapsedTimer t;
-        t.start();
-        while (window.SearchText(false, false))
-            ++found;
-        report("find next through every FATAL", t.elapsed(),
-               QStringLiteral("%1 matches, %2 us each")
-                   .arg(found)
-                   .arg(found ? 1000.0 * double(t.elapsed()) / double(found) : 0.0, 0, 'f', 1));
+        const auto findEvery = [&] {
+            window.dlgFind->setFindText(QStringLiteral("fatal"));
+            window.dlgFind->chkMatchCase->setChecked(false);
+            window.FindPos = 0;
+            found = 0;
+            QElapsedTimer t;
+            t.start();
+            while (window.SearchText(false, false))
+                ++found;
+            return t.nsecsElapsed() / 1000;
+        };
+        const qint64 once = findEvery();
+        againstGrep("find next through every FATAL", findEvery, {QStringLiteral("-i")},
+                    QStringLiteral("fatal"),
+                    QStringLiteral("(%1 matches, %2 us each)")
+                        .arg(found)
+                        .arg(found ? double(once) / double(found) : 0.0, 0, 'f', 1));
     }
+    if (onlyFind)
+        return 0;
 
     // Typing near the end of the big text: each keystroke goes through the window's change
     // handling (undo items, caret panel).

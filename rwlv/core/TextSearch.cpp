@@ -2,8 +2,16 @@
 
 #include <QChar>
 #include <QList>
+#include <QtAlgorithms>
 #include <array>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace rwlv {
 
@@ -116,12 +124,46 @@ qsizetype characterCount(QByteArrayView text, bool utf8) {
 
 namespace {
 
+// Bytes the quick look for a match's start accepts at one place: up to two given ones, and with
+// high every byte from 0x80 on.
+struct TByteSet {
+    std::array<unsigned char, 2> bytes{};
+    int count = 0;
+    bool high = false;
+
+    bool contains(unsigned char b) const {
+        return (count > 0 && b == bytes[0]) || (count > 1 && b == bytes[1]) || (high && b >= 0x80);
+    }
+};
+
 // A search text prepared for one document.
 struct TNeedle {
     QByteArray bytes;                  // with match case
     std::vector<char32_t> folded;      // without
     std::array<bool, 256> candidate{}; // bytes at which a match may start, without match case
+    // The quick look: a match can start only where the byte is in first and, with useSecond,
+    // the next byte in second (a byte first accepts only through high needs no next byte).
+    bool quick = false;
+    TByteSet first;
+    TByteSet second;
+    bool useSecond = false;
 };
+
+// The bytes whose character folds to c, as a set the quick look takes; none when there are
+// more than it holds. In UTF-8 every byte from 0x80 on stands for the characters beyond ASCII,
+// some of which fold to ASCII letters.
+std::optional<TByteSet> foldingBytes(char32_t c, bool utf8) {
+    TByteSet set;
+    set.high = utf8;
+    for (int b = 0; b < (utf8 ? 0x80 : 0x100); ++b) {
+        if (fold(char32_t(b)) != c)
+            continue;
+        if (set.count == 2)
+            return std::nullopt;
+        set.bytes[std::size_t(set.count++)] = static_cast<unsigned char>(b);
+    }
+    return set;
+}
 
 std::optional<TNeedle> prepare(const QString& needle, const TSearchOptions& options, bool utf8) {
     if (needle.isEmpty())
@@ -136,6 +178,14 @@ std::optional<TNeedle> prepare(const QString& needle, const TSearchOptions& opti
     TNeedle result;
     if (options.matchCase) {
         result.bytes = utf8 ? needle.toUtf8() : needle.toLatin1();
+        result.quick = true;
+        result.first.bytes[0] = static_cast<unsigned char>(result.bytes[0]);
+        result.first.count = 1;
+        if (result.bytes.size() > 1) {
+            result.useSecond = true;
+            result.second.bytes[0] = static_cast<unsigned char>(result.bytes[1]);
+            result.second.count = 1;
+        }
         return result;
     }
     result.folded.reserve(std::size_t(codePoints.size()));
@@ -149,7 +199,109 @@ std::optional<TNeedle> prepare(const QString& needle, const TSearchOptions& opti
         else
             result.candidate[std::size_t(b)] = fold(char32_t(b)) == result.folded.front();
     }
+    if (const auto first = foldingBytes(result.folded.front(), utf8)) {
+        result.quick = true;
+        result.first = *first;
+        // After a one-byte first character the second starts at the next byte.
+        if (result.folded.size() > 1 && (!utf8 || result.folded.front() < 0x80)) {
+            if (const auto second = foldingBytes(result.folded[1], utf8)) {
+                result.useSecond = true;
+                result.second = *second;
+            }
+        }
+    }
     return result;
+}
+
+bool candidateAt(QByteArrayView text, qsizetype i, const TNeedle& needle) {
+    const unsigned char b = byteAt(text, i);
+    if (needle.first.high && b >= 0x80)
+        return true;
+    if (!needle.first.contains(b))
+        return false;
+    return !needle.useSecond || i + 1 >= text.size() || needle.second.contains(byteAt(text, i + 1));
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RW_AVX2_SEARCH 1
+// The quick look over 32 bytes at a time, for processors that have the instructions (most
+// since 2013); from position i on, while 33 bytes are left. Gives the first candidate, or the
+// position where it stopped as a negative number minus one.
+__attribute__((target("avx2"))) inline __m256i oneOf256(__m256i x, const TByteSet& set, bool high) {
+    __m256i m = _mm256_setzero_si256();
+    for (int k = 0; k < set.count; ++k)
+        m = _mm256_or_si256(
+            m, _mm256_cmpeq_epi8(x, _mm256_set1_epi8(char(set.bytes[std::size_t(k)]))));
+    // The top bit of a byte from 0x80 on is set already: that is all the mask looks at.
+    return high ? _mm256_or_si256(m, x) : m;
+}
+
+__attribute__((target("avx2"))) qsizetype candidateAvx2(const unsigned char* p, qsizetype i,
+                                                        qsizetype size, const TNeedle& needle) {
+    for (; i + 33 <= size; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        __m256i m = oneOf256(x, needle.first, false);
+        if (needle.useSecond) {
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+            m = _mm256_and_si256(m, oneOf256(y, needle.second, needle.second.high));
+        }
+        if (needle.first.high)
+            m = _mm256_or_si256(m, x);
+        if (const auto bits = quint32(_mm256_movemask_epi8(m)))
+            return i + qCountTrailingZeroBits(bits);
+    }
+    return -i - 1;
+}
+#endif
+
+// The first position from from on where a match may start, or -1. Many bytes at a time where
+// the processor has the instructions for it.
+qsizetype nextCandidate(QByteArrayView text, qsizetype from, const TNeedle& needle) {
+    const qsizetype size = text.size();
+    qsizetype i = from;
+    if (!needle.quick) {
+        for (; i < size; ++i) {
+            if (needle.candidate[byteAt(text, i)])
+                return i;
+        }
+        return -1;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+#if defined(RW_AVX2_SEARCH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && size - i >= 33) {
+        const qsizetype found = candidateAvx2(p, i, size, needle);
+        if (found >= 0)
+            return found;
+        i = -found - 1;
+    }
+#endif
+#if defined(__SSE2__)
+    const auto oneOf = [](__m128i x, const TByteSet& set, bool high) {
+        __m128i m = _mm_setzero_si128();
+        for (int k = 0; k < set.count; ++k)
+            m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(char(set.bytes[std::size_t(k)]))));
+        // The top bit of a byte from 0x80 on is set already: that is all the mask looks at.
+        return high ? _mm_or_si128(m, x) : m;
+    };
+    for (; i + 17 <= size; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i m = oneOf(x, needle.first, false);
+        if (needle.useSecond) {
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            m = _mm_and_si128(m, oneOf(y, needle.second, needle.second.high));
+        }
+        if (needle.first.high)
+            m = _mm_or_si128(m, x);
+        if (const int bits = _mm_movemask_epi8(m))
+            return i + qCountTrailingZeroBits(quint32(bits));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (candidateAt(text, i, needle))
+            return i;
+    }
+    return -1;
 }
 
 // The match that starts at i, if one does.
@@ -173,6 +325,17 @@ std::optional<TTextMatch> matchAt(QByteArrayView text, qsizetype i, const TNeedl
     return TTextMatch{i, length};
 }
 
+// The first match from from on, the whole-word test left to the caller when options says so.
+std::optional<TTextMatch> firstMatch(QByteArrayView text, qsizetype from, const TNeedle& needle,
+                                     const TSearchOptions& options, bool utf8) {
+    for (qsizetype i = std::max<qsizetype>(from, 0); (i = nextCandidate(text, i, needle)) >= 0;
+         i = options.matchCase ? nextCharacter(text, i, utf8) : i + 1) {
+        if (auto match = matchAt(text, i, needle, options, utf8))
+            return match;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
@@ -180,25 +343,7 @@ std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QS
     const auto prepared = prepare(needle, options, utf8);
     if (!prepared)
         return std::nullopt;
-    from = std::max<qsizetype>(from, 0);
-    if (options.matchCase) {
-        qsizetype position = from;
-        while (position <= text.size()) {
-            const qsizetype found = text.indexOf(prepared->bytes, position);
-            if (found < 0)
-                return std::nullopt;
-            if (auto match = matchAt(text, found, *prepared, options, utf8))
-                return match;
-            position = nextCharacter(text, found, utf8);
-        }
-        return std::nullopt;
-    }
-    const qsizetype size = text.size();
-    for (qsizetype i = from; i < size; ++i) {
-        if (auto match = matchAt(text, i, *prepared, options, utf8))
-            return match;
-    }
-    return std::nullopt;
+    return firstMatch(text, from, *prepared, options, utf8);
 }
 
 std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,
@@ -250,18 +395,9 @@ std::vector<TTextMatch> replaceAllMatches(QByteArrayView text, const QString& ne
     const qsizetype size = text.size();
     qsizetype position = 0;
     while (position < size) {
-        std::optional<TTextMatch> match;
-        if (options.matchCase) {
-            const qsizetype found = text.indexOf(prepared->bytes, position);
-            if (found < 0)
-                break;
-            match = TTextMatch{found, prepared->bytes.size()};
-        } else {
-            for (qsizetype i = position; i < size && !match; ++i)
-                match = matchAt(text, i, *prepared, plain, utf8);
-            if (!match)
-                break;
-        }
+        const std::optional<TTextMatch> match = firstMatch(text, position, *prepared, plain, utf8);
+        if (!match)
+            break;
         const qsizetype at = match->position;
         bool wordBefore = false;
         if (!matches.empty() && at == end)

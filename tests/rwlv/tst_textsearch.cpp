@@ -63,6 +63,12 @@ private Q_SLOTS:
         QTest::newRow("kelvin sign folds to k")
             << QByteArray("o\xE2\x84\xAA") << qsizetype(0) << QStringLiteral("ok") << false << false
             << true << qsizetype(0) << qsizetype(4);
+        QTest::newRow("long s folds to s")
+            << QByteArray("a \xC5\xBFtop") << qsizetype(0) << QStringLiteral("STOP") << false
+            << false << true << qsizetype(2) << qsizetype(5);
+        QTest::newRow("first letter often, second rarely")
+            << QByteArray("eeeeeeeeeeeeeeeeeeeeeeeeEeEeEeEEERROR") << qsizetype(0)
+            << QStringLiteral("eRr") << false << false << true << qsizetype(32) << qsizetype(3);
         QTest::newRow("latin-1 case folding")
             << QByteArray("x \xC4RGER") << qsizetype(0) << QStringLiteral("\u00E4rger") << false
             << false << false << qsizetype(2) << qsizetype(5);
@@ -84,14 +90,21 @@ private Q_SLOTS:
         QFETCH(bool, utf8);
         QFETCH(qsizetype, position);
         QFETCH(qsizetype, length);
-        const auto match = rwlv::findText(text, from, needle, {wholeWord, matchCase}, utf8);
-        if (position < 0) {
-            QVERIFY2(!match, match ? qPrintable(QString::number(match->position)) : "");
-            return;
+        // Also amid blanks, so that the match lies in and across the blocks a fast search
+        // reads at a time.
+        for (const qsizetype pad : {0, 15, 40}) {
+            const QByteArray blanks(pad, ' ');
+            const auto match = rwlv::findText(blanks + text + blanks, from + pad, needle,
+                                              {wholeWord, matchCase}, utf8);
+            const QByteArray where = "padded by " + QByteArray::number(pad);
+            if (position < 0) {
+                QVERIFY2(!match, where.constData());
+                continue;
+            }
+            QVERIFY2(match, where.constData());
+            QCOMPARE(match->position, position + pad);
+            QCOMPARE(match->length, length);
         }
-        QVERIFY(match);
-        QCOMPARE(match->position, position);
-        QCOMPARE(match->length, length);
     }
 
     // Replace All in one pass gives what replacing match by match gives, each search starting
