@@ -515,10 +515,26 @@ qsizetype TLogEditor::selectionEndPosition() const {
 void TLogEditor::selectRange(qsizetype position, qsizetype length, bool scroll) {
     const auto anchor = static_cast<unsigned long>(position);
     const auto caret = static_cast<long>(position + length);
-    if (scroll)
-        SendScintilla(SCI_SETSEL, anchor, caret);
-    else
+    if (!scroll) {
         SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), long(anchor));
+        return;
+    }
+    // A plain selection from anchor to caret, as SCI_SETSEL makes it, but without scrolling at
+    // once: scrolling lays out the caret's line to find its x, which costs more than the search
+    // itself. One scroll follows when the window next has time, however many selections were
+    // made meanwhile (F3 held down, a macro of searches).
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    SendScintilla(SCI_SETANCHOR, anchor);
+    if (m_scrollQueued)
+        return;
+    m_scrollQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollQueued = false;
+            SendScintilla(SCI_SCROLLCARET);
+        },
+        Qt::QueuedConnection);
 }
 
 qsizetype TLogEditor::replaceSelectionWith(const QString& text) {

@@ -95,7 +95,7 @@ public:
     qsizetype selectionStartPosition() const;
     qsizetype selectionEndPosition() const;
     // Selects length bytes from position; the caret goes to the end, scrolled into view when
-    // scroll is set.
+    // scroll is set (once the current event is done).
     void selectRange(qsizetype position, qsizetype length, bool scroll);
     // Replaces the selection with text and selects the inserted text; gives its length in bytes.
     qsizetype replaceSelectionWith(const QString& text);
@@ -209,6 +209,7 @@ private:
     std::vector<int> m_markedLines;
     bool m_marksMoved = false; // an edit may have moved the markers off m_markedLines
     bool m_marksQueued = false;
+    bool m_scrollQueued = false;
 };
 
 } // namespace rwlv

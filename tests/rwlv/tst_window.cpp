@@ -1223,6 +1223,33 @@ private Q_SLOTS:
         QTRY_COMPARE(marks(), (QList<int>{none, none, none, warning, none}));
     }
 
+    // A match found far down is selected at once and scrolled into view, also when the column
+    // is far to the right.
+    void foundMatchComesIntoView() {
+        Viewer v;
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i)
+            bytes += "line " + QByteArray::number(i) +
+                     (i == 2500 ? QByteArray(400, ' ') + "needle" : "") + '\n';
+        QVERIFY(v->OpenLogFile(v.file(QStringLiteral("long.log"), bytes)));
+        QTRY_VERIFY(!v->txtLog->isLoading());
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        v->cmdFind->trigger();
+        v->dlgFind->txtFindWhat->setText(QStringLiteral("needle"));
+        v->dlgFind->cmdFindNext->click();
+        const qsizetype at = bytes.indexOf("needle");
+        QCOMPARE(v.selStart(), at);
+        QCOMPARE(v.selEnd(), at + 6);
+        const auto onScreen = [&v] {
+            const int first = v->txtLog->firstVisibleLine();
+            const int lines = int(v->txtLog->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+            return first <= 2500 && 2500 < first + lines &&
+                   v->txtLog->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0;
+        };
+        QTRY_VERIFY(onScreen());
+    }
+
     // Find with the direction Up searches towards the start; F3 follows the dialog's direction.
     void findUp() {
         Viewer v;
