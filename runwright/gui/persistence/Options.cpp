@@ -104,10 +104,12 @@ TfrmOptions::TfrmOptions(QWidget* window, Workspace& ws, platform::Platform plat
     setWindowTitle(QStringLiteral("Runwright Options"));
     setModal(true);
     setFixedSize(304, 350);
-    build();
 }
 
 void TfrmOptions::build() {
+    // The controls are made when the dialog is first filled or shown: the window starts sooner.
+    if (tabMain)
+        return;
     tabMain = new QTabWidget(this); // owned by the dialog
     tabMain->setObjectName(QStringLiteral("tabMain"));
     tabMain->setGeometry(8, 8, 289, 305);
@@ -218,6 +220,7 @@ void TfrmOptions::build() {
 }
 
 void TfrmOptions::Fill() {
+    build();
     const OptionsValues values = OptionsFromWorkspace(m_ws, m_window->windowOpacity());
     setWindowOpacity(m_window->windowOpacity());
     sldTrancparency->setValue(values.Transparency);
@@ -353,6 +356,12 @@ void TfrmOptions::cmdOKClick() {
 
 void TfrmOptions::cmdCancelClick() {
     reject();
+}
+
+void TfrmOptions::setVisible(bool visible) {
+    if (visible)
+        build();
+    QDialog::setVisible(visible);
 }
 
 void TfrmOptions::showEvent(QShowEvent* event) {
