@@ -1,0 +1,243 @@
+// The main window as drawn: its controls, menus and tool bar.
+#include "tests/window/WindowTest.h"
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- the form as drawn -------------------------------------------------------------------
+
+    void menuStructure_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "mnuFile"
+                              << "&File"
+                              << QStringList{u"cmdNewPreset"_s,
+                                             u"-"_s,
+                                             u"cmdOpenPreset"_s,
+                                             u"cmdImportPreset"_s,
+                                             u"-"_s,
+                                             u"cmdRecentPresets"_s,
+                                             u"-"_s,
+                                             u"cmdSavePreset"_s,
+                                             u"cmdSavePresetAs"_s,
+                                             u"-"_s,
+                                             u"cmdOpenFile"_s,
+                                             u"-"_s,
+                                             u"cmdRecentFiles"_s,
+                                             u"-"_s,
+                                             u"cmdLaunchRWLV"_s,
+                                             u"cmdLaunchRWLVWith"_s,
+                                             u"-"_s,
+                                             u"cmdSendToTray"_s,
+                                             u"-"_s,
+                                             u"cmdExit"_s};
+        QTest::newRow("Compile") << "mnuCompile"
+                                 << "&Compile"
+                                 << QStringList{u"cmdRunBatchFile"_s, u"-"_s, u"cmdSaveBatchAs"_s};
+        QTest::newRow("Options") << "mnuOptions"
+                                 << "&Options"
+                                 << QStringList{u"cmdSetup"_s,
+                                                u"cmdViewLogAfterCompile"_s,
+                                                u"cmdCloseProgramOnRun"_s,
+                                                u"-"_s,
+                                                u"cmdClearEmptyFields"_s,
+                                                u"-"_s,
+                                                u"cmdShowDetails"_s};
+        QTest::newRow("Help") << "mnuHelp"
+                              << "&Help"
+                              << QStringList{u"cmdOnlineHelp"_s, u"-"_s, u"cmdAboutRunwright"_s};
+        QTest::newRow("tray") << "mnuTray"
+                              << ""
+                              << QStringList{u"cmdTrayRestore"_s,
+                                             u"-"_s,
+                                             u"cmdTrayCompile"_s,
+                                             u"cmdTrayRun"_s,
+                                             u"-"_s,
+                                             u"cmdTrayLaunchRWLV"_s,
+                                             u"cmdTrayLaunchRWLVWith"_s,
+                                             u"-"_s,
+                                             u"cmdTrayExit"_s};
+        QTest::newRow("page") << "mnuTab"
+                              << ""
+                              << QStringList{u"cmdTabReset"_s, u"-"_s, u"cmdTabClearEmptyFields"_s};
+        QTest::newRow("stages") << "mnuStages"
+                                << "" << QStringList{u"cmdStagesClear"_s};
+        QTest::newRow("run stages") << "mnuRunStages"
+                                    << "" << QStringList{};
+    }
+
+    void menuStructure() {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        Harness h(QStringList{});
+        const auto* found = h.main->findChild<QMenu*>(menu);
+        QVERIFY(found);
+        QCOMPARE(found->title(), title);
+        QCOMPARE(itemNames(found), items);
+    }
+
+    void menuBarOrder() {
+        Harness h(QStringList{});
+        QCOMPARE(texts(h.main->menuBar()->actions()),
+                 (QStringList{u"&File"_s, u"&Compile"_s, u"&Presets"_s, u"&Specifications"_s,
+                              u"&Options"_s, u"&Links"_s, u"&Help"_s}));
+    }
+
+    void captionsAndShortcuts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        const auto row = [](const char* name, const char* caption, const char* shortcut = "") {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(caption)
+                                << QString::fromUtf8(shortcut);
+        };
+        row("cmdNewPreset", "&New Preset", "Ctrl+N");
+        row("cmdOpenPreset", "&Open Preset", "Ctrl+O");
+        row("cmdImportPreset", "&Import Preset", "Ctrl+I");
+        row("cmdSavePreset", "&Save Preset", "Ctrl+S");
+        row("cmdSavePresetAs", "Save Preset &As...", "Ctrl+A");
+        row("cmdOpenFile", "Open &File", "Ctrl+F");
+        row("cmdLaunchRWLV", "Launch &RWLV");
+        row("cmdLaunchRWLVWith", "View Untitled.log", "Ctrl+L");
+        row("cmdSendToTray", "Send To &Tray");
+        row("cmdExit", "E&xit");
+        row("cmdRunBatchFile", "&Run Batch File", "Ctrl+C");
+        row("cmdSaveBatchAs", "Save &Batch As...");
+        row("cmdSetup", "&Setup");
+        row("cmdViewLogAfterCompile", "View &Log After Compile");
+        row("cmdCloseProgramOnRun", "&Close Program On 'Run'");
+        row("cmdClearEmptyFields", "&Clear Empty Fields");
+        row("cmdShowDetails", "Show &Details");
+        row("cmdOnlineHelp", "&Online Help");
+        row("cmdAboutRunwright", "&About Runwright");
+        row("cmdTrayRestore", "&Restore");
+        row("cmdTrayCompile", "&Compile");
+        row("cmdTrayLaunchRWLV", "Launch &RWLV");
+        row("cmdTrayLaunchRWLVWith", "&View Untitled.log");
+        row("cmdTrayExit", "E&xit");
+        row("cmdTabReset", "&Reset");
+        row("cmdTabClearEmptyFields", "&Clear Empty Fields");
+        row("cmdStagesClear", "&Clear");
+    }
+
+    void captionsAndShortcuts() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        Harness h(QStringList{});
+        const auto* action = h.main->findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
+    }
+
+    void submenuCaptions() {
+        Harness h(QStringList{});
+        QCOMPARE(h.menu("cmdRecentPresets")->title(), QStringLiteral("Recent &Presets"));
+        QCOMPARE(h.menu("cmdRecentFiles")->title(), QStringLiteral("Recent &Files"));
+        QCOMPARE(h.menu("cmdTrayRun")->title(), QStringLiteral("&Run"));
+    }
+
+    void window() {
+        Harness h(QStringList{});
+        TfrmMain& main = *h.main;
+        QCOMPARE(main.windowTitle(), QStringLiteral("Runwright"));
+        QVERIFY(!main.windowIcon().isNull());
+        QVERIFY(!(main.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(main.pos(), QPoint(282, 90));
+        QCOMPARE(control<QWidget>(main, "client")->size(), QSize(704, 528));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // The window is the menu bar over the client area, and the user cannot resize it.
+        QCOMPARE(main.height(), main.menuBar()->height() + 528);
+        QCOMPARE(main.minimumSize(), main.maximumSize());
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* name, QRect geometry, const char* caption = "") {
+            QTest::newRow(name) << QString::fromUtf8(name) << geometry
+                                << QString::fromUtf8(caption);
+        };
+        row("cmdCompile", {623, 375, 75, 25}, "&Run");
+        row("cmdBrowse", {591, 375, 25, 25}, "...");
+        row("tabMain", {8, 26, 577, 345});
+        row("barMain", {0, 0, 704, 26});
+        row("lstStages", {592, 40, 105, 329});
+        row("txtDetails", {8, 408, 689, 113});
+    }
+
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        Harness h(QStringList{});
+        const auto* widget = h.main->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        if (const auto* button = qobject_cast<const QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+    }
+
+    // Texts in the platform's font may need more room than drawn: those controls grow to the
+    // right only, and the file box keeps its right edge beside the browse button.
+    void fileRowAndStagesLabel() {
+        Harness h(QStringList{});
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->text(), QStringLiteral("Remember File"));
+        QCOMPARE(h.control<QCheckBox>("chkRememberFile")->pos(), QPoint(8, 376));
+        QVERIFY(h.control<QCheckBox>("chkRememberFile")->width() >= 89);
+        QVERIFY(h.control<QCheckBox>("chkRememberFile")->width() >=
+                h.control<QCheckBox>("chkRememberFile")->sizeHint().width());
+        QVERIFY(h.control<QLineEdit>("txtFile")->x() >
+                h.control<QCheckBox>("chkRememberFile")->geometry().right());
+        QCOMPARE(h.control<QLineEdit>("txtFile")->y(), 376);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->geometry().right() + 1, 104 + 479);
+        QCOMPARE(h.control<QLineEdit>("txtFile")->height(), 21);
+        QVERIFY(h.control<QLineEdit>("txtFile")->isReadOnly());
+        QCOMPARE(h.control<QLabel>("lblStages")->text(), QStringLiteral("Stages:"));
+        QCOMPARE(h.control<QLabel>("lblStages")->pos(), QPoint(592, 24));
+        QVERIFY(h.control<QLabel>("lblStages")->width() >=
+                h.control<QLabel>("lblStages")->sizeHint().width());
+        QVERIFY(h.control<QLabel>("lblStages")->geometry().bottom() <
+                h.control<QListWidget>("lstStages")->y());
+        QVERIFY(h.control<QPlainTextEdit>("txtDetails")->isReadOnly());
+    }
+
+    void toolBar() {
+        Harness h(QStringList{});
+        QStringList shape;
+        const QList<QAction*> actions = h.control<QToolBar>("barMain")->actions();
+        for (QAction* action : actions) {
+            QWidget* button = h.control<QToolBar>("barMain")->widgetForAction(action);
+            if (action->isSeparator())
+                shape.append(QStringLiteral("-"));
+            else
+                shape.append(QStringLiteral("%1 %2 %3")
+                                 .arg(button->objectName().isEmpty() ? action->objectName()
+                                                                     : button->objectName(),
+                                      button->toolTip())
+                                 .arg(button->width()));
+        }
+        QCOMPARE(shape,
+                 (QStringList{u"-"_s, u"cmdToolNewPreset New Preset 23"_s,
+                              u"cmdToolOpenPreset Open Preset 23"_s,
+                              u"cmdToolSavePreset Save Preset 23"_s, u"-"_s, u"cmdToolRun  36"_s,
+                              u"-"_s, u"cmdToolShowDetails ShowDetails 23"_s}));
+        QCOMPARE(h.control<QToolButton>("cmdToolRun")->menu(), h.menu("mnuRunStages"));
+        QCOMPARE(h.control<QToolButton>("cmdToolRun")->popupMode(), QToolButton::MenuButtonPopup);
+        for (const QAction* action :
+             {h.action("cmdToolNewPreset"), h.action("cmdToolOpenPreset"),
+              h.action("cmdToolSavePreset"), h.action("cmdToolShowDetails")})
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+        QVERIFY(!h.control<QToolButton>("cmdToolRun")->icon().isNull());
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_main_form.moc"
