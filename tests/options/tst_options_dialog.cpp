@@ -1,194 +1,25 @@
-#include "platform/fake/FakeDialogs.h"
-#include "platform/fake/FakeShell.h"
-#include "platform/fake/FakeSystem.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtShell.h"
-#include "platform/qt/QtSystem.h"
-#include "runwright/core/ProgramFacts.h"
-#include "runwright/gui/fields/Group.h"
-#include "runwright/gui/persistence/Options.h"
-#include "runwright/gui/window/About.h"
-#include "runwright/gui/window/Main.h"
-#include "tests/support/MainHarness.h"
-#include "tests/support/TestFiles.h"
+// The Options dialog: its form, what it shows, and what OK and Cancel do.
+#include "tests/options/OptionsTest.h"
 
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMap>
-#include <QMenu>
-#include <QProcess>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QSlider>
-#include <QSpinBox>
-#include <QStandardPaths>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QTreeWidget>
-#include <memory>
-#include <optional>
-
-using namespace rw;
-using namespace rw::test;
-using platform::FakeDialogs;
-
-namespace {
-
-int alphaOf(const QWidget* window) {
-    return qRound(window->windowOpacity() * 255.0);
-}
-
-// A main window on fakes; its program folder, stand-in tools and presets live in one temporary
-// folder.
-struct Harness : test::MainHarness {
-    Harness() { create(); }
-
-    // A file that exists, standing in for a tool or a preset.
-    QString file(const QString& relative) const {
-        const QString at = path(relative);
-        writeAll(at, "x\n");
-        return at;
-    }
-    QString toolPathsFile() const { return system.folder + QStringLiteral("/Config/options.path"); }
-
-    // Loads the fixture, with a tool paths file of these lines when there are any.
-    void load(const QStringList& toolPaths = {}) {
-        if (!toolPaths.isEmpty())
-            writeAll(toolPathsFile(), toolPaths.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-        main->LoadSpecification(QStringLiteral(RW_TESTDATA "/options.rws"));
-    }
-
-    TRWGroup& group(const QString& name) const {
-        TRWGroup* found = MainHarness::group(name);
-        if (!found)
-            qFatal("no group %s", qPrintable(name));
-        return *found;
-    }
-
-    // Opens the dialog as Options > Setup does, without its modal loop, so that the test can
-    // work its controls.
-    TfrmOptions& open() {
-        TfrmOptions& dialog = optionsDialog(*main);
-        dialog.Fill();
-        dialog.show();
-        return dialog;
-    }
-};
-
-QStringList rowsOf(const QTreeWidget* list) {
-    QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.append(list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1));
-    return rows;
-}
-
-QStringList itemsOf(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-void clickRow(QTreeWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-// The user's home, data and configuration folders inside a temporary folder for the duration
-// of one test; QStandardPaths' test mode puts the writable locations below this home.
-struct UserFolders {
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    QByteArray oldPath = qgetenv("PATH");
-
-    UserFolders() { qputenv("HOME", QFile::encodeName(home.path())); }
-    ~UserFolders() {
-        qputenv("HOME", oldHome);
-        qputenv("PATH", oldPath);
-    }
-    UserFolders(const UserFolders&) = delete;
-    UserFolders& operator=(const UserFolders&) = delete;
-
-    static QString data() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    }
-    static QString config() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    }
-    // What the desktop's own tools need to look where the association was written.
-    QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("PATH"), QString::fromLocal8Bit(oldPath));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        return environment;
-    }
-    // A program that writes how many arguments it got, and each of them, into args.txt.
-    QString recordingProgram() const {
-        const QString program = home.filePath(QStringLiteral("my bin/run wright"));
-        writeAll(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" +
-                              QFile::encodeName(home.filePath(QStringLiteral("args.txt"))) +
-                              "\"\n");
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-        return program;
-    }
-    // Runs a tool found on the original PATH; its standard output, or nothing when it failed.
-    std::optional<QString> run(const QString& tool, const QStringList& arguments) const {
-        const QString program =
-            QStandardPaths::findExecutable(tool, QString::fromLocal8Bit(oldPath).split(u':'));
-        if (program.isEmpty())
-            return std::nullopt;
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
-            qWarning("%s: %s", qPrintable(tool), process.readAllStandardError().constData());
-            return std::nullopt;
-        }
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    }
-    static bool installed(const QString& tool) {
-        return !QStandardPaths::findExecutable(tool).isEmpty();
-    }
-};
-
-} // namespace
-
-class TestOptions : public QObject {
+class TestOptionsDialog : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-
     void form_data();
     void form();
     void formSettings();
-
     void opening();
     void openingThroughMenu();
     void reopeningRefills();
     void trackBar_data();
     void trackBar();
-    void recentCountText_data();
-    void recentCountText();
     void recentCountUpDown();
     void recentCountFromSettingsShownUnchanged();
     void toolRow();
     void browseTool_data();
     void browseTool();
     void folderPickers();
-    void presetNames_data();
-    void presetNames();
     void addAndRemovePresets();
     void okWithSpecification();
     void cancelDropsEverything();
@@ -196,20 +27,9 @@ private slots:
     void toolPathsFileFailureStopsOk();
     void unreadableToolPathsFileIsKept();
     void associationThroughDialog();
-
-    void desktopEntryAndMimePackageAsInstalled();
-    void desktopExec_data();
-    void desktopExec();
-    void mimeappsList_data();
-    void mimeappsList();
-    void association();
-    void associationOpensPreset();
-    void associationWithoutTools();
-    void associationFailure_data();
-    void associationFailure();
 };
 
-void TestOptions::initTestCase() {
+void TestOptionsDialog::initTestCase() {
     // Nothing here may touch the real user's associations; the desktop tools take the generic
     // way, which the folders handed to them decide.
     QStandardPaths::setTestModeEnabled(true);
@@ -218,7 +38,7 @@ void TestOptions::initTestCase() {
         qunsetenv(name);
 }
 
-void TestOptions::form_data() {
+void TestOptionsDialog::form_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QRect>("geometry"); // width and height 0: a label that takes its text's size
@@ -255,7 +75,7 @@ void TestOptions::form_data() {
     row("cmdCancel", "frmOptions", {224, 320, 75, 25}, "&Cancel");
 }
 
-void TestOptions::form() {
+void TestOptionsDialog::form() {
     QFETCH(QString, name);
     QFETCH(QString, page);
     QFETCH(QRect, geometry);
@@ -279,7 +99,7 @@ void TestOptions::form() {
     }
 }
 
-void TestOptions::formSettings() {
+void TestOptionsDialog::formSettings() {
     Harness h;
     TfrmOptions& dialog = h.open();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Runwright Options"));
@@ -313,7 +133,7 @@ void TestOptions::formSettings() {
     QVERIFY(!dialog.cmdBrowseTool->isEnabled());
 }
 
-void TestOptions::opening() {
+void TestOptionsDialog::opening() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     const QString ld = h.file(QStringLiteral("bin/ld"));
@@ -343,7 +163,7 @@ void TestOptions::opening() {
     QCOMPARE(h.ws().RecentCount, 7);
 }
 
-void TestOptions::openingThroughMenu() {
+void TestOptionsDialog::openingThroughMenu() {
     Harness h;
     h.load();
     bool checked = false;
@@ -362,7 +182,7 @@ void TestOptions::openingThroughMenu() {
     QCOMPARE(alphaOf(h.main.get()), 155);
 }
 
-void TestOptions::reopeningRefills() {
+void TestOptionsDialog::reopeningRefills() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     h.load({QStringLiteral("Compiler = ") + cc});
@@ -383,7 +203,7 @@ void TestOptions::reopeningRefills() {
     QCOMPARE(dialog.sldTrancparency->toolTip(), QStringLiteral("Alpha = 255"));
 }
 
-void TestOptions::trackBar_data() {
+void TestOptionsDialog::trackBar_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("alpha");
@@ -393,7 +213,7 @@ void TestOptions::trackBar_data() {
     QTest::newRow("most transparent") << 150 << QStringLiteral("Alpha = 105") << 105;
 }
 
-void TestOptions::trackBar() {
+void TestOptionsDialog::trackBar() {
     QFETCH(int, position);
     QFETCH(QString, hint);
     QFETCH(int, alpha);
@@ -419,24 +239,7 @@ void TestOptions::trackBar() {
     QCOMPARE(dialog.sldTrancparency->toolTip(), hint);
 }
 
-void TestOptions::recentCountText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::newRow("digit") << QStringLiteral("7") << 7;
-    QTest::newRow("beyond the up-down") << QStringLiteral("20") << 20;
-    QTest::newRow("negative") << QStringLiteral("-2") << -2;
-    QTest::newRow("empty") << QString() << 4;
-    QTest::newRow("letters") << QStringLiteral("x") << 4;
-    QTest::newRow("number and text") << QStringLiteral("5 files") << 4;
-}
-
-void TestOptions::recentCountText() {
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    QCOMPARE(RecentCountFromText(text), count);
-}
-
-void TestOptions::recentCountUpDown() {
+void TestOptionsDialog::recentCountUpDown() {
     Harness h;
     QStringList files;
     QStringList presets;
@@ -478,7 +281,7 @@ void TestOptions::recentCountUpDown() {
     QCOMPARE(dialog.txtRecentFiles->text(), QStringLiteral("1"));
 }
 
-void TestOptions::recentCountFromSettingsShownUnchanged() {
+void TestOptionsDialog::recentCountFromSettingsShownUnchanged() {
     // A count from the settings file beyond the up-down's range is kept by OK unless the user
     // clicks the up-down.
     Harness h;
@@ -496,7 +299,7 @@ void TestOptions::recentCountFromSettingsShownUnchanged() {
     QCOMPARE(h.ws().RecentCount, 11);
 }
 
-void TestOptions::toolRow() {
+void TestOptionsDialog::toolRow() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     h.load({QStringLiteral("Compiler = ") + cc});
@@ -525,7 +328,7 @@ void TestOptions::toolRow() {
     QVERIFY(h.dialogs.fileRequests.isEmpty());
 }
 
-void TestOptions::browseTool_data() {
+void TestOptionsDialog::browseTool_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("toolExists");
     QTest::addColumn<QString>("filter");
@@ -535,7 +338,7 @@ void TestOptions::browseTool_data() {
     QTest::newRow("no exefilter") << 1 << true << QStringLiteral("All Executables (*.exe)|*.exe");
 }
 
-void TestOptions::browseTool() {
+void TestOptionsDialog::browseTool() {
     QFETCH(int, row);
     QFETCH(bool, toolExists);
     QFETCH(QString, filter);
@@ -575,7 +378,7 @@ void TestOptions::browseTool() {
     QCOMPARE(h.group(name).Model().ToolPath, chosen);
 }
 
-void TestOptions::folderPickers() {
+void TestOptionsDialog::folderPickers() {
     Harness h;
     h.load({QStringLiteral("BasePath = /old/base"), QStringLiteral("FileDest = /old/dest")});
     TfrmOptions& dialog = h.open();
@@ -598,28 +401,7 @@ void TestOptions::folderPickers() {
     QCOMPARE(h.ws().FileDest, QStringLiteral("/old/dest"));
 }
 
-void TestOptions::presetNames_data() {
-    QTest::addColumn<QStringList>("presets");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("present");
-    const QStringList two = {QStringLiteral("/a/One.rwp"), QStringLiteral("/b/two.rwp")};
-    QTest::newRow("same name, other folder") << two << QStringLiteral("/c/One.rwp") << true;
-    QTest::newRow("other letter case") << two << QStringLiteral("/c/ONE.RWP") << true;
-    QTest::newRow("the very entry") << two << QStringLiteral("/b/two.rwp") << true;
-    QTest::newRow("name of a folder") << two << QStringLiteral("/One.rwp/three.rwp") << false;
-    QTest::newRow("longer name") << two << QStringLiteral("/a/One.rwp.old") << false;
-    QTest::newRow("other name") << two << QStringLiteral("/a/three.rwp") << false;
-    QTest::newRow("empty list") << QStringList() << QStringLiteral("/a/One.rwp") << false;
-}
-
-void TestOptions::presetNames() {
-    QFETCH(QStringList, presets);
-    QFETCH(QString, path);
-    QFETCH(bool, present);
-    QCOMPARE(HasPresetNamed(presets, path), present);
-}
-
-void TestOptions::addAndRemovePresets() {
+void TestOptionsDialog::addAndRemovePresets() {
     Harness h;
     const QString one = h.file(QStringLiteral("a/One.rwp"));
     const QString two = h.file(QStringLiteral("b/two.rwp"));
@@ -660,44 +442,7 @@ void TestOptions::addAndRemovePresets() {
     QVERIFY(h.dialogs.fileRequests.constLast().options.initialFolder.isEmpty());
 }
 
-namespace {
-
-// Changes every kind of value through the dialog's controls and the fakes; the values chosen.
-struct Changes {
-    QString cc;
-    QString base = QStringLiteral("/new/base");
-    QString dest = QStringLiteral("/new/dest");
-    QString preset;
-};
-
-Changes changeEverything(Harness& h, TfrmOptions& dialog) {
-    Changes changes;
-    dialog.sldTrancparency->setValue(30);
-    QTest::keyClick(dialog.numRecentFiles, Qt::Key_Up);
-    QTest::keyClick(dialog.numRecentFiles, Qt::Key_Up);
-    dialog.tabMain->setCurrentIndex(1);
-    if (dialog.lstToolPaths->topLevelItemCount() > 0) {
-        clickRow(dialog.lstToolPaths, 0);
-        changes.cc = h.file(QStringLiteral("new/cc"));
-        h.dialogs.files.push_back(changes.cc);
-        dialog.cmdBrowseTool->click();
-    }
-    h.dialogs.folders.push_back(changes.base);
-    dialog.cmdBrowseBase->click();
-    h.dialogs.folders.push_back(changes.dest);
-    dialog.cmdBrowseFile->click();
-    dialog.tabMain->setCurrentIndex(2);
-    changes.preset = h.file(QStringLiteral("new/three.rwp"));
-    h.dialogs.files.push_back(changes.preset);
-    dialog.cmdAddPreset->click();
-    dialog.lstPresets->item(0)->setSelected(true);
-    dialog.cmdRemovePreset->click();
-    return changes;
-}
-
-} // namespace
-
-void TestOptions::okWithSpecification() {
+void TestOptionsDialog::okWithSpecification() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     const QString ld = h.file(QStringLiteral("bin/ld"));
@@ -739,7 +484,7 @@ void TestOptions::okWithSpecification() {
     QCOMPARE(h.ws().BasePath, changes.base);
 }
 
-void TestOptions::cancelDropsEverything() {
+void TestOptionsDialog::cancelDropsEverything() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     const QString one = h.file(QStringLiteral("p/one.rwp"));
@@ -776,7 +521,7 @@ void TestOptions::cancelDropsEverything() {
     QCOMPARE(readAll(h.toolPathsFile()), file);
 }
 
-void TestOptions::okWithoutSpecification() {
+void TestOptionsDialog::okWithoutSpecification() {
     Harness h;
     const QString one = h.file(QStringLiteral("p/one.rwp"));
     h.restart(4, {one});
@@ -810,7 +555,7 @@ void TestOptions::okWithoutSpecification() {
     QVERIFY(h.dialogs.messages.isEmpty());
 }
 
-void TestOptions::toolPathsFileFailureStopsOk() {
+void TestOptionsDialog::toolPathsFileFailureStopsOk() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
     QStringList files;
@@ -845,7 +590,7 @@ void TestOptions::toolPathsFileFailureStopsOk() {
     QCOMPARE(h.ws().RecentFiles.size(), 6);
 }
 
-void TestOptions::unreadableToolPathsFileIsKept() {
+void TestOptionsDialog::unreadableToolPathsFileIsKept() {
     Harness h;
     // A file that opens but fails every read, whatever the user's rights.
     const QString unreadable = QStringLiteral("/proc/self/mem");
@@ -874,7 +619,7 @@ void TestOptions::unreadableToolPathsFileIsKept() {
     QVERIFY(readAll(h.toolPathsFile()).startsWith("BasePath = /b\r\n"));
 }
 
-void TestOptions::associationThroughDialog() {
+void TestOptionsDialog::associationThroughDialog() {
     Harness h;
     TfrmOptions& dialog = h.open();
     dialog.cmdRWPFiles->click();
@@ -894,254 +639,5 @@ void TestOptions::associationThroughDialog() {
     QVERIFY(dialog.isVisible());
 }
 
-void TestOptions::desktopEntryAndMimePackageAsInstalled() {
-    // The association replaces an entry copied from the install: it must keep every field of it.
-    const auto fields = [](const QString& text) {
-        QMap<QString, QString> map;
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-            const qsizetype equals = line.indexOf(u'=');
-            if (equals > 0)
-                map.insert(line.left(equals), line.mid(equals + 1));
-        }
-        return map;
-    };
-    const QMap<QString, QString> installed = fields(QString::fromUtf8(
-        readAll(QStringLiteral(RW_SOURCE_DIR "/resources/runwright.desktop.in"))));
-    const QMap<QString, QString> written =
-        fields(platform::desktopEntry(runwrightFacts(), QStringLiteral("/opt/rw/Runwright"),
-                                      QStringLiteral("/opt/rw/icons/runwright.svg")));
-    QCOMPARE(written.value(QStringLiteral("Exec")), QStringLiteral("\"/opt/rw/Runwright\" %f"));
-    QCOMPARE(written.value(QStringLiteral("Icon")), QStringLiteral("/opt/rw/icons/runwright.svg"));
-    QCOMPARE(written.keys(), installed.keys());
-    for (auto it = installed.cbegin(); it != installed.cend(); ++it) {
-        if (it.key() != u"Exec" && it.key() != u"Icon")
-            QCOMPARE(written.value(it.key()), it.value());
-    }
-    // The package the install lays out declares the type as the program does.
-    QCOMPARE(
-        QString::fromUtf8(readAll(QStringLiteral(RW_SOURCE_DIR "/resources/runwright-preset.xml"))),
-        platform::mimePackage(runwrightFacts().document, QString()));
-}
-
-void TestOptions::desktopExec_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << QStringLiteral("/opt/rw/Runwright")
-                           << QStringLiteral("\"/opt/rw/Runwright\" %f");
-    QTest::newRow("blank") << QStringLiteral("/opt/my tools/Runwright")
-                           << QStringLiteral("\"/opt/my tools/Runwright\" %f");
-    // Quoting puts a backslash before $, ` and "; the string escape then doubles every backslash.
-    QTest::newRow("dollar") << QStringLiteral("/opt/$HOME/Runwright")
-                            << QStringLiteral("\"/opt/\\\\$HOME/Runwright\" %f");
-    QTest::newRow("quote") << QStringLiteral("/opt/a\"b/Runwright")
-                           << QStringLiteral("\"/opt/a\\\\\"b/Runwright\" %f");
-    QTest::newRow("backtick") << QStringLiteral("/opt/a`b/R")
-                              << QStringLiteral("\"/opt/a\\\\`b/R\" %f");
-    QTest::newRow("backslash") << QStringLiteral("/opt/a\\b/R")
-                               << QStringLiteral("\"/opt/a\\\\\\\\b/R\" %f");
-    QTest::newRow("percent") << QStringLiteral("/opt/100%/R")
-                             << QStringLiteral("\"/opt/100%%/R\" %f");
-    QTest::newRow("single quote and semicolon")
-        << QStringLiteral("/opt/it's;here/R") << QStringLiteral("\"/opt/it's;here/R\" %f");
-}
-
-void TestOptions::desktopExec() {
-    QFETCH(QString, program);
-    QFETCH(QString, exec);
-    QCOMPARE(platform::desktopEntryExec(program), exec);
-}
-
-void TestOptions::mimeappsList_data() {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("after");
-    const QString entry = QStringLiteral("application/x-runwright-preset=runwright.desktop");
-    QTest::newRow("no file") << QString()
-                             << QStringLiteral("[Default Applications]\n") + entry + u'\n';
-    QTest::newRow("other section only")
-        << QStringLiteral("[Added Associations]\ntext/plain=a.desktop;\n")
-        << QStringLiteral(
-               "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n") +
-               entry + u'\n';
-    QTest::newRow("added to the section, before the next")
-        << QStringLiteral("[Default Applications]\ntext/plain=a.desktop\n\n[Added "
-                          "Associations]\nx/y=b.desktop;\n")
-        << QStringLiteral("[Default Applications]\ntext/plain=a.desktop\n") + entry +
-               QStringLiteral("\n\n[Added Associations]\nx/y=b.desktop;\n");
-    QTest::newRow("replaces the type's entry in place")
-        << QStringLiteral(
-               "[Default "
-               "Applications]\napplication/x-runwright-preset=old.desktop\ntext/plain=a.desktop\n")
-        << QStringLiteral("[Default Applications]\n") + entry +
-               QStringLiteral("\ntext/plain=a.desktop\n");
-    QTest::newRow("the type in another section stays")
-        << QStringLiteral("[Added Associations]\napplication/x-runwright-preset=old.desktop;\n")
-        << QStringLiteral("[Added Associations]\napplication/x-runwright-preset=old.desktop;\n\n"
-                          "[Default Applications]\n") +
-               entry + u'\n';
-    QTest::newRow("no line end at the end")
-        << QStringLiteral("[Default Applications]\ntext/plain=a.desktop")
-        << QStringLiteral("[Default Applications]\ntext/plain=a.desktop\n") + entry + u'\n';
-    QTest::newRow("a type that only begins alike")
-        << QStringLiteral("[Default Applications]\napplication/x-runwright-preset-old=o.desktop\n")
-        << QStringLiteral(
-               "[Default Applications]\napplication/x-runwright-preset-old=o.desktop\n") +
-               entry + u'\n';
-}
-
-void TestOptions::mimeappsList() {
-    QFETCH(QString, before);
-    QFETCH(QString, after);
-    QCOMPARE(platform::withDefaultApplication(before,
-                                              QStringLiteral("application/x-runwright-preset"),
-                                              QStringLiteral("runwright.desktop")),
-             after);
-}
-
-void TestOptions::association() {
-    UserFolders user;
-    const QString program = user.recordingProgram();
-    platform::QtSystem system(runwrightFacts());
-    QString error;
-    QVERIFY2(system.registerDocumentType(program, &error), qPrintable(error));
-
-    const QString data = UserFolders::data();
-    QVERIFY2(data.startsWith(user.home.path()), qPrintable(data));
-    const QByteArray package =
-        readAll(data + QStringLiteral("/mime/packages/runwright-preset.xml"));
-    QVERIFY(package.contains("<mime-type type=\"application/x-runwright-preset\">"));
-    QVERIFY(package.contains("<glob pattern=\"*.rwp\"/>"));
-    QVERIFY(package.contains("<comment>Runwright Preset File</comment>"));
-    const QStringList entry =
-        QString::fromUtf8(readAll(data + QStringLiteral("/applications/runwright.desktop")))
-            .split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(entry.value(0), QStringLiteral("[Desktop Entry]"));
-    QVERIFY(entry.contains(QStringLiteral("Type=Application")));
-    QVERIFY(entry.contains(QStringLiteral("Name=Runwright")));
-    QVERIFY(entry.contains(QStringLiteral("Exec=\"") + program + QStringLiteral("\" %f")));
-    QVERIFY(entry.contains(QStringLiteral("MimeType=application/x-runwright-preset;")));
-    const QStringList icons = entry.filter(QRegularExpression(QStringLiteral("^Icon=")));
-    QCOMPARE(icons.size(), 1);
-    QVERIFY2(QFileInfo(icons.constFirst().mid(5)).isFile(), qPrintable(icons.constFirst()));
-
-    if (UserFolders::installed(QStringLiteral("desktop-file-validate")))
-        QVERIFY2(user.run(QStringLiteral("desktop-file-validate"),
-                          {data + QStringLiteral("/applications/runwright.desktop")}),
-                 "desktop-file-validate refused the desktop entry");
-    if (UserFolders::installed(QStringLiteral("update-mime-database"))) {
-        QVERIFY(
-            QFileInfo(data + QStringLiteral("/mime/application/x-runwright-preset.xml")).isFile());
-        QVERIFY(readAll(data + QStringLiteral("/mime/globs2"))
-                    .contains("application/x-runwright-preset:*.rwp"));
-    }
-    if (UserFolders::installed(QStringLiteral("update-desktop-database")))
-        QVERIFY(readAll(data + QStringLiteral("/applications/mimeinfo.cache"))
-                    .contains("application/x-runwright-preset=runwright.desktop;"));
-
-    if (!UserFolders::installed(QStringLiteral("xdg-mime")))
-        QSKIP("xdg-mime (xdg-utils) is not installed: the default application cannot be asked");
-    QCOMPARE(
-        user.run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                              QStringLiteral("application/x-runwright-preset")}),
-        std::optional<QString>(QStringLiteral("runwright.desktop")));
-}
-
-void TestOptions::associationOpensPreset() {
-    if (!UserFolders::installed(QStringLiteral("gio")) ||
-        !UserFolders::installed(QStringLiteral("update-mime-database")))
-        QSKIP("gio (libglib2.0-bin) and update-mime-database (shared-mime-info) are needed to open "
-              "a file the way the desktop does");
-    UserFolders user;
-    const QString program = user.recordingProgram();
-    platform::QtSystem system(runwrightFacts());
-    QString error;
-    QVERIFY2(system.registerDocumentType(program, &error), qPrintable(error));
-
-    const QString preset = user.home.filePath(QStringLiteral("my presets/Fast $build.rwp"));
-    QVERIFY(writeAll(preset, "RWP200\r\n"));
-    QCOMPARE(user.run(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
-                                              QStringLiteral("standard::content-type"), preset})
-                 .value_or(QString())
-                 .section(u'\n', -1)
-                 .trimmed(),
-             QStringLiteral("standard::content-type: application/x-runwright-preset"));
-    QVERIFY(user.run(QStringLiteral("gio"), {QStringLiteral("open"), preset}));
-    const QString args = user.home.filePath(QStringLiteral("args.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(args).size() > 0, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(args), QByteArray("1\n") + preset.toUtf8() + "\n", 5000);
-}
-
-void TestOptions::associationWithoutTools() {
-    UserFolders user;
-    const QString program = user.recordingProgram();
-    const QString config = UserFolders::config();
-    QVERIFY(writeAll(config + QStringLiteral("/mimeapps.list"),
-                     "[Added Associations]\ntext/plain=a.desktop;\n"));
-    // None of the desktop's tools can be found: the default goes into mimeapps.list directly.
-    const QTemporaryDir emptyBin;
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    platform::QtSystem system(runwrightFacts());
-    QString error;
-    const bool registered = system.registerDocumentType(program, &error);
-    qputenv("PATH", user.oldPath);
-    QVERIFY2(registered, qPrintable(error));
-
-    QVERIFY(QFileInfo(UserFolders::data() + QStringLiteral("/applications/runwright.desktop"))
-                .isFile());
-    QCOMPARE(readAll(config + QStringLiteral("/mimeapps.list")),
-             QByteArray("[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n"
-                        "application/x-runwright-preset=runwright.desktop\n"));
-    if (!UserFolders::installed(QStringLiteral("xdg-mime")))
-        QSKIP("xdg-mime (xdg-utils) is not installed: the default application cannot be asked");
-    QCOMPARE(
-        user.run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                              QStringLiteral("application/x-runwright-preset")}),
-        std::optional<QString>(QStringLiteral("runwright.desktop")));
-}
-
-void TestOptions::associationFailure_data() {
-    QTest::addColumn<QString>("blocker");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a file where the data folder must be")
-        << QStringLiteral("data") << QStringLiteral("Not a directory");
-    QTest::newRow("a file where the applications folder must be")
-        << QStringLiteral("applications") << QStringLiteral("File exists");
-    QTest::newRow("a failing tool")
-        << QStringLiteral("tool") << QStringLiteral("update-mime-database failed: broken package");
-}
-
-void TestOptions::associationFailure() {
-    QFETCH(QString, blocker);
-    QFETCH(QString, reason);
-
-    UserFolders user;
-    const QTemporaryDir bin;
-    if (blocker == u"data") {
-        QVERIFY(writeAll(UserFolders::data(), "not a folder"));
-    } else if (blocker == u"applications") {
-        QVERIFY(writeAll(UserFolders::data() + QStringLiteral("/applications"), "not a folder"));
-    } else {
-        QVERIFY(writeAll(bin.filePath(QStringLiteral("update-mime-database")),
-                         "#!/bin/sh\necho 'broken package' >&2\nexit 3\n"));
-        QFile::setPermissions(bin.filePath(QStringLiteral("update-mime-database")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + user.oldPath);
-    }
-
-    // The real system behind the dialog: the error box tells why, and nothing is complete.
-    FakeDialogs dialogs;
-    platform::FakeShell shell;
-    platform::QtSystem system(runwrightFacts());
-    TfrmMain main(platform::Platform{dialogs, shell, system}, QStringList{});
-    optionsDialog(main).Fill();
-    optionsDialog(main).cmdRWPFiles->click();
-    qputenv("PATH", user.oldPath);
-
-    const QStringList errors = dialogs.texts(FakeDialogs::Kind::Error);
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.constFirst().contains(reason), qPrintable(errors.constFirst()));
-    QVERIFY(dialogs.texts(FakeDialogs::Kind::Information).isEmpty());
-    QVERIFY(!QFileInfo(UserFolders::config() + QStringLiteral("/mimeapps.list")).exists());
-}
-
-QTEST_MAIN(TestOptions)
-#include "tst_options.moc"
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_options_dialog.moc"
