@@ -125,23 +125,6 @@ QAction* stageAction(QMenu* menu, int index) {
     return index < actions.size() ? actions[index] : nullptr;
 }
 
-BatchContext expansionContext() {
-    BatchContext context;
-    context.paths = {QStringLiteral("/base"), QStringLiteral("/in"), QStringLiteral("c"),
-                     QStringLiteral("hello"), QStringLiteral("/dest")};
-    context.Version = QStringLiteral("2.0.3.1");
-    context.RWLVPath = QStringLiteral("/prog/RWLV");
-    context.now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
-    context.locale = QLocale(QLocale::German, QLocale::Germany);
-    context.groups = {
-        {QStringLiteral("csg"), true, false, QStringLiteral("/t/one"), QStringLiteral("-p1")},
-        {QStringLiteral("csg2"), true, true, QStringLiteral("/t/two"), QStringLiteral("-p2")},
-        {QStringLiteral("opts"), false, false, QString(), QStringLiteral("-o")},
-        {QStringLiteral("off"), true, false, QStringLiteral("/t/off"), QStringLiteral("-f")},
-    };
-    return context;
-}
-
 } // namespace rw::test::batch
 
 using namespace rw::test::batch;

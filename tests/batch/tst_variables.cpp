@@ -1,5 +1,35 @@
 // The variables of a script line and their expansion.
-#include "tests/batch/BatchTest.h"
+#include "common/DateTimeText.h"
+#include "runwright/core/script/ScriptText.h"
+#include "runwright/core/script/Variables.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+
+using namespace rw;
+
+namespace {
+
+BatchContext expansionContext() {
+    BatchContext context;
+    context.paths = {QStringLiteral("/base"), QStringLiteral("/in"), QStringLiteral("c"),
+                     QStringLiteral("hello"), QStringLiteral("/dest")};
+    context.Version = QStringLiteral("2.0.3.1");
+    context.RWLVPath = QStringLiteral("/prog/RWLV");
+    context.now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    context.locale = QLocale(QLocale::German, QLocale::Germany);
+    context.groups = {
+        {QStringLiteral("csg"), true, false, QStringLiteral("/t/one"), QStringLiteral("-p1")},
+        {QStringLiteral("csg2"), true, true, QStringLiteral("/t/two"), QStringLiteral("-p2")},
+        {QStringLiteral("opts"), false, false, QString(), QStringLiteral("-o")},
+        {QStringLiteral("off"), true, false, QStringLiteral("/t/off"), QStringLiteral("-f")},
+    };
+    return context;
+}
+
+} // namespace
 
 class TestVariables : public QObject {
     Q_OBJECT
@@ -206,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVariables)
+QTEST_GUILESS_MAIN(TestVariables)
 #include "tst_variables.moc"
