@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -192,9 +193,17 @@ void TfrmMain::buildForm() {
     barMain->setFixedHeight(29);
     barMain->toggleViewAction()->setVisible(false);
     addToolBar(Qt::TopToolBarArea, barMain);
-    const auto addTool = [this](const char* name, const QString& caption, const QString& hint,
-                                const QIcon& icon, bool enabled) {
-        QAction* action = barMain->addAction(icon, caption);
+    // The buttons show a blank picture of the same size until the window is on screen: sizing
+    // a button asks its picture for its size, and the theme would be searched for every one
+    // of them before the window could show.
+    QPixmap blank(barMain->iconSize());
+    blank.fill(Qt::transparent);
+    const QIcon placeholder(blank);
+    const auto addTool = [this, &placeholder](const char* name, const QString& caption,
+                                              const QString& hint, const QIcon& icon,
+                                              bool enabled) {
+        QAction* action = barMain->addAction(placeholder, caption);
+        m_toolIcons.emplace_back(action, icon);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
         action->setEnabled(enabled);
@@ -665,9 +674,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    // A tool button whose picture the theme lacks shows its caption instead; asked once the
-    // window is on screen, when the tool bar has searched the theme for its pictures anyway.
+    // The tool bar's pictures, once the window is on screen. A tool button whose picture the
+    // theme lacks shows its caption instead.
     QTimer::singleShot(0, this, [this] {
+        for (const auto& [action, icon] : m_toolIcons)
+            action->setIcon(icon);
+        m_toolIcons.clear();
         for (QAction* action : barMain->actions()) {
             if (action->isSeparator() || !action->icon().isNull())
                 continue;

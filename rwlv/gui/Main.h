@@ -5,7 +5,10 @@
 #include "rwlv/core/RecentFiles.h"
 #include "rwlv/core/Settings.h"
 
+#include <QIcon>
 #include <QMainWindow>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -203,6 +206,7 @@ private:
     QString m_onlineHelp; // empty: the help page installed beside the program
     QRect m_requestedBounds;
     bool m_firstShowDone = false;
+    std::vector<std::pair<QAction*, QIcon>> m_toolIcons; // put on the tool bar once it shows
     QString m_documentPath;
     QTimer* m_pathMessageTimer = nullptr;
     std::optional<bool> m_followLogSetting;    // kept in the settings file once it was changed

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace rwlv;
@@ -1221,6 +1222,33 @@ private Q_SLOTS:
         QTest::keyClick(v->txtLog, Qt::Key_Delete);
         QCOMPARE(v.text(), QStringLiteral("or: one\nWARNED fine\nok\nWARN three\n"));
         QTRY_COMPARE(marks(), (QList<int>{none, none, none, warning, none}));
+    }
+
+    // The tool bar gets its pictures once the window is on screen: Find always has one (Qt's
+    // own where the theme has none); a button without a picture shows its caption.
+    void toolBarPicturesAfterShowing() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        const auto drawn = [](QAction* action) {
+            const QImage image = action->icon().pixmap(16, 16).toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) != 0)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(drawn(v->cmdToolFind));
+        for (QAction* action :
+             {v->cmdToolNew, v->cmdToolOpen, v->cmdToolSave, v->cmdToolUndo, v->cmdToolCut,
+              v->cmdToolCopy, v->cmdToolPaste, v->cmdToolFind, v->cmdToolReplace}) {
+            const auto* button = qobject_cast<QToolButton*>(v->barMain->widgetForAction(action));
+            QVERIFY(button);
+            QVERIFY2(drawn(action) || button->toolButtonStyle() == Qt::ToolButtonTextOnly,
+                     qPrintable(action->objectName()));
+        }
     }
 
     // A match found far down is selected at once and scrolled into view, also when the column
