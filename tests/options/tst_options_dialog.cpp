@@ -219,11 +219,17 @@ void TestOptionsDialog::trackBar() {
     QFETCH(int, alpha);
 
     Harness h;
-    // Start from a transparency none of the rows chooses, also for the About box.
+    // Start from a transparency none of the rows chooses, also for an About box shown before.
     h.main->setWindowOpacity(245 / 255.0);
-    TfrmAbout* about = h.main->findChild<TfrmAbout*>();
+    TfrmAbout* about = nullptr;
+    QTimer::singleShot(0, h.main.get(), [&] {
+        about = h.main->findChild<TfrmAbout*>();
+        if (about)
+            about->cmdOKClick();
+    });
+    h.action("cmdAboutRunwright")->trigger();
     QVERIFY(about);
-    about->setWindowOpacity(245 / 255.0);
+    QCOMPARE(alphaOf(about), 245);
     TfrmOptions& dialog = h.open();
     dialog.sldTrancparency->setValue(position);
     QCOMPARE(dialog.sldTrancparency->toolTip(), hint);

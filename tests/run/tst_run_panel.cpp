@@ -7,7 +7,6 @@
 #include "tests/support/TestFiles.h"
 
 #include <QFontDatabase>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -145,13 +145,15 @@ private slots:
         Harness h(QStringList{});
         TfrmMain& main = *h.main;
         QCOMPARE(main.windowTitle(), QStringLiteral("Runwright"));
-        QVERIFY(!main.windowIcon().isNull());
         QVERIFY(!(main.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(main.pos(), QPoint(282, 90));
         QCOMPARE(control<QWidget>(main, "client")->size(), QSize(704, 528));
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // The program's icon, on the window and in the tray, comes once the window is on screen.
+        QTRY_VERIFY(!main.windowIcon().isNull());
+        QCOMPARE(test::trayIcon(main).icon().cacheKey(), main.windowIcon().cacheKey());
         // The window is the menu bar over the client area, and the user cannot resize it.
         QCOMPARE(main.height(), main.menuBar()->height() + 528);
         QCOMPARE(main.minimumSize(), main.maximumSize());

@@ -306,12 +306,14 @@ private slots:
         if (!load.isEmpty())
             QVERIFY(h.select(load));
         main.setWindowOpacity(0.6);
-        auto* about = main.findChild<TfrmAbout*>();
-        QVERIFY(about);
+        TfrmAbout* about = nullptr;
         QStringList shown;
         bool wasModal = false;
         qreal opacity = 0;
-        QTimer::singleShot(0, about, [&] {
+        QTimer::singleShot(0, &main, [&] {
+            about = main.findChild<TfrmAbout*>();
+            if (!about)
+                return;
             wasModal = about->isVisible() && about->isModal();
             opacity = about->windowOpacity();
             shown = {about->lblSpecName->text(), about->lblSpecProgram->text(),
@@ -319,6 +321,7 @@ private slots:
             QTest::mouseClick(about->cmdOK, Qt::LeftButton);
         });
         action(main, "cmdAboutRunwright")->trigger();
+        QVERIFY(about);
         QVERIFY(wasModal);
         QVERIFY(!about->isVisible());
         QCOMPARE(shown, lines);

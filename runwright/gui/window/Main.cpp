@@ -38,6 +38,7 @@
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace rw {
@@ -95,7 +96,6 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     , m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Runwright"));
-    setWindowIcon(QIcon(QStringLiteral(":/runwright/runwright.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -109,12 +109,11 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     move(282, 90);
 
     m_systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
     m_trayIcon->setToolTip(QStringLiteral("Runwright"));
     // The menu opens on the right button only; other clicks on the icon do nothing.
     m_trayIcon->setContextMenu(m_ui.mnuTray);
-    m_about = new TfrmAbout(m_ws.Version, this);
     m_runs = new RunController({m_ui.txtDetails, m_ui.cmdToolRun, m_trayIcon, &m_platform.dialogs,
                                 [this] { restoreFromTray(); }},
                                this);
@@ -376,6 +375,7 @@ void TfrmMain::sendToTray() {
         showMinimized();
         return;
     }
+    showIcon();
     hide();
     m_trayIcon->show();
 }
@@ -399,7 +399,8 @@ void TfrmMain::setDetailsShown(bool shown) {
 
 void TfrmMain::setOpacity(double opacity) {
     setWindowOpacity(opacity);
-    m_about->setWindowOpacity(opacity);
+    if (m_about)
+        m_about->setWindowOpacity(opacity);
 }
 
 void TfrmMain::setTitle(const QString& title) {
@@ -435,6 +436,9 @@ void TfrmMain::clearEmptyFieldsOfPage() {
 }
 
 void TfrmMain::about() {
+    // Made when first asked for: the window starts sooner.
+    if (!m_about)
+        m_about = new TfrmAbout(m_ws.Version, this);
     m_about->setWindowOpacity(windowOpacity());
     m_about->SetSpecification(m_ws.SpecName, m_ws.SpecProgram, m_ws.SpecAuthor);
     m_about->exec();
@@ -444,6 +448,23 @@ void TfrmMain::about() {
 void TfrmMain::setup() {
     m_options->Fill();
     m_options->exec();
+}
+
+// The program's icon on the window and in the tray. Drawing it takes a good part of the window's
+// start, so it is set once the window is on the screen.
+void TfrmMain::showIcon() {
+    if (m_iconShown)
+        return;
+    m_iconShown = true;
+    const QIcon icon(QStringLiteral(":/runwright/runwright.svg"));
+    setWindowIcon(icon);
+    m_trayIcon->setIcon(icon);
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_iconShown)
+        QTimer::singleShot(0, this, &TfrmMain::showIcon);
+    return QMainWindow::event(event);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

@@ -60,6 +60,7 @@ public:
     void setSystemTrayAvailable(std::function<bool()> available);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -81,6 +82,7 @@ private:
     void setDetailsShown(bool shown);
     void setOpacity(double opacity);
     void setTitle(const QString& title);
+    void showIcon();
     void about();
     void setup();
     void resetPage();
@@ -95,8 +97,9 @@ private:
     MainUi m_ui;
     std::function<bool()> m_systemTrayAvailable;
     QSystemTrayIcon* m_trayIcon = nullptr; // owned by the window
-    TfrmAbout* m_about = nullptr;          // owned by the window
-    RunController* m_runs = nullptr;       // owned by the window
+    TfrmAbout* m_about = nullptr;          // owned by the window; made when first shown
+    bool m_iconShown = false;
+    RunController* m_runs = nullptr; // owned by the window
     // This window's number among those running from the program folder.
     std::unique_ptr<InstanceSlot> m_instance;
 
