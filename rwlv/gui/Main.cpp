@@ -83,7 +83,6 @@ TfrmMain::TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidg
     , m_platform(platform)
     , m_arguments(std::move(arguments)) {
     buildForm();
-    frmAbout = new TfrmAbout(this);
     FormCreate();
 }
 
@@ -91,7 +90,6 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::buildForm() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(QIcon(QStringLiteral(":/rwlv/rwlv.svg")));
     setTitle(kUntitled);
     // Only the editor has a pop-up menu; the tool bar offers no hide menu of its own.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -674,9 +672,10 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    // The tool bar's pictures, once the window is on screen. A tool button whose picture the
-    // theme lacks shows its caption instead.
+    // The program's icon and the tool bar's pictures, once the window is on screen. A tool button
+    // whose picture the theme lacks shows its caption instead.
     QTimer::singleShot(0, this, [this] {
+        setWindowIcon(QIcon(QStringLiteral(":/rwlv/rwlv.svg")));
         for (const auto& [action, icon] : m_toolIcons)
             action->setIcon(icon);
         m_toolIcons.clear();
@@ -723,6 +722,9 @@ QString TfrmMain::onlineHelpPage() const {
 }
 
 void TfrmMain::cmdAboutRWLVClick() {
+    // Made when first asked for: the window starts sooner.
+    if (!frmAbout)
+        frmAbout = new TfrmAbout(this);
     frmAbout->exec();
 }
 

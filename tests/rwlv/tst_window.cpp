@@ -953,6 +953,18 @@ private Q_SLOTS:
         QVERIFY(!about.ProgramIcon->pixmap().isNull());
         QTimer::singleShot(0, &about, [&about] { about.cmdOK->click(); });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
+
+        // About RWLV in the menu shows the box.
+        Viewer v;
+        bool shown = false;
+        QTimer::singleShot(0, v.window.get(), [&] {
+            if (auto* box = v->findChild<TfrmAbout*>()) {
+                shown = box->isVisible() && box->isModal();
+                box->cmdOK->click();
+            }
+        });
+        v->cmdAboutRWLV->trigger();
+        QVERIFY(shown);
     }
 
     // A log that grows while it is open: the new bytes are appended as they are, the view
@@ -1224,8 +1236,9 @@ private Q_SLOTS:
         QTRY_COMPARE(marks(), (QList<int>{none, none, none, warning, none}));
     }
 
-    // The tool bar gets its pictures once the window is on screen: Find always has one (Qt's
-    // own where the theme has none); a button without a picture shows its caption.
+    // The tool bar gets its pictures, and the window the program's icon, once the window is on
+    // screen: Find always has one (Qt's own where the theme has none); a button without a
+    // picture shows its caption.
     void toolBarPicturesAfterShowing() {
         Viewer v;
         v->show();
@@ -1241,6 +1254,7 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY(drawn(v->cmdToolFind));
+        QVERIFY(!v->windowIcon().isNull());
         for (QAction* action :
              {v->cmdToolNew, v->cmdToolOpen, v->cmdToolSave, v->cmdToolUndo, v->cmdToolCut,
               v->cmdToolCopy, v->cmdToolPaste, v->cmdToolFind, v->cmdToolReplace}) {
