@@ -51,7 +51,7 @@ private slots:
         Harness h;
         // Canonical paths, so that the one normalised from the command line compares equal.
         const QString base = QFileInfo(h.dir.path()).canonicalFilePath();
-        const auto fill = [&h, &base](QString text) {
+        const auto fill = [&base](QString text) {
             text.replace(QStringLiteral("{dir}"), base);
             text.replace(QStringLiteral("{in}"), base + QStringLiteral("/in"));
             return text;
