@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "rwlv/core/ProgramFacts.h"
 #include "rwlv/gui/Handover.h"
 
 #include <QApplication>
@@ -18,16 +19,7 @@ int main(int argc, char* argv[]) {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
-    // The viewer opens no document type of its own and has no error box of its own.
-    const rw::platform::ProgramFacts facts{.name = QStringLiteral("RWLV"),
-                                           .desktopId = QStringLiteral("rwlv.desktop"),
-                                           .errorCaption = {},
-                                           .iconResource = QStringLiteral(":/rwlv/rwlv.svg"),
-                                           .iconName = QStringLiteral("rwlv"),
-                                           .document = {},
-                                           .genericName = {},
-                                           .comment = {},
-                                           .categories = {}};
+    const rw::platform::ProgramFacts facts = rwlv::rwlvFacts();
     // A log another viewer already shows comes to the front there instead.
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString log = arguments.size() == 1 && QFileInfo(arguments.constFirst()).isFile()

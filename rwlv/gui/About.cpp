@@ -1,6 +1,7 @@
 #include "rwlv/gui/About.h"
 
 #include "common/Version.h"
+#include "rwlv/core/ProgramFacts.h"
 
 namespace rwlv {
 
@@ -9,7 +10,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
           {
               .title = QStringLiteral("About Runwright Log Viewer"),
               .program = QStringLiteral("Runwright Log Viewer"),
-              .iconResource = QStringLiteral(":/rwlv/rwlv.svg"),
+              .iconResource = rwlvFacts().iconResource,
               // The box names three parts of the version.
               .version = rw::rwlvVersion().section(u'.', 0, 2),
               .programPixels = 12,

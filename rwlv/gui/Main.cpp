@@ -8,6 +8,7 @@
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
 #include "platform/qt/ThemeIcon.h"
+#include "rwlv/core/ProgramFacts.h"
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/LogEditor.h"
@@ -675,7 +676,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     // The program's icon and the tool bar's pictures, once the window is on screen. A tool button
     // whose picture the theme lacks shows its caption instead.
     QTimer::singleShot(0, this, [this] {
-        setWindowIcon(QIcon(QStringLiteral(":/rwlv/rwlv.svg")));
+        setWindowIcon(QIcon(rwlvFacts().iconResource));
         for (const auto& [action, icon] : m_toolIcons)
             action->setIcon(icon);
         m_toolIcons.clear();

@@ -2,6 +2,7 @@
 
 #include "common/Version.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/core/ProgramFacts.h"
 #include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/gui/batch/BatchScript.h"
@@ -456,7 +457,7 @@ void TfrmMain::showIcon() {
     if (m_iconShown)
         return;
     m_iconShown = true;
-    const QIcon icon(QStringLiteral(":/runwright/runwright.svg"));
+    const QIcon icon(runwrightFacts().iconResource);
     setWindowIcon(icon);
     m_trayIcon->setIcon(icon);
 }
