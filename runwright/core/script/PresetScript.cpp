@@ -143,9 +143,7 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     result.bytes = ScriptBytes(*script, scriptFormat().lineEnd);
 
-    const BatchContext context = MakeBatchContext(ws, settings);
-    ScriptStages stages =
-        StagesOfLines(FullScriptLineStages(ws.BatchCommands, context), context.groups);
+    ScriptStages stages = ScriptStagesOf(ws, settings, -1);
     result.stages = std::move(stages.names);
     result.lineStages = std::move(stages.lineStages);
     return result;

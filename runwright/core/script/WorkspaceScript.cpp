@@ -72,6 +72,14 @@ std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
     return StageScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings), groupIndex);
 }
 
+ScriptStages ScriptStagesOf(const Workspace& ws, const ScriptSettings& settings, int stageIndex) {
+    const BatchContext context = MakeBatchContext(ws, settings);
+    return StagesOfLines(stageIndex < 0
+                             ? FullScriptLineStages(ws.BatchCommands, context)
+                             : StageScriptLineStages(ws.BatchCommands, context, stageIndex),
+                         context.groups);
+}
+
 QString ScriptPath(const QString& programFolder) {
     return programFolder + u'/' + scriptFormat().fileName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
 
 #include <QDateTime>
@@ -39,6 +40,10 @@ std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& setti
 // The same for the stage at groupIndex alone, ticked or not.
 std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
                                        const ScriptSettings& settings, QString* error);
+
+// The stages of the script FullScript (stageIndex -1) or StageScript (stageIndex) made, and
+// which stage each of its lines belongs to, for a run that shows them.
+ScriptStages ScriptStagesOf(const Workspace& ws, const ScriptSettings& settings, int stageIndex);
 
 // The run script beside the program.
 QString ScriptPath(const QString& programFolder);

@@ -102,11 +102,7 @@ void RunCommands::run(int stageIndex) {
     if (!written)
         return;
     if (inWindow) {
-        const BatchContext context = MakeBatchContext(m_ws, currentSettings());
-        const ScriptStages stages = StagesOfLines(
-            stageIndex < 0 ? FullScriptLineStages(m_ws.BatchCommands, context)
-                           : StageScriptLineStages(m_ws.BatchCommands, context, stageIndex),
-            context.groups);
+        const ScriptStages stages = ScriptStagesOf(m_ws, currentSettings(), stageIndex);
         run::RunPlan plan;
         plan.scriptPath = path;
         plan.stageNames = stages.names;
