@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libqscintilla2-qt6-dev libqt6svg6
-    xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev xterm
+    xvfb xauth x11-utils xdotool imagemagick openbox trayer libx11-dev xterm
     gcc binutils gzip
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
     fontconfig fonts-dejavu-core

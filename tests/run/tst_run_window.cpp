@@ -405,7 +405,9 @@ private slots:
         w.action("cmdTrayCompile")->trigger();
         QVERIFY(w.waitForEnd());
         emit test::trayIcon(*w.main).messageClicked();
-        QVERIFY(w.main->isVisible());
+        // Not inside the click: Qt sends it from the notification's own event handler.
+        QVERIFY(!w.main->isVisible());
+        QTRY_VERIFY(w.main->isVisible());
         QVERIFY(!test::trayIcon(*w.main).isVisible());
     }
 };

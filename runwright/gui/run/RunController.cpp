@@ -22,9 +22,13 @@ RunController::RunController(const RunWindow& runWindow, QObject* parent)
     connect(runPanel, &RunPanel::started, this, &RunController::onStarted);
     connect(runPanel, &RunPanel::finished, this, &RunController::onFinished);
     connect(runPanel, &RunPanel::closeRequested, this, &RunController::showDetails);
+    // Qt reports the click from inside the mouse handler of the notification or of the tray icon
+    // (a click on the icon while the notification shows counts as one on the notification).
+    // Restoring removes the icon, which deletes both: the restore waits until that event is over.
     if (window.tray && window.restoreFromTray)
-        connect(window.tray, &QSystemTrayIcon::messageClicked, this,
-                [this] { window.restoreFromTray(); });
+        connect(
+            window.tray, &QSystemTrayIcon::messageClicked, this,
+            [this] { window.restoreFromTray(); }, Qt::QueuedConnection);
 }
 
 bool RunController::isRunning() const {
