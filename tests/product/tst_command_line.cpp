@@ -5,6 +5,7 @@
 #include "tests/product/ExampleFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -166,11 +167,37 @@ private slots:
                          outcome.err.contains(QStringLiteral("pack: not run")),
                      qPrintable(outcome.err));
         } else {
-            QVERIFY(outcome.exitCode != 0); // the last stage had nothing to pack
-            QVERIFY2(!outcome.err.contains(QStringLiteral("strip: not run")),
+            QCOMPARE(outcome.exitCode, 1); // the compile stage's status
+            QVERIFY2(!outcome.err.contains(QStringLiteral("strip: not run")) &&
+                         outcome.err.endsWith(
+                             QStringLiteral("Exit status 1: the stage compile failed.\n")),
                      qPrintable(outcome.err));
         }
         QVERIFY(!QFileInfo::exists(cli.work(QStringLiteral("hello-c/hello.gz"))));
+    }
+
+    // The last stage fails and the script's last line, which starts the viewer, succeeds: the
+    // script ends with 0, yet the run reports the stage's failure and its status.
+    void failedStageFailsTheRun() {
+        QVERIFY2(
+            missingTools({QStringLiteral("gcc"), QStringLiteral("strip"), QStringLiteral("gzip")})
+                .isEmpty(),
+            "gcc, strip and gzip are needed (scripts/setup.sh installs them)");
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        QVERIFY(writeAll(cli.prog() + QStringLiteral("/Config/config.ini"),
+                         "[Runwright]\r\nViewLogAfterCompile = True\r\n"));
+        // gzip cannot replace a folder by its output.
+        QVERIFY(QDir().mkpath(cli.work(QStringLiteral("hello-c/hello.gz/inside"))));
+        const Outcome outcome =
+            cli.run({QStringLiteral("--run"), QStringLiteral("hello-c/hello.rwp")});
+        const QRegularExpression last(
+            QStringLiteral("Exit status (\\d+): the stage pack failed.\n$"));
+        const QRegularExpressionMatch match = last.match(outcome.err);
+        QVERIFY2(match.hasMatch() && outcome.err.contains(QStringLiteral("; 1 stage failed")),
+                 qPrintable(outcome.err));
+        QVERIFY(outcome.exitCode != 0);
+        QCOMPARE(outcome.exitCode, match.captured(1).toInt());
     }
 
     void errorsAreToldOnStandardError_data() {
@@ -263,7 +290,8 @@ private slots:
         const Outcome help = cli.run({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         for (const char* option :
-             {"--script <preset>", "--output <file>", "--run <preset>", "--stop-on-error"})
+             {"--script <preset>", "--output <file>", "--run <preset>", "--stop-on-error",
+              "\nExit status:\n", "the first stage that failed", "the command line is wrong"})
             QVERIFY2(help.out.contains(option), help.out.constData());
     }
 };

@@ -308,17 +308,33 @@ private slots:
         QCOMPARE(runToEnd(run, plan), shown);
     }
 
-    // For a terminal: stage states and the result as lines, the script's status as the program's,
-    // and Ctrl+C stops the run's whole group.
+    // For a terminal: stage states and the result as lines; a failed stage's status as the
+    // program's, even when the script's last line succeeded; Ctrl+C stops the run's whole group.
     void consoleRun_data() {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<bool>("interrupt");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("report");
+        QTest::newRow("success") << QByteArray("echo one\ntrue\n") << false << 0
+                                 << "first: running\nfirst: done in #\nsecond: running\nsecond: "
+                                    "done in #\nFinished in #\n";
         QTest::newRow("failure")
             << QByteArray("echo one\nexit 3\n") << false << 3
             << "first: running\nfirst: done in #\nsecond: running\nsecond: failed (exit status "
-               "3)\nFailed (exit status 3) after #\n";
+               "3)\nFailed (exit status 3) after #\nExit status 3: the stage second failed.\n";
+        QTest::newRow("failed stage, last line succeeded")
+            << QByteArray("(exit 3)\ntrue\n") << false << 3
+            << "first: running\nfirst: failed (exit status 3)\nsecond: running\nsecond: done in "
+               "#\nFinished in #; 1 stage failed\nExit status 3: the stage first failed.\n";
+        QTest::newRow("failed stage with a status of the shell's")
+            << QByteArray("(exit 127)\ntrue\n") << false << 1
+            << "first: running\nfirst: failed (exit status 127)\nsecond: running\nsecond: done "
+               "in #\nFinished in #; 1 stage failed\nExit status 1: the stage first failed.\n";
+        QTest::newRow("two failed stages: the first one's status")
+            << QByteArray("(exit 4)\n(exit 5)\n") << false << 4
+            << "first: running\nfirst: failed (exit status 4)\nsecond: running\nsecond: failed "
+               "(exit status 5)\nFailed (exit status 5) after #\nExit status 4: the stage first "
+               "failed.\n";
         QTest::newRow("Ctrl+C") << QByteArray("echo one\nsleep 30\n") << true << 130
                                 << "first: running\nfirst: done in #\nsecond: running\nsecond: "
                                    "stopped\nStopped after #\n";

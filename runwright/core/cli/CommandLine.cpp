@@ -16,6 +16,18 @@ namespace rw {
 namespace {
 
 constexpr int UsageError = 2;
+
+// What the exit status tells a cron job or a CI step; the end of --help.
+const QString ExitStatusHelp =
+    QStringLiteral("\nExit status:\n"
+                   "  0        --script wrote the script; --run ran it and no stage failed\n"
+                   "  1 - 125  --run: the status of the first stage that failed (1 when that\n"
+                   "           status is above 125), also when the script's last line succeeded;\n"
+                   "           when no stage failed but the script did, the script's own status\n"
+                   "  1        the preset, its specification, a tool or the input file is\n"
+                   "           missing or wrong, or the script could not be written\n"
+                   "  2        the command line is wrong\n"
+                   "  128 + N  --run was stopped by signal N (Ctrl+C: 130)\n");
 constexpr int PresetError = 1;
 
 // Message texts carry the line breaks of the message boxes (CR LF, and LF CR in one of them); a
@@ -80,7 +92,7 @@ int RunCommandLine() {
     const QCommandLineOption run(
         QStringLiteral("run"),
         QStringLiteral("Writes the script beside the program as Run does and runs it with "
-                       "/bin/sh; the exit status is the script's."),
+                       "/bin/sh; a stage that failed makes the exit status non-zero."),
         QStringLiteral("preset"));
     const QCommandLineOption stopOnError(
         QStringLiteral("stop-on-error"),
@@ -90,7 +102,7 @@ int RunCommandLine() {
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        const QByteArray text = parser.helpText().toLocal8Bit();
+        const QByteArray text = (parser.helpText() + ExitStatusHelp).toLocal8Bit();
         return writeToStandardOutput(text) ? 0 : PresetError;
     }
     if (parser.isSet(versionOption)) {

@@ -109,7 +109,20 @@ int RunOnConsole(const RunPlan& plan, std::FILE* report) {
         return 128 + (stopSignal != 0 ? stopSignal : SIGTERM);
     if (run.exitSignal() != 0)
         return 128 + run.exitSignal();
+    // Without stop-at-the-first-failure every line runs, and the script's status is that of its
+    // last line (often starting the viewer); a cron job or CI step must still see the failure.
+    if (const int failed = run.firstFailedStage(); failed >= 0 && failed < stages.size()) {
+        const int status = FailedStageExitStatus(stages[failed].exitStatus);
+        writeLine(report, QStringLiteral("Exit status ") + QString::number(status) +
+                              QStringLiteral(": the stage ") + stages[failed].name +
+                              QStringLiteral(" failed."));
+        return status;
+    }
     return run.outcome() == Outcome::Finished ? 0 : (run.exitStatus() != 0 ? run.exitStatus() : 1);
+}
+
+int FailedStageExitStatus(int status) {
+    return status <= 0 || status > 125 ? 1 : status;
 }
 
 } // namespace rw::run

@@ -10,9 +10,16 @@ namespace rw::run {
 // what the followed log gains goes to standard output, and each stage's state and the result go
 // to `report` as lines ("compile: running", "compile: done in 1.2 s", "Finished in 3.4 s").
 // SIGINT, SIGTERM and SIGHUP stop the run as Stop does (the script's group has a session of its
-// own, so a Ctrl+C at the terminal reaches only this program). Returns the script's exit status,
-// 128 + the signal when the shell was killed, or 128 + the signal that stopped the run.
-// Needs a QCoreApplication.
+// own, so a Ctrl+C at the terminal reaches only this program). Returns 128 + the signal that
+// stopped the run, or 128 + the signal that killed the shell; otherwise, when a stage failed, the
+// status of the first stage that failed, or 1 where that status is one the shell gives a meaning
+// of its own (above 125), and a last line on `report` says which stage it was; otherwise the
+// script's exit status. A run whose stage failed therefore never ends with 0, even when the
+// script's last line succeeded. Needs a QCoreApplication.
 int RunOnConsole(const RunPlan& plan, std::FILE* report = stderr);
+
+// The exit status for a stage that failed with status: the status itself, or 1 for 0 and for the
+// statuses above 125, which the shell gives to a command it could not run and to signals.
+int FailedStageExitStatus(int status);
 
 } // namespace rw::run

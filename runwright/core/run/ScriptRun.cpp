@@ -76,6 +76,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     endMarked = false;
     segmentStages.clear();
     markerBuffer.clear();
+    firstFailed = -1;
     tracks = QList<Track>(plan.stageNames.size());
     group = ProcessGroup();
     clock.start();
@@ -319,6 +320,8 @@ void ScriptRun::endSegment(qsizetype segment, int segmentStatus, bool byStop) {
         else if (segmentStatus != 0 && !track.failed) {
             track.failed = true;
             track.status = segmentStatus;
+            if (firstFailed < 0)
+                firstFailed = stage;
         }
         emit stageChanged(stage);
     }

@@ -62,6 +62,8 @@ public:
     // The result in words; a run whose script ended with status 0 also names its failed stages.
     QString resultText() const;
     int failedStages() const;
+    // The index of the stage that failed first, in the order the script ran; -1 when none did.
+    int firstFailedStage() const { return firstFailed; }
     QString errorText() const { return error; }
     QList<StageStatus> stages() const;
     qint64 processGroup() const { return group.id(); }
@@ -109,6 +111,7 @@ private:
     qsizetype openSegment = -1;
     bool endMarked = false;
     QList<Track> tracks;
+    int firstFailed = -1;
 
     ProcessGroup group;
     LogFollower log;
