@@ -357,7 +357,7 @@ int main(int argc, char* argv[]) {
     };
     // One search over the whole text that finds nothing, as the find dialog runs it.
     const auto searchAll = [&](const QString& needle, bool matchCase) {
-        window.dlgFind->setFindText(needle);
+        window.dlgFind->txtFindWhat->setText(needle);
         window.dlgFind->chkMatchCase->setChecked(matchCase);
         window.FindPos = 0;
         QElapsedTimer t;
@@ -377,7 +377,7 @@ int main(int argc, char* argv[]) {
     {
         qint64 found = 0;
         const auto findEvery = [&] {
-            window.dlgFind->setFindText(QStringLiteral("fatal"));
+            window.dlgFind->txtFindWhat->setText(QStringLiteral("fatal"));
             window.dlgFind->chkMatchCase->setChecked(false);
             window.FindPos = 0;
             found = 0;

@@ -35,6 +35,7 @@ TFindDialog::TFindDialog(QWidget* parent)
     buttons->addWidget(cmdCancel);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 3, 2, 1);
+    setTabChain({chkWholeWord, chkMatchCase, optUp, optDown, cmdFindNext, cmdCancel});
     updateButtons();
 }
 

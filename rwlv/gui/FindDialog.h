@@ -6,8 +6,7 @@ class QRadioButton;
 
 namespace rwlv {
 
-// The modeless find dialog: the search text, whole word, match case and a direction (which the
-// search does not consult: it always runs towards the end of the text).
+// The modeless find dialog: the search text, whole word, match case and a direction.
 class TFindDialog final : public TSearchDialog {
     Q_OBJECT
 

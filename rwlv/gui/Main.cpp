@@ -929,15 +929,13 @@ void TfrmMain::showProblemCount() {
 
 void TfrmMain::layoutStatusPanels() {
     const int width = statMain->width();
-    int path = width / 4 * 3;
-    // The problem count is not cut off: where it does not fit beside three quarters for the
-    // path, the path panel gives it the room.
-    if (!pnlProblems->text().isEmpty()) {
-        const int count = pnlProblems->fontMetrics().horizontalAdvance(pnlProblems->text());
-        const int slack = 40; // the status bar's margins, spacing and size grip
-        path = std::clamp(width - pnlCaret->width() - count - slack, 0, path);
-    }
-    pnlPath->setFixedWidth(path);
+    // Neither the problem count nor the caret position is cut off: where they do not fit beside
+    // three quarters for the path, the path panel gives them the room.
+    const int count = pnlProblems->text().isEmpty()
+                          ? 0
+                          : pnlProblems->fontMetrics().horizontalAdvance(pnlProblems->text());
+    const int slack = 40; // the status bar's margins, spacing and size grip
+    pnlPath->setFixedWidth(std::clamp(width - pnlCaret->width() - count - slack, 0, width / 4 * 3));
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -996,6 +994,13 @@ void TfrmMain::ShowCaretPosition() {
     const int line = txtLog->lineAt(start);
     const qsizetype column = txtLog->columnAt(start);
     pnlCaret->setText(QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(column + 1));
+    // The panel starts at its usual width and grows, never shrinks, when a long line or a big
+    // log needs more: cut, "Ln 100, Col" would be read as a position of its own.
+    const int needed = pnlCaret->sizeHint().width();
+    if (needed > pnlCaret->width()) {
+        pnlCaret->setFixedWidth(needed);
+        layoutStatusPanels();
+    }
 }
 
 void TfrmMain::cmdUndoClick() {
@@ -1033,21 +1038,15 @@ void TfrmMain::cmdDateTimeClick() {
 // --- Find, replace and go to ---------------------------------------------------------------
 
 void TfrmMain::cmdFindClick() {
-    dlgFind->setFindText(txtLog->selectedText());
     txtLog->setHideSelection(false);
     FindPos = txtLog->selectionStartPosition();
-    dlgFind->show();
-    dlgFind->raise();
-    dlgFind->activateWindow();
+    dlgFind->present(txtLog->selectedText());
 }
 
 void TfrmMain::cmdReplaceClick() {
-    dlgReplace->setFindText(txtLog->selectedText());
     txtLog->setHideSelection(false);
     FindPos = txtLog->selectionStartPosition();
-    dlgReplace->show();
-    dlgReplace->raise();
-    dlgReplace->activateWindow();
+    dlgReplace->present(txtLog->selectedText());
 }
 
 void TfrmMain::dlgFindClose() {

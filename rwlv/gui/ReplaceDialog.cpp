@@ -38,6 +38,9 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 3, 1);
 
+    setTabChain({txtReplaceWith, chkWholeWord, chkMatchCase, cmdFindNext, cmdReplace, cmdReplaceAll,
+                 cmdCancel});
+
     connect(cmdReplace, &QPushButton::clicked, this, [this] { Q_EMIT replace(false); });
     connect(cmdReplaceAll, &QPushButton::clicked, this, [this] { Q_EMIT replace(true); });
     updateButtons();
@@ -45,10 +48,6 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
 
 QString TReplaceDialog::replaceText() const {
     return txtReplaceWith->text();
-}
-
-void TReplaceDialog::setReplaceText(const QString& text) {
-    txtReplaceWith->setText(text);
 }
 
 void TReplaceDialog::updateButtons() {

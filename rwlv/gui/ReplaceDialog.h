@@ -12,7 +12,6 @@ public:
     explicit TReplaceDialog(QWidget* parent = nullptr);
 
     QString replaceText() const;
-    void setReplaceText(const QString& text);
 
     QLineEdit* txtReplaceWith = nullptr;
     QPushButton* cmdReplace = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace rwlv {
 
@@ -37,9 +38,24 @@ QString TSearchDialog::findText() const {
     return txtFindWhat->text();
 }
 
-void TSearchDialog::setFindText(const QString& text) {
+void TSearchDialog::present(const QString& text) {
     txtFindWhat->setText(text);
+    show();
+    raise();
+    activateWindow();
+    txtFindWhat->setFocus(Qt::OtherFocusReason);
     txtFindWhat->selectAll();
+    // Showing and activating the dialog ends in events handled after this returns, and one of
+    // them clears the line's selection: select again once they are handled.
+    QTimer::singleShot(0, txtFindWhat, [this] { txtFindWhat->selectAll(); });
+}
+
+void TSearchDialog::setTabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = txtFindWhat;
+    for (QWidget* control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 bool TSearchDialog::wholeWord() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <initializer_list>
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +17,10 @@ class TSearchDialog : public QDialog {
 
 public:
     QString findText() const;
-    void setFindText(const QString& text);
+    // Shows the dialog, or brings it forward, with the search text set and selected and the
+    // focus in it, wherever the focus was when the dialog was last closed: what the user types
+    // next replaces the search text.
+    void present(const QString& text);
     bool wholeWord() const;
     bool matchCase() const;
 
@@ -34,6 +38,9 @@ Q_SIGNALS:
 
 protected:
     TSearchDialog(const QString& name, const QString& title, QWidget* parent);
+
+    // Tab goes through the given controls in their order, starting at the search text.
+    void setTabChain(std::initializer_list<QWidget*> controls);
 
     void hideEvent(QHideEvent* event) override;
     // The buttons that need a search text follow it.
