@@ -41,7 +41,7 @@ public:
 private:
     const QIcon& resolved() {
         if (!m_icon) {
-            m_icon = QIcon::fromTheme(m_name);
+            m_icon = m_name.isEmpty() ? QIcon() : QIcon::fromTheme(m_name);
             if (m_icon->isNull() && m_fallback)
                 m_icon = m_fallback();
         }

@@ -170,17 +170,16 @@ TLogEditor::TLogEditor(QWidget* parent)
                 noteModification(type);
             });
 
-    // Problem lines: red for errors, amber for warnings.
+    // Problem lines: red for errors, amber for warnings; their colours follow the palette.
     SendScintilla(SCI_MARKERDEFINE, mkErrorLine, long(SC_MARK_BACKGROUND));
-    SendScintilla(SCI_MARKERSETBACK, mkErrorLine, bgr(255, 221, 221));
     SendScintilla(SCI_MARKERDEFINE, mkWarningLine, long(SC_MARK_BACKGROUND));
-    SendScintilla(SCI_MARKERSETBACK, mkWarningLine, bgr(255, 239, 196));
     SendScintilla(SCI_MARKERDEFINE, mkErrorSymbol, long(SC_MARK_CIRCLE));
     SendScintilla(SCI_MARKERSETFORE, mkErrorSymbol, bgr(176, 0, 0));
     SendScintilla(SCI_MARKERSETBACK, mkErrorSymbol, bgr(220, 40, 40));
     SendScintilla(SCI_MARKERDEFINE, mkWarningSymbol, long(SC_MARK_CIRCLE));
     SendScintilla(SCI_MARKERSETFORE, mkWarningSymbol, bgr(184, 120, 0));
     SendScintilla(SCI_MARKERSETBACK, mkWarningSymbol, bgr(240, 170, 0));
+    applyPalette();
     SendScintilla(SCI_SETMARGINTYPEN, kProblemMargin, long(SC_MARGIN_SYMBOL));
     SendScintilla(SCI_SETMARGINMASKN, kProblemMargin,
                   long((1u << mkErrorSymbol) | (1u << mkWarningSymbol)));
@@ -877,8 +876,44 @@ void TLogEditor::flushChange() {
 
 bool TLogEditor::event(QEvent* event) {
     const bool handled = QsciScintilla::event(event);
+    // A new desktop theme or style (light to dark) reaches the editor as a palette change.
+    if (event->type() == QEvent::PaletteChange)
+        applyPalette();
     flushChange();
     return handled;
+}
+
+void TLogEditor::applyPalette() {
+    // The component paints with colours of its own, set once; the window's palette reaches it
+    // only through these calls.
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    setPaper(base);
+    setColor(text);
+    setCaretForegroundColor(text);
+    setSelectionBackgroundColor(colours.color(QPalette::Highlight));
+    setSelectionForegroundColor(colours.color(QPalette::HighlightedText));
+    setMarginsBackgroundColor(colours.color(QPalette::Window));
+    setMarginsForegroundColor(colours.color(QPalette::WindowText));
+
+    // Problem lines keep their hue on any background: the light tints on a light one, and on
+    // a dark one the same hues mixed into the background, so light text stays readable.
+    const auto tint = [&base](QColor light, QColor hue) {
+        if (base.lightness() >= 128)
+            return light;
+        constexpr double share = 0.3;
+        return QColor::fromRgbF(float(base.redF() + (hue.redF() - base.redF()) * share),
+                                float(base.greenF() + (hue.greenF() - base.greenF()) * share),
+                                float(base.blueF() + (hue.blueF() - base.blueF()) * share));
+    };
+    const auto scintillaColour = [](QColor colour) {
+        return bgr(colour.red(), colour.green(), colour.blue());
+    };
+    SendScintilla(SCI_MARKERSETBACK, mkErrorLine,
+                  scintillaColour(tint(QColor(255, 221, 221), QColor(220, 40, 40))));
+    SendScintilla(SCI_MARKERSETBACK, mkWarningLine,
+                  scintillaColour(tint(QColor(255, 239, 196), QColor(240, 170, 0))));
 }
 
 bool TLogEditor::viewportEvent(QEvent* event) {

@@ -160,6 +160,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Takes the text, background, caret, selection, margin and problem colours from the
+    // palette.
+    void applyPalette();
     void attachDocument(void* document, const TLogFormat& format);
     // Shows document, keeping its undo history; the editor takes over the reference.
     void showDocument(void* document);

@@ -643,6 +643,142 @@ private Q_SLOTS:
         QVERIFY(!v->txtLog->hideSelection());
     }
 
+    // Each opening of Find or Replace puts the focus in "Find what" with its text selected,
+    // wherever the focus was when the dialog closed: what the user types replaces the text.
+    void searchDialogOpensAtFindWhat_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Find") << false;
+        QTest::newRow("Replace") << true;
+    }
+    void searchDialogOpensAtFindWhat() {
+        QFETCH(bool, replace);
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        v->txtLog->setText(QStringLiteral("one two"));
+        QAction* open = replace ? v->cmdReplace : v->cmdFind;
+        TSearchDialog* dialog = replace ? static_cast<TSearchDialog*>(v->dlgReplace) : v->dlgFind;
+        open->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->chkMatchCase->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->chkMatchCase);
+        dialog->close();
+
+        v.select(4, 7);
+        open->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->txtFindWhat);
+        QCOMPARE(dialog->findText(), QStringLiteral("two"));
+        QCOMPARE(dialog->txtFindWhat->selectedText(), QStringLiteral("two"));
+        QTest::keyClicks(dialog->txtFindWhat, QStringLiteral("one"));
+        QCOMPARE(dialog->findText(), QStringLiteral("one"));
+    }
+
+    // Typed as a user types it: the text to find, Tab, the replacement, then Replace All.
+    void replaceDialogTabsToReplaceWith() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        v->txtLog->setText(QStringLiteral("banana"));
+        v->cmdReplace->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(v->dlgReplace));
+        QTRY_COMPARE(QApplication::focusWidget(), v->dlgReplace->txtFindWhat);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), v->dlgReplace->txtReplaceWith);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("aa"));
+        v->dlgReplace->cmdReplaceAll->click();
+        QCOMPARE(v.text(), QStringLiteral("baanaanaa"));
+
+        // On from there: the options, then the buttons.
+        const QList<QWidget*> chain = {v->dlgReplace->chkWholeWord,  v->dlgReplace->chkMatchCase,
+                                       v->dlgReplace->cmdFindNext,   v->dlgReplace->cmdReplace,
+                                       v->dlgReplace->cmdReplaceAll, v->dlgReplace->cmdCancel};
+        v->cmdReplace->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(v->dlgReplace));
+        v->dlgReplace->txtReplaceWith->setFocus();
+        for (QWidget* next : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // The editor's colours follow the palette, whether it is dark from the start or turns dark
+    // while the window is open (a new desktop theme), and after a change of font.
+    void editorFollowsPalette_data() {
+        QTest::addColumn<bool>("darkFirst");
+        QTest::newRow("dark at start") << true;
+        QTest::newRow("turned dark") << false;
+    }
+    void editorFollowsPalette() {
+        QFETCH(bool, darkFirst);
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Window, QColor(45, 45, 45));
+        dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+        dark.setColor(QPalette::Highlight, QColor(40, 80, 160));
+        dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+        struct Restore {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore{light};
+        if (darkFirst)
+            QApplication::setPalette(dark);
+        Viewer v;
+        v->txtLog->setText(QStringLiteral("error: one\nwarning: two\nplain\n"));
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        if (!darkFirst)
+            QApplication::setPalette(dark);
+        v->txtLog->setFont(QFont(QStringLiteral("Courier New"), 11));
+
+        const auto colour = [&v](int message, int item) {
+            const long bgr = v->txtLog->SendScintilla(message, static_cast<unsigned long>(item));
+            return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+        };
+        using Sci = QsciScintillaBase;
+        QTRY_COMPARE(colour(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT), QColor(30, 30, 30));
+        QCOMPARE(colour(Sci::SCI_STYLEGETBACK, 0), QColor(30, 30, 30));
+        QCOMPARE(colour(Sci::SCI_STYLEGETFORE, 0), QColor(230, 230, 230));
+        QCOMPARE(colour(Sci::SCI_GETCARETFORE, 0), QColor(230, 230, 230));
+        QCOMPARE(colour(Sci::SCI_STYLEGETBACK, Sci::STYLE_LINENUMBER), QColor(45, 45, 45));
+
+        // As drawn: the problem lines' tints stay dark enough for light text and keep their hue.
+        const int lineHeight = int(v->txtLog->SendScintilla(Sci::SCI_TEXTHEIGHT, 0ul));
+        const auto shown = [&](int line) {
+            const QImage image = v->txtLog->viewport()->grab().toImage();
+            return image.pixelColor(image.width() - 4, line * lineHeight + lineHeight / 2);
+        };
+        QTRY_VERIFY2(shown(0).lightness() < 100 && shown(0).red() > shown(0).green() + 20,
+                     qPrintable(shown(0).name()));
+        QVERIFY2(shown(1).lightness() < 100 && shown(1).red() > shown(1).blue() + 20,
+                 qPrintable(shown(1).name()));
+        QCOMPARE(shown(2), QColor(30, 30, 30));
+    }
+
+    // The caret panel grows to its longest text and never cuts it.
+    void caretPanelShowsItsWholeText() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        QByteArray text;
+        for (int line = 0; line < 100; ++line)
+            text += QByteArray(130, 'x') + "\n";
+        v->txtLog->setText(QString::fromLatin1(text));
+        const qsizetype lastLine = 99 * 131;
+        v.select(lastLine + 120, lastLine + 120);
+        QCOMPARE(v->pnlCaret->text(), QStringLiteral("Ln 100, Col 121"));
+        QVERIFY2(v->pnlCaret->width() >= v->pnlCaret->sizeHint().width(),
+                 qPrintable(QString::number(v->pnlCaret->width())));
+        QVERIFY(v->pnlCaret->geometry().right() <= v->statMain->width());
+        // Back at the start the panel keeps its width: it does not jump as the caret moves.
+        const int wide = v->pnlCaret->width();
+        v.select(0, 0);
+        QCOMPARE(v->pnlCaret->width(), wide);
+    }
+
     // a by aa in aXa: the search resumes after each inserted text and so ends.
     void replaceAllGrowing() {
         Viewer v;

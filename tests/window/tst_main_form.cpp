@@ -239,6 +239,35 @@ private slots:
             QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
         QVERIFY(!h.control<QToolButton>("cmdToolRun")->icon().isNull());
     }
+
+    // Run's picture stands out on a light and on a dark tool bar alike: most of its drawn pixels
+    // differ clearly in lightness from either background (its dark rim may not).
+    void runIconShowsOnLightAndDark_data() {
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << QColor(Qt::white);
+        QTest::newRow("dark") << QColor(30, 30, 30);
+    }
+    void runIconShowsOnLightAndDark() {
+        QFETCH(QColor, background);
+        Harness h(QStringList{});
+        const QImage picture =
+            h.control<QToolButton>("cmdToolRun")->icon().pixmap(24, 24).toImage();
+        int drawn = 0;
+        int distinct = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                ++drawn;
+                if (std::abs(pixel.lightness() - background.lightness()) > 60)
+                    ++distinct;
+            }
+        }
+        QVERIFY(drawn > 0);
+        QVERIFY2(distinct * 2 >= drawn,
+                 qPrintable(QStringLiteral("%1 of %2").arg(distinct).arg(drawn)));
+    }
 };
 
 QTEST_MAIN(TestMainForm)

@@ -16,6 +16,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +42,33 @@ QIcon themeIcon(const QWidget* window, const char* name,
         };
     }
     return lazyThemeIcon(QString::fromLatin1(name), std::move(maker));
+}
+
+// Run's picture: a green triangle with a dark rim, drawn here rather than taken from the theme or
+// the style, whose dark glyph vanishes on a dark tool bar. Green with a rim shows on light and
+// dark palettes alike; the disabled form is derived from it as for any other icon.
+QIcon runTriangle() {
+    return lazyThemeIcon(QString(), [] {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const qreal rim = size / 16.0;
+            const qreal left = size * 0.22;
+            const qreal right = size * 0.86;
+            const QPointF corners[] = {
+                {left, size * 0.12}, {right, size * 0.5}, {left, size * 0.88}};
+            painter.setPen(
+                QPen(QColor(0x1b, 0x5e, 0x20), rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(QColor(0x3c, 0xb3, 0x4a));
+            painter.drawPolygon(corners, 3);
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+        return icon;
+    });
 }
 
 // Texts in the platform's font may be wider than the places drawn for them; such a control grows
@@ -122,7 +151,7 @@ void MainUi::build(QMainWindow* window) {
     const QIcon openIcon = icon("document-open", QStyle::SP_DialogOpenButton);
     const QIcon saveIcon = icon("document-save", QStyle::SP_DialogSaveButton);
     const QIcon saveAsIcon = icon("document-save-as", QStyle::SP_DialogSaveButton);
-    const QIcon runIcon = icon("media-playback-start", QStyle::SP_MediaPlay);
+    const QIcon runIcon = runTriangle();
     const QIcon detailsIcon = icon("dialog-information", QStyle::SP_FileDialogDetailedView);
     const QIcon recentIcon = icon("document-open-recent");
     const QIcon viewerIcon = icon("accessories-text-editor", QStyle::SP_FileDialogContentsView);
