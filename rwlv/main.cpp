@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -25,8 +26,12 @@ int main(int argc, char* argv[]) {
     const QString log = arguments.size() == 1 && QFileInfo(arguments.constFirst()).isFile()
                             ? arguments.constFirst()
                             : QString();
-    if (!log.isEmpty() && rwlv::Handover::handOver(log))
-        return 0;
+    std::optional<rwlv::Handover::Claim> claim;
+    if (!log.isEmpty()) {
+        claim.emplace(log);
+        if (rwlv::Handover::handOver(log))
+            return 0;
+    }
 
     rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
@@ -41,6 +46,7 @@ int main(int argc, char* argv[]) {
                             });
     if (!log.isEmpty())
         handover.listen(log);
+    claim.reset(); // a viewer started on the log from now on asks this one
     window.show();
     return QApplication::exec();
 }

@@ -1,16 +1,21 @@
 #include "rwlv/gui/Handover.h"
 
+#include "platform/UserRuntime.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <unistd.h>
+#include <QLockFile>
 
 namespace rwlv {
 
 namespace {
 
 constexpr int AnswerWithinMs = 2000;
+// How long a viewer waits for another one starting on the same log to be ready.
+constexpr int ClaimWithinMs = 10000;
 
 QString canonical(const QString& path) {
     const QString resolved = QFileInfo(path).canonicalFilePath();
@@ -31,16 +36,36 @@ Handover::Handover(std::function<QString()> documentPath, std::function<void()> 
 
 Handover::~Handover() = default;
 
-QString Handover::socketName(const QString& log) {
+QString Handover::socketPath(const QString& log) {
+    const QString folder = rw::platform::userRuntimeFolder(QStringLiteral("rwlv"));
+    if (folder.isEmpty())
+        return {};
     const QByteArray hash =
         QCryptographicHash::hash(canonical(log).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("rwlv-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+    return QDir(folder).filePath(QStringLiteral("rwlv-%1").arg(QString::fromLatin1(hash)));
 }
 
+Handover::Claim::Claim(const QString& log) {
+    const QString socket = socketPath(log);
+    if (socket.isEmpty())
+        return;
+    m_lock = std::make_unique<QLockFile>(socket + QStringLiteral(".lock"));
+    // A lock left by a viewer that ended without removing it is taken over; one that is still
+    // held after the wait is not waited for any longer, and this viewer opens its own window.
+    if (!m_lock->tryLock(ClaimWithinMs))
+        m_lock.reset();
+}
+
+Handover::Claim::~Claim() = default;
+
 bool Handover::handOver(const QString& log) {
+    const QString path = socketPath(log);
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketName(log));
-    if (!socket.waitForConnected(AnswerWithinMs))
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(AnswerWithinMs) ||
+        !rw::platform::peerIsThisUser(socket.socketDescriptor()))
         return false;
     socket.write(canonical(log).toUtf8() + '\n');
     if (!socket.waitForBytesWritten(AnswerWithinMs))
@@ -53,7 +78,9 @@ bool Handover::handOver(const QString& log) {
 }
 
 bool Handover::listen(const QString& log) {
-    const QString name = socketName(log);
+    const QString name = socketPath(log);
+    if (name.isEmpty())
+        return false;
     if (m_server->listen(name))
         return true;
     // A socket left behind by a viewer that did not end cleanly: nobody answered on it.
@@ -69,6 +96,11 @@ bool Handover::listen(const QString& log) {
 
 void Handover::answer() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!rw::platform::peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (!socket->canReadLine())

@@ -3,15 +3,18 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLocalServer;
+class QLockFile;
 
 namespace rwlv {
 
-// One viewer per log. A viewer started on a log listens on a local socket of the user's own,
-// named after that log; a viewer started later on the same log asks it first, and when the log
-// is still what that viewer shows, it comes to the front (it follows the file's changes itself)
-// and the later one ends without a window of its own.
+// One viewer per log. A viewer started on a log listens on a local socket named after that log,
+// in a folder only the user can enter; a viewer started later on the same log asks it first,
+// and when the log is still what that viewer shows, it comes to the front (it follows the file's
+// changes itself) and the later one ends without a window of its own. Only an answer from a
+// viewer of the same user counts; without one the later viewer opens its window.
 class Handover final : public QObject {
     Q_OBJECT
 
@@ -21,13 +24,28 @@ public:
              QObject* parent = nullptr);
     ~Handover() override;
 
+    // Viewers started on one log at the same moment take turns: one asks, opens its window and
+    // listens while the other waits, then asks the first. The claim lasts while the object
+    // lives, and for at most a few seconds.
+    class Claim {
+    public:
+        explicit Claim(const QString& log);
+        ~Claim();
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+
+    private:
+        std::unique_ptr<QLockFile> m_lock;
+    };
+
     // True when a running viewer showing the log took it over; this program may end.
     static bool handOver(const QString& log);
     // Listens for later viewers on the log; false when another viewer already does.
     bool listen(const QString& log);
 
-    // The socket's name for a log: the same for every spelling of its path.
-    static QString socketName(const QString& log);
+    // The socket's path for a log: the same for every spelling of its path; empty when the user
+    // has no private folder for it.
+    static QString socketPath(const QString& log);
 
 private:
     void answer();
