@@ -337,8 +337,12 @@ void TfrmMain::FormCreate() {
     if (ReadSettings(settingsFile())) {
         if (m_arguments.size() == 1) {
             const QString& argument = m_arguments.constFirst();
-            if (QFileInfo(argument).isFile())
+            const QFileInfo file(argument);
+            if (file.isFile())
                 OpenLogFile(rw::NormalizePath(argument));
+            else if (file.exists())
+                // A folder or a device is there: "not found" would send the user looking.
+                m_platform.dialogs.error(argument + QStringLiteral(" is not a file."));
             else
                 m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
         } else if (m_arguments.size() >= 2) {
@@ -586,8 +590,16 @@ void TfrmMain::checkDisk() {
     case TDiskChange::Deleted: // kept as it is; a file made anew there is a rewrite
         return;
     case TDiskChange::Grown:
-        if (!Modified && cmdFollowLog->isChecked())
+        if (!cmdFollowLog->isChecked())
+            return;
+        if (!Modified)
             appendFromDisk();
+        else
+            // The user's edits stay as they are, and the new lines are not mixed into them;
+            // the user is told why the log no longer follows the file.
+            showPathMessage(fileNamePart(watch->path()) +
+                            QStringLiteral(" has grown on disk; new lines are not shown while the "
+                                           "text has unsaved changes."));
         return;
     case TDiskChange::Rewritten:
         break;

@@ -139,7 +139,9 @@ private Q_SLOTS:
         QTest::newRow("two arguments") << "two" << QStringLiteral("To many parameters.");
         QTest::newRow("relative path") << "relative" << QString();
         QTest::newRow("path with dot-dot") << "dotdot" << QString();
-        QTest::newRow("a folder is no file") << "folder" << QStringLiteral("File not found: .");
+        QTest::newRow("a folder is no file") << "folder" << QStringLiteral(". is not a file.");
+        QTest::newRow("a device is no file")
+            << "device" << QStringLiteral("/dev/zero is not a file.");
     }
     void commandLine() {
         QFETCH(QString, kind);
@@ -164,6 +166,8 @@ private Q_SLOTS:
             arguments = {QDir(logs.path()).filePath(QStringLiteral("sub/../build.log"))};
         else if (kind == u"folder")
             arguments = {QStringLiteral(".")};
+        else if (kind == u"device")
+            arguments = {QStringLiteral("/dev/zero")};
         Viewer v(arguments);
         QDir::setCurrent(previous);
         QVERIFY(!v->Modified);
@@ -1148,6 +1152,21 @@ private Q_SLOTS:
         v->cmdSave->trigger();
         QVERIFY(v.questions().isEmpty());
         QVERIFY(readBytes(log) == all);
+    }
+
+    // With unsaved edits the appended lines stay out of the text, and the status bar says so.
+    void growingLogWithUnsavedEdits() {
+        Viewer v;
+        const QString log = v.file(QStringLiteral("build.log"), "start\n");
+        QVERIFY(v->OpenLogFile(log));
+        v.type(QStringLiteral("note "));
+        QVERIFY(v->Modified);
+        appendBytes(log, "compiling\n");
+        v->checkDisk();
+        QCOMPARE(v.text(), QStringLiteral("note start\n"));
+        QCOMPARE(v->pnlPath->text(),
+                 QStringLiteral("build.log has grown on disk; new lines are not shown while the "
+                                "text has unsaved changes."));
     }
 
     // The watcher and its polling bring appended lines in without being asked.
