@@ -1,6 +1,7 @@
 #include "rwlv/gui/Main.h"
 
 #include "common/Version.h"
+#include "platform/TerminationSignals.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    rw::platform::quitOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("RWLV"));
     QApplication::setApplicationVersion(rw::rwlvVersion());
     // Outside a full desktop the icon theme may be bare; Adwaita has the usual pictures.

@@ -2,7 +2,7 @@
 # One viewer per log: a viewer started on a log that a running viewer shows hands it over and
 # ends; on another log it opens its own window; a socket left by a killed viewer is taken over;
 # two viewers started at once on one log give one window; a folder another user planted for the
-# sockets is not used, and the viewer opens its own window.
+# sockets is not used, and the viewer opens its own window; SIGTERM leaves no socket behind.
 #   one_viewer.sh <path of RWLV>
 set -uo pipefail
 
@@ -60,8 +60,10 @@ wait_for 20 "a viewer on a.log to take the socket over" replaced "$old_inode"
 running "$third" || fail "a viewer on a.log after a killed one ended"
 start "$tmp/logs/a.log"
 wait_for 10 "a viewer on a.log to hand over to the new one" ended "$viewer"
+# Ended by SIGTERM, the viewers remove their sockets.
 kill "$third" "$other"
 wait "$third" "$other" 2>/dev/null
+[ "$(sockets)" -eq 0 ] || fail "sockets left behind after SIGTERM: $(ls "$XDG_RUNTIME_DIR")"
 
 # Two viewers on one log started together, five times: always one window.
 for round in 1 2 3 4 5; do
