@@ -152,15 +152,46 @@ private slots:
         QVERIFY(!main.isVisible());
     }
 
+    // The tray is asked at the time of the command and as the File menu opens: without one,
+    // Send To Tray says that it minimises, and does.
     void noTrayMinimises() {
         Harness h(QStringList{});
         TfrmMain& main = *h.main;
-        main.setSystemTrayAvailable([] { return false; });
+        bool tray = true;
+        main.setSystemTrayAvailable([&tray] { return tray; });
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QMenu* file = menu(main, "mnuFile");
+        QAction* sendToTray = action(main, "cmdSendToTray");
+        emit file->aboutToShow();
+        QCOMPARE(sendToTray->text(), QStringLiteral("Send To &Tray"));
+
+        tray = false;
+        emit file->aboutToShow();
+        QCOMPARE(sendToTray->text(), QStringLiteral("Minimise (No &Tray)"));
+        sendToTray->trigger();
+        QVERIFY(!main.isHidden());
+        QVERIFY(main.isMinimized());
+        QVERIFY(!trayIcon(main).isVisible());
+
+        tray = true;
+        emit file->aboutToShow();
+        QCOMPARE(sendToTray->text(), QStringLiteral("Send To &Tray"));
+    }
+
+    // A tray that goes away while the window is in it gives the window back.
+    void trayGoingAwayGivesTheWindowBack() {
+        Harness h(QStringList{});
+        TfrmMain& main = *h.main;
+        bool tray = true;
+        main.setSystemTrayAvailable([&tray] { return tray; });
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         action(main, "cmdSendToTray")->trigger();
-        QVERIFY(!main.isHidden());
-        QVERIFY(main.isMinimized());
+        QVERIFY(!main.isVisible());
+        tray = false;
+        QTRY_VERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
         QVERIFY(!trayIcon(main).isVisible());
     }
 

@@ -115,6 +115,14 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     m_trayIcon->setToolTip(QStringLiteral("Runwright"));
     // The menu opens on the right button only; other clicks on the icon do nothing.
     m_trayIcon->setContextMenu(m_ui.mnuTray);
+    // A tray can go away (its program ends) while the window is hidden in it: the icon goes with
+    // it, and the window could never be brought back. Qt does not tell, so the window asks.
+    m_trayWatch = new QTimer(this);
+    m_trayWatch->setInterval(1000);
+    connect(m_trayWatch, &QTimer::timeout, this, [this] {
+        if (!m_systemTrayAvailable || !m_systemTrayAvailable())
+            restoreFromTray();
+    });
     m_runs = new RunController({m_ui.txtDetails, m_ui.cmdToolRun, m_trayIcon, &m_platform.dialogs,
                                 [this] { restoreFromTray(); }},
                                this);
@@ -272,6 +280,7 @@ void TfrmMain::connectCommands() {
     wire({ui.cmdLaunchRWLVWith, ui.cmdTrayLaunchRWLVWith},
          [this] { startViewer({LogFileFor(m_ui.txtFile->text())}); });
     wire({ui.cmdSendToTray}, [this] { sendToTray(); });
+    connect(ui.mnuFile, &QMenu::aboutToShow, this, &TfrmMain::showSendToTrayItem);
     wire({ui.cmdTrayRestore}, [this] { restoreFromTray(); });
     wire({ui.cmdExit, ui.cmdTrayExit}, [this] { close(); });
     wire({ui.cmdClearEmptyFields}, [this] { ClearEmptyFields(m_ws); });
@@ -371,22 +380,39 @@ void TfrmMain::startViewer(const QStringList& arguments) {
 }
 
 void TfrmMain::sendToTray() {
-    // A hidden window without an icon could never be brought back.
+    // A hidden window without an icon could never be brought back. The tray is asked now: it
+    // may have come or gone since the program started.
     if (!m_systemTrayAvailable || !m_systemTrayAvailable()) {
+        m_minimisedInstead = true;
         showMinimized();
         return;
     }
     showIcon();
     hide();
     m_trayIcon->show();
+    m_trayWatch->start();
 }
 
 void TfrmMain::restoreFromTray() {
+    m_trayWatch->stop();
+    // Once Qt has minimised a window itself, the window system keeps showing it minimised each
+    // time it is shown again. The hidden window gets a new one of its own, shown normal.
+    if (m_minimisedInstead && isHidden()) {
+        m_minimisedInstead = false;
+        destroy();
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
     m_trayIcon->hide();
+}
+
+// Where the desktop has no tray now, Send To Tray says that it minimises.
+void TfrmMain::showSendToTrayItem() {
+    const bool trayAvailable = m_systemTrayAvailable && m_systemTrayAvailable();
+    m_ui.cmdSendToTray->setText(trayAvailable ? QStringLiteral("Send To &Tray")
+                                              : QStringLiteral("Minimise (No &Tray)"));
 }
 
 // Show Details on (tall window, details box whole) or off (cut off below the file row); the

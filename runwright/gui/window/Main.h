@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSystemTrayIcon;
+class QTimer;
 
 namespace rw {
 
@@ -79,6 +80,7 @@ private:
     void startViewer(const QStringList& arguments);
     void sendToTray();
     void restoreFromTray();
+    void showSendToTrayItem();
     void setDetailsShown(bool shown);
     void setOpacity(double opacity);
     void setTitle(const QString& title);
@@ -99,6 +101,10 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr; // owned by the window
     TfrmAbout* m_about = nullptr;          // owned by the window; made when first shown
     bool m_iconShown = false;
+    // While the window is in the tray: asks whether the tray is still there.
+    QTimer* m_trayWatch = nullptr; // owned by the window
+    // The window was minimised by the program itself (Send To Tray without a tray).
+    bool m_minimisedInstead = false;
     RunController* m_runs = nullptr; // owned by the window
     // This window's number among those running from the program folder.
     std::unique_ptr<InstanceSlot> m_instance;
