@@ -37,6 +37,7 @@ start_display
 # A window manager gives the tray menu the keyboard, as on a desktop.
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
+wait_for 30 "openbox to start" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 
 title='tray.rwp - Runwright'
 # The main window, shown or hidden (it may get a new window of the window system on the way).
@@ -115,8 +116,12 @@ start_tray() {
 "$tmp/prog/Runwright" "$tmp/work/tray.rwp" >"$tmp/runwright.out" 2>&1 &
 runwright=$!
 pids+=("$runwright")
-wait_for 30 "the main window" back_or_gone
+for _ in $(seq 240); do
+    back_or_gone && break
+    sleep 0.25
+done
 alive
+main_shown || fail "no main window after a minute; Runwright's windows: $(xwininfo -root -tree | grep -i runwright)"
 
 # No tray yet: the window is minimised, not hidden for good.
 send_to_tray
