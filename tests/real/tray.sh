@@ -37,7 +37,12 @@ start_display
 # A window manager gives the tray menu the keyboard, as on a desktop.
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 30 "openbox to start" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 120); do
+    wm_running && break
+    sleep 0.25
+done
+wm_running || fail "openbox did not start: $(cat "$tmp/openbox.log")"
 
 title='tray.rwp - Runwright'
 # The main window, shown or hidden (it may get a new window of the window system on the way).
