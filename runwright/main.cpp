@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
-    // A preset run from a terminal, a cron job or CI needs no display: no window system is
-    // touched on that way.
+    // A preset run from a terminal, a cron job or CI needs no display, and neither does a
+    // command line that is wrong: no window system is touched on that way.
     if (rw::IsCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Runwright"));
@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
     rw::platform::QtDialogs dialogs(facts);
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
-    rw::TfrmMain window({dialogs, shell, system}, QApplication::arguments().mid(1));
+    rw::TfrmMain window({dialogs, shell, system},
+                        rw::WindowArguments(QApplication::arguments().mid(1)));
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The program run from a terminal: the bundled examples' presets turned into the script Run
 // writes and run with the real tools, and every error told on standard error. The program is the
 // built one, copied into a program folder of the test's own and started without a display.
+#include "runwright/core/cli/CommandLine.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "tests/product/ExampleFolder.h"
 #include "tests/support/TestFiles.h"
@@ -14,6 +15,7 @@
 
 using namespace rw;
 using test::Example;
+using test::L;
 using test::missingTools;
 using test::readAll;
 using test::writeAll;
@@ -260,10 +262,26 @@ private slots:
             << QStringList{QStringLiteral("--script"), QStringLiteral("a.rwp"),
                            QStringLiteral("--bogus")}
             << QStringList{} << QStringLiteral("Unknown option 'bogus'.") << 2;
+        // Without --script or --run: still no window, and no display needed to say so.
+        QTest::newRow("unknown option alone")
+            << QStringList{QStringLiteral("--bogus")} << QStringList{}
+            << QStringLiteral("Unknown option 'bogus'.") << 2;
+        QTest::newRow("unknown short option beside a preset")
+            << QStringList{QStringLiteral("a.rwp"), QStringLiteral("-x")} << QStringList{}
+            << QStringLiteral("Unknown option 'x'.") << 2;
+        QTest::newRow("output alone")
+            << QStringList{QStringLiteral("--output"), QStringLiteral("x.sh")} << QStringList{}
+            << QStringLiteral("--output goes with --script.") << 2;
+        QTest::newRow("stop-on-error alone")
+            << QStringList{QStringLiteral("--stop-on-error")} << QStringList{}
+            << QStringLiteral("--stop-on-error goes with --run.") << 2;
+        QTest::newRow("stop-on-error with a preset for the window")
+            << QStringList{QStringLiteral("a.rwp"), QStringLiteral("--stop-on-error")}
+            << QStringList{} << QStringLiteral("--stop-on-error goes with --run.") << 2;
     }
 
     // Each error in the words of the window's message box, and a status that is not 0; nothing
-    // reaches standard output.
+    // reaches standard output. A wrong command line is followed by the usage.
     void errorsAreToldOnStandardError() {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, files);
@@ -279,6 +297,36 @@ private slots:
         QCOMPARE(outcome.exitCode, exitCode);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.contains(QStringLiteral("\nUsage: ")), exitCode == 2);
+    }
+
+    void whichCommandLinesOpenTheWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("none") << QStringList{} << true;
+        QTest::newRow("presets") << L({"a.rwp", "b.rwp"}) << true;
+        QTest::newRow("the window system's options")
+            << L({"-platform", "offscreen", "--style=fusion", "-reverse", "a.rwp"}) << true;
+        QTest::newRow("a path beginning with a dash after --") << L({"--", "-a.rwp"}) << true;
+        QTest::newRow("an unknown option") << L({"a.rwp", "--bogus"}) << false;
+        QTest::newRow("an option of the command line alone") << L({"--stop-on-error"}) << false;
+        QTest::newRow("a mistyped window system option") << L({"-platfrom", "xcb"}) << false;
+    }
+
+    // Every option but the window system's is answered on the terminal; the window takes paths.
+    void whichCommandLinesOpenTheWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, window);
+        arguments.prepend(QStringLiteral("Runwright"));
+        std::vector<QByteArray> bytes;
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        std::vector<const char*> argv;
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        QCOMPARE(IsCommandLineRun(int(argv.size()), argv.data()), !window);
+        if (window)
+            QVERIFY(!WindowArguments(arguments).contains(QStringLiteral("--")));
     }
 
     void helpAndVersion() {

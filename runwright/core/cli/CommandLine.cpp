@@ -42,10 +42,11 @@ void printError(const QString& text) {
     std::fflush(stderr);
 }
 
-int usageError(const QString& text) {
-    printError(QCoreApplication::applicationName() + QStringLiteral(": ") + text);
-    printError(QStringLiteral("Try '") + QCoreApplication::applicationName() +
-               QStringLiteral(" --help' for more information."));
+// The error, then the usage, both on standard error: the output of a command that went wrong
+// stays empty.
+int usageError(const QCommandLineParser& parser, const QString& text) {
+    printError(QCoreApplication::applicationName() + QStringLiteral(": ") + text + u'\n');
+    printError(parser.helpText().trimmed());
     return UsageError;
 }
 
@@ -59,19 +60,49 @@ bool writeToStandardOutput(const QByteArray& bytes) {
 } // namespace
 
 bool IsCommandLineRun(int argc, const char* const* argv) {
-    static constexpr const char* options[] = {"--script",  "-script",  "--run", "-run",
-                                              "--help",    "-help",    "-h",    "-?",
-                                              "--version", "-version", "-v",    "--help-all"};
+    // The options the window system takes from the command line of every Qt program, with
+    // whether a value follows them; they start the window as before.
+    struct WindowSystemOption {
+        const char* name;
+        bool takesValue;
+    };
+    static constexpr WindowSystemOption windowSystemOptions[] = {
+        {"platform", true},        {"platformpluginpath", true},
+        {"platformtheme", true},   {"plugin", true},
+        {"qwindowgeometry", true}, {"qwindowicon", true},
+        {"qwindowtitle", true},    {"session", true},
+        {"display", true},         {"geometry", true},
+        {"style", true},           {"stylesheet", true},
+        {"reverse", false},        {"widgetcount", false},
+        {"nograb", false},         {"dograb", false},
+        {"sync", false},
+    };
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        for (const char* option : options) {
-            const std::size_t length = std::strlen(option);
-            if (std::strncmp(argument, option, length) == 0 &&
-                (argument[length] == '\0' || argument[length] == '='))
-                return true;
+        if (argument[0] != '-' || argument[1] == '\0')
+            continue; // a path, or "-"
+        if (std::strcmp(argument, "--") == 0)
+            return false; // the rest are paths
+        // Qt takes its own options with one dash or two, and a value after a blank or "=".
+        const char* name = argument + (argument[1] == '-' ? 2 : 1);
+        const char* equals = std::strchr(name, '=');
+        const std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+        const WindowSystemOption* found = nullptr;
+        for (const WindowSystemOption& option : windowSystemOptions) {
+            if (std::strlen(option.name) == length && std::strncmp(option.name, name, length) == 0)
+                found = &option;
         }
+        if (!found)
+            return true;
+        if (found->takesValue && !equals)
+            ++i;
     }
     return false;
+}
+
+QStringList WindowArguments(QStringList arguments) {
+    arguments.removeOne(QStringLiteral("--"));
+    return arguments;
 }
 
 int RunCommandLine() {
@@ -100,7 +131,7 @@ int RunCommandLine() {
     parser.addOptions({script, output, run, stopOnError});
 
     if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
+        return usageError(parser, parser.errorText());
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         const QByteArray text = (parser.helpText() + ExitStatusHelp).toLocal8Bit();
         return writeToStandardOutput(text) ? 0 : PresetError;
@@ -111,18 +142,20 @@ int RunCommandLine() {
                                     .toLocal8Bit();
         return writeToStandardOutput(text) ? 0 : PresetError;
     }
+    // The misused option is named before the command it needs.
+    if (parser.isSet(output) && !parser.isSet(script))
+        return usageError(parser, QStringLiteral("--output goes with --script."));
+    if (parser.isSet(stopOnError) && !parser.isSet(run))
+        return usageError(parser, QStringLiteral("--stop-on-error goes with --run."));
     if (parser.isSet(script) == parser.isSet(run))
-        return usageError(QStringLiteral("give either --script or --run, with one preset."));
+        return usageError(parser,
+                          QStringLiteral("give either --script or --run, with one preset."));
     if (parser.values(script).size() > 1 || parser.values(run).size() > 1 ||
         parser.values(output).size() > 1)
-        return usageError(QStringLiteral("give each option once."));
+        return usageError(parser, QStringLiteral("give each option once."));
     if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("unexpected argument: ") +
-                          parser.positionalArguments().constFirst());
-    if (parser.isSet(output) && !parser.isSet(script))
-        return usageError(QStringLiteral("--output goes with --script."));
-    if (parser.isSet(stopOnError) && !parser.isSet(run))
-        return usageError(QStringLiteral("--stop-on-error goes with --run."));
+        return usageError(parser, QStringLiteral("unexpected argument: ") +
+                                      parser.positionalArguments().constFirst());
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString preset =

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QStringList>
+
 namespace rw {
 
-// True when the command line asks for the program without its window: --script, --run, --help
-// or --version (in any of their spellings). Anything else opens the window.
+// True when the command line is not one for the window, and the program must answer it without
+// one: every option but the window system's own (-platform, -style, ...), known or not, used
+// well or not, is answered on the terminal, so that a mistyped option never opens a window, nor
+// needs a display to be refused. The window takes nothing but preset paths: none, one (the
+// preset to open) or several; "--" ends the options, for a path that begins with "-".
 bool IsCommandLineRun(int argc, const char* const* argv);
+
+// The arguments the window takes, from what the window system left of the command line: the
+// paths, without the "--" that may stand before them.
+QStringList WindowArguments(QStringList arguments);
 
 // Runs a preset from the command line, on the QCoreApplication that exists:
 //
@@ -14,7 +23,9 @@ bool IsCommandLineRun(int argc, const char* const* argv);
 //                                                   does and runs it with /bin/sh
 //
 // Errors go to standard error in the words of the window's message boxes; the result is the
-// exit status.
+// exit status. A wrong command line (an unknown option, an option without its value or without
+// the option it goes with, a path where none belongs) prints the error and the usage to standard
+// error and gives 2.
 int RunCommandLine();
 
 } // namespace rw
