@@ -195,16 +195,21 @@ private slots:
         QCOMPARE(!QGuiApplication::clipboard()->text().isEmpty(), selected);
     }
 
+    // A run on an input file that is gone says so, as the command line does, and writes nothing.
     void runNeedsAnExistingInputFile() {
         Harness h;
         h.writeToolPaths(QStringLiteral("chain.path"), {QStringLiteral("cc = {bin}/A")});
         h.load(QStringLiteral("chain.rws"));
-        h.main->SetInputFile(h.in() + QStringLiteral("/none.c"));
+        const QString gone = h.in() + QStringLiteral("/none.c");
+        h.main->SetInputFile(gone);
         h.control<QPushButton>("cmdCompile")->click();
         stageAction(h.menu("mnuRunStages"), 0)->trigger();
         h.main->SetInputFile(h.in()); // a folder is no input file
         h.control<QPushButton>("cmdCompile")->click();
-        QVERIFY(h.dialogs.messages.isEmpty());
+        QCOMPARE(
+            h.dialogs.texts(FakeDialogs::Kind::Error),
+            QStringList({gone + QStringLiteral(" not found."), gone + QStringLiteral(" not found."),
+                         h.in() + QStringLiteral(" not found.")}));
         QVERIFY(h.shell.scripts.isEmpty());
         QVERIFY(!QFileInfo::exists(h.script()));
     }

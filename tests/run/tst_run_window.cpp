@@ -182,6 +182,21 @@ private slots:
         QVERIFY(!w.panel()->isVisible());
     }
 
+    // A run refused because the input file is gone leaves no earlier result on show as if it
+    // were its own.
+    void refusedRunHidesTheLastResult() {
+        Window w;
+        w.control<QPushButton>("cmdCompile")->click();
+        QVERIFY(w.waitForEnd());
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(QFile::rename(w.input(), w.input() + QStringLiteral(".old")));
+        w.control<QPushButton>("cmdCompile")->click();
+        QCOMPARE(w.dialogs.texts(FakeDialogs::Kind::Error),
+                 QStringList{w.input() + QStringLiteral(" not found.")});
+        QVERIFY(!w.panel()->isVisible());
+        QVERIFY(w.control<QPlainTextEdit>("txtDetails")->isVisible());
+    }
+
     // A stage's own entry of the run-stage menu runs that stage's lines alone.
     void runsOneStageFromItsMenu() {
         Window w;

@@ -88,9 +88,17 @@ bool RunCommands::stopAfterFailedLines(const QString& path) {
 }
 
 void RunCommands::run(int stageIndex) {
-    const QFileInfo input(m_controls.file->text());
-    if (!input.exists() || input.isDir())
+    const QString inputPath = m_controls.file->text();
+    if (inputPath.isEmpty())
         return;
+    if (!QFileInfo(inputPath).isFile()) {
+        // A run that silently does nothing looks like one that ran; and an earlier run's result
+        // in the panel, maybe of another preset, would pass for this one's.
+        if (!m_runs.isRunning())
+            m_runs.showDetails();
+        m_platform.dialogs.error(inputPath + QStringLiteral(" not found."));
+        return;
+    }
     const bool closing = m_controls.closeProgramOnRun->isChecked();
     // A run that must outlive the window, or that the user wants in a terminal, is detached.
     const bool inWindow = m_runInWindow && !m_ws.RunInTerminal && !closing;

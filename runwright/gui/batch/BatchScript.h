@@ -49,8 +49,9 @@ public:
     bool writeStageScript(const QString& path, int groupIndex);
 
     // The common end of Run (stageIndex -1) and of a single-stage run: nothing without an
-    // existing input file; write the run script and run it in the window's run panel, one run at
-    // a time. With Close Program On 'Run' ticked the script starts detached instead and the
+    // input file, and "... not found." in a box (the details box back in the panel's place) when
+    // no file is at its path; write the run script and run it in the window's run panel, one run
+    // at a time. With Close Program On 'Run' ticked the script starts detached instead and the
     // window closes.
     void run(int stageIndex);
     // Runs the stage whose group index the item carries, ticked or not.
