@@ -1,6 +1,7 @@
 #include "runwright/gui/window/Main.h"
 
 #include "common/Version.h"
+#include "platform/ProgramFolder.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
@@ -9,11 +10,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Nothing is read or written from a folder that cannot be named exactly.
+    const QString folderProblem = rw::platform::programFolderProblem(QStringLiteral("Runwright"));
+    if (!folderProblem.isEmpty())
+        std::fputs(qPrintable(folderProblem + u'\n'), stderr);
+
     // A preset run from a terminal, a cron job or CI needs no display, and neither does a
     // command line that is wrong: no window system is touched on that way.
     if (rw::IsCommandLineRun(argc, argv)) {
+        if (!folderProblem.isEmpty())
+            return 1;
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Runwright"));
         QCoreApplication::setApplicationVersion(rw::runwrightVersion());
@@ -26,6 +35,10 @@ int main(int argc, char* argv[]) {
 
     const rw::platform::ProgramFacts facts = rw::runwrightFacts();
     rw::platform::QtDialogs dialogs(facts);
+    if (!folderProblem.isEmpty()) {
+        dialogs.error(folderProblem);
+        return 1;
+    }
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
     rw::TfrmMain window({dialogs, shell, system},

@@ -1,6 +1,7 @@
 #include "rwlv/gui/Main.h"
 
 #include "common/Version.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
@@ -11,11 +12,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    rw::platform::quitOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("RWLV"));
     QApplication::setApplicationVersion(rw::rwlvVersion());
     // Outside a full desktop the icon theme may be bare; Adwaita has the usual pictures.
@@ -23,6 +24,13 @@ int main(int argc, char* argv[]) {
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
     const rw::platform::ProgramFacts facts = rwlv::rwlvFacts();
+    if (const QString problem = rw::platform::programFolderProblem(QStringLiteral("RWLV"));
+        !problem.isEmpty()) {
+        std::fputs(qPrintable(problem + u'\n'), stderr);
+        rw::platform::QtDialogs(facts).error(problem);
+        return 1;
+    }
+    rw::platform::quitOnTerminationSignals();
     // A log another viewer already shows comes to the front there instead.
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString log = arguments.size() == 1 && QFileInfo(arguments.constFirst()).isFile()

@@ -40,7 +40,15 @@ void quitOnTerminationSignals() {
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(g_signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
-        QCoreApplication::quit();
+        // Every event loop ends, a dialog's too, and no window is asked to close: a question
+        // such as "save changes?" would keep the program from ending. The status is the one
+        // a shell gives a program ended by that signal. A signal that came while a dialog was
+        // shown before the main loop started ends the main loop too, once it runs.
+        const int status = 128 + int(byte);
+        QCoreApplication::exit(status);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [status] { QCoreApplication::exit(status); },
+            Qt::QueuedConnection);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -65,6 +65,17 @@ kill "$third" "$other"
 wait "$third" "$other" 2>/dev/null
 [ "$(sockets)" -eq 0 ] || fail "sockets left behind after SIGTERM: $(ls "$XDG_RUNTIME_DIR")"
 
+# SIGTERM while a message box is up (here the one for a missing file) ends the viewer too.
+start "$tmp/logs/missing.log"
+boxed=$viewer
+wait_for 20 "the viewer on a missing log to start" running "$boxed"
+sleep 1 # the box is up by now; a signal before it would be handled the same way
+kill "$boxed"
+wait_for 10 "the viewer with a box to end on SIGTERM" ended "$boxed"
+wait "$boxed"
+status=$?
+[ "$status" -eq 143 ] || fail "a viewer ended by SIGTERM exited with $status"
+
 # Two viewers on one log started together, five times: always one window.
 for round in 1 2 3 4 5; do
     start "$tmp/logs/a.log"
