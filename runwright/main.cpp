@@ -2,6 +2,7 @@
 
 #include "common/Version.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TerminationSignals.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
@@ -39,6 +40,8 @@ int main(int argc, char* argv[]) {
         dialogs.error(folderProblem);
         return 1;
     }
+    // Ended by a signal, the window still stops a run and gives back its slot and run folder.
+    rw::platform::quitOnTerminationSignals();
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
     rw::TfrmMain window({dialogs, shell, system},
