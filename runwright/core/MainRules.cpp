@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace rw {
 
@@ -39,6 +40,17 @@ QUrl OnlineHelpUrl(const QString& setting, const QString& programFolder) {
     if (url.isValid() && url.scheme().size() > 1) // "C:" is a drive, not a scheme
         return url;
     return QUrl::fromLocalFile(QDir(programFolder).absoluteFilePath(setting));
+}
+
+QRect FittedWindow(const QRect& frame, const QRect& workArea) {
+    if (workArea.isEmpty())
+        return frame;
+    const QSize size = frame.size().boundedTo(workArea.size());
+    const int x =
+        std::clamp(frame.x(), workArea.x(), workArea.x() + workArea.width() - size.width());
+    const int y =
+        std::clamp(frame.y(), workArea.y(), workArea.y() + workArea.height() - size.height());
+    return {QPoint(x, y), size};
 }
 
 } // namespace rw

@@ -2,6 +2,7 @@
 
 #include "common/MenuText.h"
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -35,5 +36,9 @@ constexpr int ClientHeightWithoutDetails = 406;
 constexpr int DetailsClientHeight(bool detailsShown) {
     return detailsShown ? ClientHeightWithDetails : ClientHeightWithoutDetails;
 }
+
+// The window's frame within the work area: cut to the area's size where it is larger, then
+// moved the least that puts it inside. An empty work area (none known) leaves it as it is.
+QRect FittedWindow(const QRect& frame, const QRect& workArea);
 
 } // namespace rw

@@ -344,6 +344,56 @@ private slots:
         QVERIFY(before.contains("RecentPreset = ") && before.contains("RecentFile = "));
     }
 
+    // The window's size is kept when the user changed it, and only then: the usual size writes
+    // the usual lines.
+    void windowSizeSurvivesARestart() {
+        Harness h;
+        {
+            TfrmMain& main = h.create();
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.resize(main.width() + 100, main.height() + 60);
+            QTRY_COMPARE(control<QWidget>(main, "client")->size(), QSize(804, 588));
+            QVERIFY(main.close());
+        }
+        QVERIFY(readAll(h.configFile()).contains("\r\nWidth = 804\r\nHeight = 588\r\n\r\n"));
+        TfrmMain& again = h.create();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(control<QWidget>(again, "client")->size(), QSize(804, 588));
+        again.resize(again.minimumSize());
+        QTRY_COMPARE(control<QWidget>(again, "client")->size(), QSize(704, 528));
+        QVERIFY(again.close());
+        const QByteArray usual = readAll(h.configFile());
+        QVERIFY(!usual.contains("Width") && !usual.contains("Height"));
+    }
+
+    // The window's frame within the work area: cut to it, then moved the least into it.
+    void fittedWindow_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 1280, 1024);
+        QTest::newRow("inside") << QRect(282, 90, 712, 580) << area << QRect(282, 90, 712, 580);
+        QTest::newRow("off right and bottom")
+            << QRect(900, 800, 712, 580) << area << QRect(568, 444, 712, 580);
+        QTest::newRow("off left and top")
+            << QRect(-50, -20, 712, 580) << area << QRect(0, 0, 712, 580);
+        QTest::newRow("larger than the area (scale 2)")
+            << QRect(282, 90, 1424, 1160) << QRect(0, 0, 640, 512) << QRect(0, 0, 640, 512);
+        QTest::newRow("area not at the origin")
+            << QRect(0, 0, 712, 580) << QRect(100, 30, 1180, 994) << QRect(100, 30, 712, 580);
+        QTest::newRow("no area known")
+            << QRect(-5, 9000, 712, 580) << QRect() << QRect(-5, 9000, 712, 580);
+    }
+
+    void fittedWindow() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FittedWindow(frame, area), fitted);
+    }
+
     void closeWritesTheSettingsAlsoWhenCancelled() {
         Harness h;
         TfrmMain& main = h.create();

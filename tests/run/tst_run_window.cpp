@@ -2,6 +2,7 @@
 // stand-in tools, the one-run-at-a-time question, Stop from the tool bar, closing during a run.
 
 #include "platform/fake/FakeDialogs.h"
+#include "runwright/core/MainRules.h"
 #include "runwright/core/run/ProcessGroup.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/gui/persistence/Options.h"
@@ -195,6 +196,28 @@ private slots:
                  QStringList{w.input() + QStringLiteral(" not found.")});
         QVERIFY(!w.panel()->isVisible());
         QVERIFY(w.control<QPlainTextEdit>("txtDetails")->isVisible());
+    }
+
+    // With Show Details off the details box is cut off; a run still shows: the window grows to
+    // show the panel, and keeps it until the panel's Details button, when it is short again.
+    void runShowsWithDetailsOff() {
+        Window w("echo one says hello\n", "exit 3\n");
+        w.action("cmdShowDetails")->trigger();
+        QVERIFY(!w.action("cmdShowDetails")->isChecked());
+        const int shortHeight = w.main->height();
+        w.control<QPushButton>("cmdCompile")->click();
+        QVERIFY(w.panel()->isVisible());
+        const QWidget* client = w.control<QWidget>("client");
+        QCOMPARE(client->height(), ClientHeightWithDetails);
+        QVERIFY(w.panel()->geometry().bottom() < client->height());
+        QVERIFY(w.waitForEnd());
+        QVERIFY(w.panel()->isVisible());
+        QCOMPARE(client->height(), ClientHeightWithDetails);
+        QVERIFY(!w.action("cmdShowDetails")->isChecked());
+
+        QTest::mouseClick(w.panel()->closeButton, Qt::LeftButton);
+        QCOMPARE(w.main->height(), shortHeight);
+        QCOMPARE(client->height(), ClientHeightWithoutDetails);
     }
 
     // A stage's own entry of the run-stage menu runs that stage's lines alone.

@@ -145,7 +145,7 @@ private slots:
         Harness h(QStringList{});
         TfrmMain& main = *h.main;
         QCOMPARE(main.windowTitle(), QStringLiteral("Runwright"));
-        QVERIFY(!(main.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(main.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(main.pos(), QPoint(282, 90));
         QCOMPARE(control<QWidget>(main, "client")->size(), QSize(704, 528));
@@ -154,9 +154,46 @@ private slots:
         // The program's icon, on the window and in the tray, comes once the window is on screen.
         QTRY_VERIFY(!main.windowIcon().isNull());
         QCOMPARE(test::trayIcon(main).icon().cacheKey(), main.windowIcon().cacheKey());
-        // The window is the menu bar over the client area, and the user cannot resize it.
+        // The window is the menu bar over the client area; that size is also its least.
         QCOMPARE(main.height(), main.menuBar()->height() + 528);
-        QCOMPARE(main.minimumSize(), main.maximumSize());
+        QCOMPARE(main.minimumSize(), main.size());
+        QVERIFY(main.maximumWidth() > main.width() && main.maximumHeight() > main.height());
+    }
+
+    // A larger window gives its extra width to the pages, the file box and the details box (the
+    // stage list and the buttons on the right move along) and its extra height to the details
+    // box; the run panel keeps the details box's place.
+    void largerWindowGrowsPagesAndDetails() {
+        Harness h(QStringList{});
+        TfrmMain& main = *h.main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto place = [&main](const char* name) {
+            return control<QWidget>(main, name)->geometry();
+        };
+        const QRect tabs = place("tabMain"), stages = place("lstStages"), file = place("txtFile"),
+                    run = place("cmdCompile"), details = place("txtDetails");
+        main.resize(main.width() + 100, main.height() + 60);
+        QTRY_COMPARE(control<QWidget>(main, "client")->size(), QSize(804, 588));
+        QCOMPARE(place("tabMain"), tabs.adjusted(0, 0, 100, 0));
+        QCOMPARE(place("lstStages"), stages.translated(100, 0));
+        QCOMPARE(place("txtFile"), file.adjusted(0, 0, 100, 0));
+        QCOMPARE(place("cmdCompile"), run.translated(100, 0));
+        QCOMPARE(place("txtDetails"), details.adjusted(0, 0, 100, 60));
+        QCOMPARE(place("runPanel"), place("txtDetails"));
+    }
+
+    // On a screen smaller than the window's usual size (a large scale), the window starts within
+    // the work area and the client area scrolls.
+    void windowStartsWithinASmallWorkArea() {
+        Harness h(QStringList{});
+        h.main.reset();
+        h.system.area = QRect(10, 20, 600, 450);
+        TfrmMain& main = h.create();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(h.system.area.contains(main.frameGeometry()));
+        QCOMPARE(control<QWidget>(main, "client")->size(), QSize(704, 528));
     }
 
     void controls_data() {

@@ -3,6 +3,7 @@
 #include "common/KeyValue.h"
 #include "common/RecentList.h"
 #include "common/TextLines.h"
+#include "runwright/core/MainRules.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -112,6 +113,10 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
             const QRect& area = placement.workArea;
             values.Left = correctedPosition(parseInteger(value).value_or(75),
                                             area.x() + area.width(), placement.windowWidth);
+        } else if (key == u"width") {
+            values.Width = std::max(0, parseInteger(value).value_or(0));
+        } else if (key == u"height") {
+            values.Height = std::max(0, parseInteger(value).value_or(0));
         } else if (key == u"recentpreset") {
             if (QFileInfo(value).isFile()) {
                 AddRecentEntry(values.RecentPresets, value, values.RecentCount);
@@ -150,8 +155,13 @@ QByteArray SettingsFileText(const SettingsValues& values) {
         lines.append(QStringLiteral("OnlineHelp = ") + values.OnlineHelp);
     lines << QString() << QStringLiteral("[Position]")
           << QStringLiteral("Top = ") + QString::number(values.Top)
-          << QStringLiteral("Left = ") + QString::number(values.Left) << QString()
-          << QStringLiteral("[Recent Presets]");
+          << QStringLiteral("Left = ") + QString::number(values.Left);
+    // The size only when the user changed it: the usual file keeps its usual lines.
+    if (values.Width > 0 && values.Width != ClientWidth)
+        lines.append(QStringLiteral("Width = ") + QString::number(values.Width));
+    if (values.Height > 0 && values.Height != ClientHeightWithDetails)
+        lines.append(QStringLiteral("Height = ") + QString::number(values.Height));
+    lines << QString() << QStringLiteral("[Recent Presets]");
     // Oldest first, so that reading them back in order puts the most recent at the head.
     for (auto it = values.RecentPresets.crbegin(); it != values.RecentPresets.crend(); ++it)
         lines.append(QStringLiteral("RecentPreset = ") + *it);

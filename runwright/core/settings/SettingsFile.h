@@ -19,6 +19,9 @@ struct SettingsValues {
     bool RunInTerminal = false;      // runs it detached in a terminal window, not in the window
     int Top = 90;
     int Left = 282;
+    // The client area's size with the details box shown, as the user left it; 0 is the usual.
+    int Width = 0;
+    int Height = 0;
     QStringList RecentPresets; // most recent first
     QStringList RecentFiles;   // most recent first
     QStringList Presets;       // the user's order

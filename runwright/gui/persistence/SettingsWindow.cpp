@@ -41,6 +41,11 @@ SettingsValues WindowSettings::current() const {
     values.RunInTerminal = m_ws.RunInTerminal;
     values.Top = window->y();
     values.Left = window->x();
+    if (m_controls.clientSize) {
+        const QSize size = m_controls.clientSize();
+        values.Width = size.width();
+        values.Height = size.height();
+    }
     values.RecentPresets = m_ws.RecentPresets;
     values.RecentFiles = m_ws.RecentFiles;
     values.Presets = m_ws.Presets;
@@ -62,6 +67,8 @@ void WindowSettings::apply(const SettingsValues& values, SettingsShown shown) {
     m_ws.StopAtFirstFailure = values.StopAtFirstFailure;
     m_ws.RunInTerminal = values.RunInTerminal;
     window->move(values.Left, values.Top);
+    if (m_controls.setClientSize)
+        m_controls.setClientSize(QSize(values.Width, values.Height));
     m_ws.RecentPresets = values.RecentPresets;
     m_ws.RecentFiles = values.RecentFiles;
     m_ws.Presets = values.Presets;

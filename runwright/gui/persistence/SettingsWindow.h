@@ -24,6 +24,9 @@ struct SettingsControls {
     std::function<void(bool)> setDetailsShown;
     // The height of the window's menu bar, which the window's height takes on top of its client.
     std::function<int()> menuBarHeight;
+    // The client area's size with the details box shown, and the window taking one (0: usual).
+    std::function<QSize()> clientSize;
+    std::function<void(QSize)> setClientSize;
 };
 
 // The settings file as the window reads and writes it: its place, its options and the lists it

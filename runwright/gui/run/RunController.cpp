@@ -81,6 +81,8 @@ bool RunController::start(const run::RunPlan& plan) {
     }
     runPanel->show();
     runPanel->raise();
+    if (window.panelShownOrHidden)
+        window.panelShownOrHidden();
     return runPanel->start(plan);
 }
 
@@ -88,6 +90,8 @@ void RunController::showDetails() {
     runPanel->hide();
     if (window.detailsBox)
         window.detailsBox->show();
+    if (window.panelShownOrHidden)
+        window.panelShownOrHidden();
 }
 
 void RunController::onStarted() {

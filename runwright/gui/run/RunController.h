@@ -27,6 +27,7 @@ struct RunWindow {
     QSystemTrayIcon* tray = nullptr;  // tells the end of a run while the window is in the tray
     platform::Dialogs* dialogs = nullptr;
     std::function<void()> restoreFromTray; // a click on the tray's message
+    std::function<void()> panelShownOrHidden;
 };
 
 // The one run of the window: one at a time, shown in the run panel, asked about before a second

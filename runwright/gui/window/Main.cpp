@@ -14,6 +14,7 @@
 #include "runwright/gui/persistence/RecentLists.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
 #include "runwright/gui/run/RunController.h"
+#include "runwright/gui/run/RunPanel.h"
 #include "runwright/gui/specification/Catalogue.h"
 #include "runwright/gui/specification/Links.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -99,14 +101,14 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     setWindowTitle(QStringLiteral("Runwright"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_ui.build(this);
     // The program ends with this window's own close (closeEvent), never because its last visible
     // window went away: in the tray the window is hidden, and closing a message box or a file
     // dialog there must not end the program behind the user's back.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The window is exactly the menu bar and the client area; the user cannot resize it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The usual size is the least; the user may make the window larger.
+    m_clientSize = QSize(ClientWidth, ClientHeightWithDetails);
     move(282, 90);
 
     m_systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
@@ -124,8 +126,10 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
             restoreFromTray();
     });
     m_runs = new RunController({m_ui.txtDetails, m_ui.cmdToolRun, m_trayIcon, &m_platform.dialogs,
-                                [this] { restoreFromTray(); }},
+                                [this] { restoreFromTray(); }, [this] { updateWindowSize(); }},
                                this);
+    m_ui.followDetailsBox(m_runs->panel());
+    updateWindowSize();
 
     const MainUi& ui = m_ui;
     m_stages = std::make_unique<StageList>(m_ws, ui.lstStages);
@@ -160,7 +164,9 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
         m_ws,
         SettingsControls{this, ui.cmdViewLogAfterCompile, ui.cmdCloseProgramOnRun,
                          ui.cmdShowDetails, [this](bool shown) { setDetailsShown(shown); },
-                         [this] { return menuBar()->sizeHint().height(); }},
+                         [this] { return menuBar()->sizeHint().height(); },
+                         [this] { return m_clientSize; },
+                         [this](QSize size) { setClientSize(size); }},
         m_platform, *m_recent, *m_presets);
     m_options = new TfrmOptions(this, m_ws, m_platform, *m_presets, *m_recent,
                                 [this](double opacity) { setOpacity(opacity); });
@@ -308,6 +314,7 @@ void TfrmMain::formCreate() {
     m_instance = std::make_unique<InstanceSlot>(programFolder);
     if (const int index = m_instance->index(); index > 0)
         move(CascadedPosition(pos(), frameGeometry().size(), m_platform.system.workArea(), index));
+    fitToWorkArea();
 }
 
 void TfrmMain::formShow() {
@@ -420,8 +427,84 @@ void TfrmMain::showSendToTrayItem() {
 void TfrmMain::setDetailsShown(bool shown) {
     m_ui.cmdShowDetails->setChecked(shown);
     m_ui.cmdToolShowDetails->setChecked(shown);
-    m_ui.client->setFixedSize(ClientWidth, DetailsClientHeight(shown));
-    layout()->activate();
+    updateWindowSize();
+}
+
+// The lower area (the details box, or the run panel in its place) shows with Show Details on, and
+// also while the run panel shows: a run is never out of sight.
+bool TfrmMain::lowerAreaShown() const {
+    return m_ui.cmdShowDetails->isChecked() || (m_runs && !m_runs->panel()->isHidden());
+}
+
+// The window's least size is the usual one (no larger than the work area, where the client area
+// then scrolls). With the lower area shown the user may make it larger, and it takes the size the
+// user gave it; with the lower area cut off its height is fixed.
+void TfrmMain::updateWindowSize() {
+    const bool lower = lowerAreaShown();
+    const int menu = menuBar()->sizeHint().height();
+    const int clientHeight = DetailsClientHeight(lower);
+    m_ui.client->setMinimumSize(ClientWidth, clientHeight);
+    QSize least(ClientWidth, menu + clientHeight);
+    const QRect area = m_platform.system.workArea();
+    if (!area.isEmpty()) {
+        const QMargins frame = frameMargins();
+        least = least.boundedTo(area.size().shrunkBy(frame));
+    }
+    if (lower) {
+        setMinimumSize(least);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setMinimumSize(least);
+        setMaximumSize(QWIDGETSIZE_MAX, least.height());
+    }
+    if (isMaximized() || isFullScreen())
+        return;
+    const int width = isVisible() ? qMax(this->width(), least.width()) : m_clientSize.width();
+    resize(width, lower ? qMax(least.height(), menu + m_clientSize.height()) : least.height());
+    // A hidden window lays its client out only when shown; the client takes its size now.
+    if (!isVisible())
+        m_ui.client->resize(m_clientSize.width(), lower ? m_clientSize.height() : clientHeight);
+}
+
+void TfrmMain::setClientSize(QSize size) {
+    m_clientSize = QSize(size.width() > 0 ? qMax(size.width(), ClientWidth) : ClientWidth,
+                         size.height() > 0 ? qMax(size.height(), ClientHeightWithDetails)
+                                           : ClientHeightWithDetails);
+    updateWindowSize();
+}
+
+// The whole window within the work area at any scale: a size kept from a larger screen, or a
+// window larger than the screen at a large scale, starts on the screen.
+void TfrmMain::fitToWorkArea() {
+    // The least size leaves room for the frame, once the frame is known.
+    updateWindowSize();
+    const QMargins margins = frameMargins();
+    const QRect frame = geometry().marginsAdded(margins);
+    const QRect fitted = FittedWindow(frame, m_platform.system.workArea());
+    if (fitted != frame)
+        setGeometry(fitted.marginsRemoved(margins));
+}
+
+// The window system's frame around the window; before the window system has told it, a frame
+// with a title bar of two lines of text is assumed, so that the title bar is never off screen.
+QMargins TfrmMain::frameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame != inner)
+        return {inner.left() - frame.left(), inner.top() - frame.top(),
+                frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+    const int border = 4;
+    return {border, 2 * fontMetrics().height() + border, border, border};
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The size the user gives the window with the lower area shown is the one it keeps.
+    if (isVisible() && lowerAreaShown() && !isMaximized() && !isFullScreen()) {
+        const QSize client = m_ui.clientScroll->size();
+        m_clientSize = QSize(qMax(client.width(), ClientWidth),
+                             qMax(client.height(), ClientHeightWithDetails));
+    }
 }
 
 void TfrmMain::setOpacity(double opacity) {
@@ -497,6 +580,11 @@ bool TfrmMain::event(QEvent* event) {
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     formShow();
+    // The window's frame is known once it is on the screen: the whole of it fits the work area.
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        QTimer::singleShot(0, this, &TfrmMain::fitToWorkArea);
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -82,6 +83,11 @@ private:
     void restoreFromTray();
     void showSendToTrayItem();
     void setDetailsShown(bool shown);
+    bool lowerAreaShown() const;
+    void updateWindowSize();
+    void setClientSize(QSize size);
+    void fitToWorkArea();
+    QMargins frameMargins() const;
     void setOpacity(double opacity);
     void setTitle(const QString& title);
     void showIcon();
@@ -105,6 +111,9 @@ private:
     QTimer* m_trayWatch = nullptr; // owned by the window
     // The window was minimised by the program itself (Send To Tray without a tray).
     bool m_minimisedInstead = false;
+    // The client area's size while the details box (or the run panel) shows, as the user left it.
+    QSize m_clientSize;
+    bool m_placedOnScreen = false;
     RunController* m_runs = nullptr; // owned by the window
     // This window's number among those running from the program folder.
     std::unique_ptr<InstanceSlot> m_instance;

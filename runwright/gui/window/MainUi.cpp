@@ -21,10 +21,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <optional>
+#include <vector>
 
 namespace rw {
 
@@ -142,6 +145,69 @@ void addAutomaticAccessKeys(QMenu* menu) {
 
 } // namespace
 
+// The controls stand at their places in the usual client size; a larger client gives its extra
+// width to the pages, the file box, the details box and the tool bar (the stage list and the
+// buttons on the right move along), and its extra height to the details box (and the run panel
+// over it).
+class ClientLayout final : public QObject {
+public:
+    enum Anchor { Fixed = 0, MoveRight = 1, GrowRight = 2, GrowDown = 4 };
+
+    explicit ClientLayout(QWidget* client)
+        : QObject(client) {
+        client->installEventFilter(this);
+    }
+
+    void add(QWidget* widget, int anchors) {
+        m_items.push_back({widget, widget->geometry(), anchors});
+    }
+    void addLike(QWidget* widget, const QWidget* like) {
+        for (const Item& item : m_items) {
+            if (item.widget == like) {
+                m_items.push_back({widget, item.place, item.anchors});
+                widget->setGeometry(like->geometry());
+                return;
+            }
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            layOut(static_cast<QResizeEvent*>(event)->size());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Item {
+        QPointer<QWidget> widget;
+        QRect place; // in the usual client size
+        int anchors;
+    };
+
+    void layOut(QSize size) {
+        const int dx = qMax(0, size.width() - ClientWidth);
+        const int dy = qMax(0, size.height() - ClientHeightWithDetails);
+        for (const Item& item : m_items) {
+            if (!item.widget)
+                continue;
+            QRect place = item.place;
+            if (item.anchors & MoveRight)
+                place.translate(dx, 0);
+            if (item.anchors & GrowRight)
+                place.setWidth(place.width() + dx);
+            if (item.anchors & GrowDown)
+                place.setHeight(place.height() + dy);
+            item.widget->setGeometry(place);
+        }
+    }
+
+    std::vector<Item> m_items;
+};
+
+void MainUi::followDetailsBox(QWidget* widget) {
+    clientLayout->addLike(widget, txtDetails);
+}
+
 void MainUi::build(QMainWindow* window) {
     const auto icon = [window](const char* name,
                                std::optional<QStyle::StandardPixmap> fallback = std::nullopt) {
@@ -159,15 +225,19 @@ void MainUi::build(QMainWindow* window) {
     const QIcon clearIcon = icon("edit-clear", QStyle::SP_LineEditClearButton);
     const QIcon exitIcon = icon("application-exit", QStyle::SP_DialogCloseButton);
 
-    client = new QWidget(window); // owned by the window
+    clientScroll = new QScrollArea(window); // owned by the window
+    clientScroll->setObjectName(QStringLiteral("clientScroll"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setWidgetResizable(true);
+    client = new QWidget; // owned by the scroll area
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(ClientWidth, ClientHeightWithDetails);
+    client->setMinimumSize(ClientWidth, ClientHeightWithDetails);
+    client->resize(ClientWidth, ClientHeightWithDetails);
     // The layout's places were drawn for an 8-point dialog font: keep the desktop's family, at
     // that size, so that captions fit their boxes.
     QFont dialogFont = client->font();
     dialogFont.setPointSize(8);
     client->setFont(dialogFont);
-    window->setCentralWidget(client);
 
     // Tab order as the controls are created.
     cmdCompile = place<QPushButton>(client, "cmdCompile", 623, 375, 75, 25);
@@ -194,6 +264,17 @@ void MainUi::build(QMainWindow* window) {
     lblStages = place<QLabel>(client, "lblStages", 592, 24, 36, 13);
     lblStages->setText(QStringLiteral("Stages:"));
     lblStages->adjustSize();
+    clientLayout = new ClientLayout(client); // owned by the client
+    clientLayout->add(barMain, ClientLayout::GrowRight);
+    clientLayout->add(tabMain, ClientLayout::GrowRight);
+    clientLayout->add(lblStages, ClientLayout::MoveRight);
+    clientLayout->add(lstStages, ClientLayout::MoveRight);
+    clientLayout->add(txtFile, ClientLayout::GrowRight);
+    clientLayout->add(cmdBrowse, ClientLayout::MoveRight);
+    clientLayout->add(cmdCompile, ClientLayout::MoveRight);
+    clientLayout->add(txtDetails, ClientLayout::GrowRight | ClientLayout::GrowDown);
+    clientScroll->setWidget(client);
+    window->setCentralWidget(clientScroll);
     QWidget* previous = nullptr;
     for (QWidget* widget : std::initializer_list<QWidget*>{
              cmdCompile, txtFile, cmdBrowse, tabMain, chkRememberFile, lstStages, txtDetails}) {

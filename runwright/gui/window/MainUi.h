@@ -10,12 +10,14 @@ class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QWidget;
 
 namespace rw {
 
+class ClientLayout;
 class PageTabs;
 
 // Every control of the main window, by the name the rest of the program knows it by. The window
@@ -24,9 +26,14 @@ class PageTabs;
 struct MainUi {
     // Creates the controls, menus and tool bar on window, in their initial states.
     void build(QMainWindow* window);
+    // Keeps widget over the details box as the client area's size changes.
+    void followDetailsBox(QWidget* widget);
 
-    // The area below the menu bar that holds every control at its fixed place.
+    // The area below the menu bar that holds every control at its place. It is at least the
+    // usual size; a window made smaller than that (a large scale on a small screen) scrolls it.
     QWidget* client = nullptr;
+    QScrollArea* clientScroll = nullptr;
+    ClientLayout* clientLayout = nullptr;
     PageTabs* tabMain = nullptr;
     QPlainTextEdit* txtDetails = nullptr;
     QListWidget* lstStages = nullptr;
