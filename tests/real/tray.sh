@@ -81,8 +81,14 @@ popups() {
         [ "$id" != "$main" ] && [ "$(printf '0x%x' "$id")" != "$icon" ] && echo "$id"
     done
 }
-# The notification: a popup other than the tray menu (the window menu names).
-notification() { popups | grep -vx "$menu" | head -n 1; }
+# The notification: a popup other than the tray menu (the window menu names) and taller than the
+# icon's tool tip.
+notification() {
+    local id
+    for id in $(popups | grep -vx "$menu"); do
+        [ "$(geometry_of "$id" | cut -d, -f4)" -gt 40 ] && echo "$id" && return
+    done
+}
 has_notification() { [ -n "$(notification)" ]; }
 # The tray menu by the right button on the icon; the icon may take a moment to be embedded.
 open_tray_menu() {
@@ -146,6 +152,7 @@ for target in icon notification; do
     wait_for 10 "the window to hide" main_hidden
     open_tray_menu
     xdotool key c # Compile in.txt
+    xdotool mousemove 0 0 # away from the icon, whose tool tip would show
     wait_for 30 "the notification of the run's end" has_notification
     if [ "$target" = icon ]; then
         click_at "$(tray_icon)" 3
