@@ -12,6 +12,8 @@ packages=(
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
     fontconfig fonts-dejavu-core
     clang libclang-rt-14-dev
+    # The shells a written script meets; the quoting tests run every script under each.
+    dash bash busybox
 )
 
 missing=()

@@ -202,6 +202,27 @@ private Q_SLOTS:
         const QByteArray errors = shell.readAllStandardError();
         QVERIFY2(errors.isEmpty(), errors.constData());
     }
+
+    // Where a value cannot be written so that every shell reads it exactly, Run says why in an
+    // error box naming the specification's line, and writes and starts nothing.
+    void refusedScriptIsNeitherWrittenNorStarted() {
+        MainHarness h;
+        const QString spec = h.path(QStringLiteral("refused.rws"));
+        QVERIFY(writeAll(spec, "setup = Refused\n{\nlayout:\necho start\n"
+                               "echo \"$((1 + $FileName))\"\n}\n"));
+        const QString input = h.path(QStringLiteral("plain.c"));
+        QVERIFY(writeAll(input, "int main;\n"));
+        h.create();
+        h.main->LoadSpecification(spec);
+        h.main->SetInputFile(input);
+        h.control<QPushButton>("cmdCompile")->click();
+        QCOMPARE(h.dialogs.texts(platform::FakeDialogs::Kind::Error),
+                 QStringList{spec + QStringLiteral(":5: the script was not written: a value would "
+                                                   "land in an arithmetic expression, which reads "
+                                                   "it as arithmetic.")});
+        QVERIFY(h.shell.scripts.isEmpty());
+        QVERIFY(!QFile::exists(h.system.folder + QStringLiteral("/compile.sh")));
+    }
 };
 
 QTEST_MAIN(TestQuoting)

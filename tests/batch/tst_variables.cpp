@@ -229,6 +229,20 @@ private slots:
                  QStringLiteral("The path for cc could not be found."));
     }
 
+    // One rule folds the letter case of every stage variable: a stage named "Ü" written
+    // "$ClassEXE=ü" is the same stage in the full script and in its own script.
+    void stageNamesFoldOneWay() {
+        BatchContext context = expansionContext();
+        context.groups = {
+            {QStringLiteral("Ü"), true, true, QStringLiteral("/t/umlaut"), QStringLiteral("-u")}};
+        const QStringList layout{QStringLiteral("$ClassEXE=ü $ClassParam='ü'"),
+                                 QStringLiteral("echo other")};
+        const QStringList script{QStringLiteral("/t/umlaut -u"), QStringLiteral("echo other")};
+        QCOMPARE(FullScriptLines(layout, context), script);
+        QCOMPARE(StageScriptLines(layout, context, 0), script);
+        QCOMPARE(TemplateLineStage(layout.front(), context.groups), 0);
+    }
+
     void scriptBytes() {
         QCOMPARE(ScriptBytes({QStringLiteral("a -O2\r\necho one"), QString(), QStringLiteral("b")},
                              "\n"),

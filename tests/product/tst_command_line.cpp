@@ -248,6 +248,15 @@ private slots:
         QTest::newRow("no input file")
             << script << QStringList{preset(QStringLiteral("SpecFile = hello-c.rws\r\nFile =\r\n"))}
             << QStringLiteral("/work/p.rwp names no input file.") << 1;
+        QTest::newRow("a value no quoting keeps literal")
+            << script
+            << QStringList{preset(QStringLiteral("SpecFile = refused.rws\r\nFile = ") + input +
+                                  QStringLiteral("\r\n")),
+                           QStringLiteral("prog/SpecFiles/refused.rws=setup = Refused\r\n{\r\n"
+                                          "layout:\r\necho $(( $FileName ))\r\n}\r\n")}
+            << QStringLiteral("/prog/SpecFiles/refused.rws:4: the script was not written: a value "
+                              "would land in an arithmetic expression")
+            << 1;
         QTest::newRow("run with no preset") << QStringList{QStringLiteral("--run")} << QStringList{}
                                             << QStringLiteral("Missing value after '--run'.") << 2;
         QTest::newRow("both commands")

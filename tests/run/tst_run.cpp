@@ -103,6 +103,17 @@ private slots:
         QTest::newRow("comment with a quote") << QByteArray("# it's\nb # \"\nc\n") << "1111";
         QTest::newRow("subshell over lines") << QByteArray("(a\nb) && c\nd\n") << "1011";
         QTest::newRow("stray closer ends the places") << QByteArray("a )\nb\nc\n") << "1000";
+        // Where the shells read a line differently, or the reading cannot be sure, no marker.
+        QTest::newRow("bash's quotes in a parameter's default")
+            << QByteArray("echo \"${x:-'}\"\necho 'a\nb'\nc\n") << "10000";
+        QTest::newRow("apostrophe in a comment inside $()")
+            << QByteArray("x=$(\necho a # it's\n)\necho 'q\nr'\ns\n") << "1001011";
+        QTest::newRow("case pattern inside $()")
+            << QByteArray("x=$(case a in a) echo;; esac\n)\necho 'q\nr'\n") << "10101";
+        QTest::newRow("here-document started by an alias")
+            << QByteArray("alias h='cat <<E'\nh\nx\nE\ny\n") << "100000";
+        QTest::newRow("arithmetic command in bash, subshells in sh")
+            << QByteArray("((x = 1 << 2))\ny\n") << "100";
         QTest::newRow("the C example")
             << QByteArray("echo \"Runwright 2: hello.c\" > \"/w/hello.log\"\n"
                           "\"/usr/bin/gcc\" -O2 -o \"/w/hello\" \"/w/hello.c\" >> \"/w/hello.log\" "
@@ -131,6 +142,8 @@ private slots:
         QTest::newRow("errexit") << tricky << true;
         QTest::newRow("ends in failure") << QByteArray("echo a\nsh -c 'exit 4'\n") << true;
         QTest::newRow("dollar zero") << QByteArray("echo \"$0\" $#\n") << false;
+        QTest::newRow("apostrophe in a comment inside $()")
+            << QByteArray("x=$(\necho a # it's\n)\necho \"$x\"\necho 'q\nr'\n") << false;
     }
 
     void markedScriptBehavesAlike() {

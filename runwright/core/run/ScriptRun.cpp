@@ -1,6 +1,7 @@
 #include "runwright/core/run/ScriptRun.h"
 
 #include "runwright/core/run/ScriptMarkers.h"
+#include "runwright/core/shell/ShellQuote.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,17 +22,6 @@ constexpr int pollInterval = 50;
 constexpr int logInterval = 100;
 // After SIGKILL only a process stuck in the kernel can stay; the run does not wait for it forever.
 constexpr int killGrace = 2000;
-
-QByteArray shellQuoted(const QString& text) {
-    QByteArray quoted = "'";
-    for (const char c : text.toLocal8Bit()) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + '\'';
-}
 
 } // namespace
 
@@ -163,7 +153,8 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     QStringList arguments;
     if (plan.stopAtFirstFailure)
         arguments << QStringLiteral("-e");
-    arguments << QStringLiteral("-c") << QString::fromLocal8Bit(". " + shellQuoted(markedPath))
+    arguments << QStringLiteral("-c")
+              << QString::fromLocal8Bit(". " + shell::Word(QFile::encodeName(markedPath)))
               << plan.scriptPath;
     process->start(QStringLiteral("/bin/sh"), arguments);
     if (!running)

@@ -40,7 +40,7 @@ public:
             error = MissingSpecificationText(specFile, folder);
             return false;
         }
-        BeginSpecification(m_ws, QFileInfo(path).fileName());
+        BeginSpecification(m_ws, path);
         QStringList lines;
         if (!readTextLines(path, lines, &error))
             return false;

@@ -2,6 +2,7 @@
 
 #include "common/KeyValue.h"
 #include "common/TextLines.h"
+#include "runwright/core/shell/StageVariables.h"
 
 #include <QFileInfo>
 
@@ -45,39 +46,70 @@ QString MissingStageToolMessage(const QString& name) {
 
 namespace {
 
-// Calls take(command, expanded) for each template line that a full script keeps.
-template <typename Take>
-void forEachFullLine(const QStringList& batchCommands, const BatchContext& context, Take take) {
-    ShellScanner scanner; // follows the lines written, so that what one leaves open is known
-    for (const QString& command : batchCommands) {
-        const QString line = ExpandBatchLine(command, ExpandMode::FullScript, context, scanner);
-        if (!line.isEmpty()) {
-            take(command, line);
-            scanner.endLine();
+// Expands the template's lines in order through one quoter, so that what one line leaves open
+// is known on the next. For each line that keep(index) wants, calls take(index, expanded);
+// stops at the first line with a value that cannot be written safely.
+template <typename Keep, typename Take>
+void expandLines(const QStringList& batchCommands, const BatchContext& context, ExpandMode mode,
+                 ScriptRefusal* refusal, Keep keep, Take take) {
+    shell::ScriptQuoter quoter;
+    QList<qsizetype> written; // the template line of each script line the quoter has seen
+    const auto refuse = [&](qsizetype index) {
+        if (!refusal)
+            return;
+        refusal->line = index;
+        refusal->reason = quoter.refusal();
+        const qsizetype lost = quoter.lostLine();
+        refusal->causeLine = lost >= 0 && lost < written.size() ? written[lost] : -1;
+    };
+    for (qsizetype index = 0; index < batchCommands.size(); ++index) {
+        if (!keep(index))
+            continue;
+        const std::optional<QString> line =
+            ExpandBatchLine(batchCommands[index], mode, context, quoter);
+        if (!line) {
+            refuse(index);
+            return;
+        }
+        if (mode == ExpandMode::FullScript && line->isEmpty())
+            continue;
+        take(index, *line);
+        written.append(index);
+        quoter.endLine();
+        if (!quoter.refusal().isEmpty()) {
+            refuse(index);
+            return;
         }
     }
+}
+
+// Calls take(command, expanded) for each template line that a full script keeps.
+template <typename Take>
+void forEachFullLine(const QStringList& batchCommands, const BatchContext& context,
+                     ScriptRefusal* refusal, Take take) {
+    expandLines(
+        batchCommands, context, ExpandMode::FullScript, refusal, [](qsizetype) { return true; },
+        [&](qsizetype index, const QString& line) { take(batchCommands[index], line); });
 }
 
 // Calls take(expanded, own) for each template line that a single-stage script keeps; own: the
 // line names the stage's tool.
 template <typename Take>
 void forEachStageLine(const QStringList& batchCommands, const BatchContext& context,
-                      qsizetype stageIndex, Take take) {
+                      qsizetype stageIndex, ScriptRefusal* refusal, Take take) {
     if (stageIndex < 0 || stageIndex >= context.groups.size())
         return;
-    const QString name = lowerAscii(context.groups[stageIndex].Name);
-    const QString ownTool = QStringLiteral("$classexe=") + name;
-    const QString ownQuotedTool = QStringLiteral("$classexe='") + name + u'\'';
-    ShellScanner scanner;
-    for (const QString& command : batchCommands) {
-        const QString lower = lowerAscii(command);
-        const bool own = lower.contains(ownTool) || lower.contains(ownQuotedTool);
-        if (!own && (lower.contains(QStringLiteral("$classexe=")) ||
-                     lower.contains(QStringLiteral("$classparam="))))
-            continue; // another stage's tool, or parameters without this stage's tool
-        take(ExpandBatchLine(command, ExpandMode::SingleStage, context, scanner), own);
-        scanner.endLine();
-    }
+    const QString& name = context.groups[stageIndex].Name;
+    expandLines(
+        batchCommands, context, ExpandMode::SingleStage, refusal,
+        [&](qsizetype index) {
+            const QString& command = batchCommands[index];
+            // Another stage's tool, or parameters without this stage's tool, leave the line out.
+            return NamesTool(command, name) || (!NamesAnyTool(command) && !NamesAnyParams(command));
+        },
+        [&](qsizetype index, const QString& line) {
+            take(line, NamesTool(batchCommands[index], name));
+        });
 }
 
 // How many script lines one expanded line becomes (see ScriptBytes).
@@ -88,17 +120,18 @@ qsizetype scriptLinesOf(const QString& line) {
 
 } // namespace
 
-QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context) {
+QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context,
+                            ScriptRefusal* refusal) {
     QStringList lines;
-    forEachFullLine(batchCommands, context,
+    forEachFullLine(batchCommands, context, refusal,
                     [&lines](const QString&, const QString& line) { lines.append(line); });
     return lines;
 }
 
 QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
-                             qsizetype stageIndex) {
+                             qsizetype stageIndex, ScriptRefusal* refusal) {
     QStringList lines;
-    forEachStageLine(batchCommands, context, stageIndex,
+    forEachStageLine(batchCommands, context, stageIndex, refusal,
                      [&lines](const QString& line, bool) { lines.append(line); });
     return lines;
 }
@@ -106,11 +139,7 @@ QStringList StageScriptLines(const QStringList& batchCommands, const BatchContex
 qsizetype TemplateLineStage(const QString& batchCommand, const QList<ScriptGroup>& groups) {
     for (qsizetype k = 0; k < groups.size(); ++k) {
         const ScriptGroup& group = groups[k];
-        if (group.RequireExe &&
-            (batchCommand.contains(QStringLiteral("$ClassEXE=") + group.Name,
-                                   Qt::CaseInsensitive) ||
-             batchCommand.contains(QStringLiteral("$ClassEXE='") + group.Name + u'\'',
-                                   Qt::CaseInsensitive)))
+        if (group.RequireExe && NamesTool(batchCommand, group.Name))
             return k;
     }
     return -1;
@@ -118,19 +147,21 @@ qsizetype TemplateLineStage(const QString& batchCommand, const QList<ScriptGroup
 
 QList<int> FullScriptLineStages(const QStringList& batchCommands, const BatchContext& context) {
     QList<int> stages;
-    forEachFullLine(batchCommands, context, [&](const QString& command, const QString& line) {
-        stages.append(QList<int>(scriptLinesOf(line),
-                                 static_cast<int>(TemplateLineStage(command, context.groups))));
-    });
+    forEachFullLine(
+        batchCommands, context, nullptr, [&](const QString& command, const QString& line) {
+            stages.append(QList<int>(scriptLinesOf(line),
+                                     static_cast<int>(TemplateLineStage(command, context.groups))));
+        });
     return stages;
 }
 
 QList<int> StageScriptLineStages(const QStringList& batchCommands, const BatchContext& context,
                                  qsizetype stageIndex) {
     QList<int> stages;
-    forEachStageLine(batchCommands, context, stageIndex, [&](const QString& line, bool own) {
-        stages.append(QList<int>(scriptLinesOf(line), own ? static_cast<int>(stageIndex) : -1));
-    });
+    forEachStageLine(
+        batchCommands, context, stageIndex, nullptr, [&](const QString& line, bool own) {
+            stages.append(QList<int>(scriptLinesOf(line), own ? static_cast<int>(stageIndex) : -1));
+        });
     return stages;
 }
 

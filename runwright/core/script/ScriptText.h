@@ -21,13 +21,26 @@ QStringList MissingTools(const QList<ScriptGroup>& groups);
 QString MissingToolsMessage(const QStringList& names);
 QString MissingStageToolMessage(const QString& name);
 
-// The script lines of a full run: every template line expanded, empty results dropped.
-QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context);
+// Why a script cannot be written: a value on a template line could not be written so that every
+// shell reads it exactly. Lines are indices into the template's lines.
+struct ScriptRefusal {
+    qsizetype line = -1;
+    // The line after which the script's quoting could no longer be followed, when that is why.
+    qsizetype causeLine = -1;
+    QString reason;
+
+    bool refused() const { return line >= 0; }
+};
+
+// The script lines of a full run: every template line expanded, empty results dropped. When a
+// value cannot be written safely, *refusal says where and why (the lines are then incomplete).
+QStringList FullScriptLines(const QStringList& batchCommands, const BatchContext& context,
+                            ScriptRefusal* refusal = nullptr);
 
 // The script lines of a run of the stage at stageIndex alone: the lines that name its tool, and
 // the lines that name no tool and no parameters; every line kept, even when it expands to nothing.
 QStringList StageScriptLines(const QStringList& batchCommands, const BatchContext& context,
-                             qsizetype stageIndex);
+                             qsizetype stageIndex, ScriptRefusal* refusal = nullptr);
 
 // The stage whose tool a template line names: the index of the first group with a tool of its own,
 // in group order, whose "$ClassEXE=" form the line holds (the group whose tool expansion puts

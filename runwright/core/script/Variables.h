@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/DateTimeText.h"
+#include "runwright/core/shell/ShellQuote.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace rw {
 
@@ -34,7 +36,7 @@ QString MarkValue(const QString& value);
 QString MarkedPathVariables(const QString& text, const PathVariables& values);
 
 // Command text with marked values as it stands in a script line that is outside quotes where
-// the text begins: every value quoted for its place.
+// the text begins: every value quoted for its place (empty when a value cannot be written).
 QString RenderCommandText(const QString& marked);
 
 // A file name whose characters can be handed on exactly: not a name that Qt could not decode
@@ -42,50 +44,6 @@ QString RenderCommandText(const QString& marked);
 bool CarriedExactly(const QString& path);
 // "<name>: this file name cannot be passed on exactly; rename the file."
 QString NotCarriedExactlyMessage(const QString& path);
-
-// Follows sh's quoting state through a script as it is written: outside quotes, inside "...",
-// inside '...', after a backslash, after a "$" that may begin an expansion, in a comment, in a
-// here-document's body, and nested in $(...), ${...} and `...`. One scanner goes through all the
-// lines of a script, so that a quote or a here-document left open on one line is known on the
-// next.
-class ShellScanner {
-public:
-    // Command text as it goes into the script.
-    void feed(QStringView text);
-    // The end of a script line.
-    void endLine();
-    // The value as it must be written here so that the shell gives exactly its characters; in
-    // a comment or a here-document's body, where nothing can quote a line break, its line breaks
-    // become blanks.
-    QString quote(const QString& value);
-
-private:
-    enum class Kind { Command, DoubleQuoted, SingleQuoted, Comment, HereDocument };
-    struct Frame {
-        Kind kind = Kind::Command;
-        QChar closer{}; // what ends a nested command: ")", "}" or "`"
-        int parens = 0;
-        QString delimiter{};    // the line that ends a here-document
-        bool quoted = false;    // a here-document whose body is taken literally
-        bool stripTabs = false; // "<<-"
-    };
-
-    void feed(QChar c);
-    void readDelimiter(QChar c);
-    static QStringView trimmedTabs(QStringView line);
-
-    QList<Frame> m_frames{Frame{}};
-    QList<Frame> m_hereDocuments; // announced on this line; their bodies follow it
-    QString m_line;               // the script line so far
-    QString m_delimiterWord;      // the word after "<<" while it is read
-    bool m_readingDelimiter = false;
-    bool m_stripTabs = false;
-    int m_less = 0; // "<" just before
-    bool m_escaped = false;
-    bool m_dollar = false;
-    bool m_wordStart = true;
-    bool m_carriageReturn = false;
-};
 
 // Full script: lines of unticked stages are dropped. Single stage: every stage's tool is filled in.
 enum class ExpandMode { FullScript, SingleStage };
@@ -111,11 +69,14 @@ struct BatchContext {
 };
 
 // Expands one line of the batch template. An empty result drops the line from a full script.
-// Every value is quoted for its place in the line, so a tool receives exactly its characters.
-QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context);
-// The same for a line of a script whose lines before it scanner has seen; the caller ends each
-// line it writes with scanner.endLine().
+// Every value is quoted for its place in the line, so a tool receives exactly its characters;
+// where a value cannot be written so, the result is empty and *refusal says why.
 QString ExpandBatchLine(const QString& line, ExpandMode mode, const BatchContext& context,
-                        ShellScanner& scanner);
+                        QString* refusal = nullptr);
+// The same for a line of a script whose lines before it the quoter has seen; the caller ends
+// each line it writes with quoter.endLine(). Nothing when a value cannot be written safely
+// (quoter.refusal() says why).
+std::optional<QString> ExpandBatchLine(const QString& line, ExpandMode mode,
+                                       const BatchContext& context, shell::ScriptQuoter& quoter);
 
 } // namespace rw

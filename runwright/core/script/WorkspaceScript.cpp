@@ -53,7 +53,14 @@ std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& setti
     }
     for (std::size_t i = 0; i < ws.Groups.size(); ++i)
         AssembleClassParam(ws, i);
-    return FullScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings));
+    ScriptRefusal refusal;
+    QStringList lines = FullScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings), &refusal);
+    if (refusal.refused()) {
+        if (error)
+            *error = ScriptRefusalMessage(ws, refusal);
+        return std::nullopt;
+    }
+    return lines;
 }
 
 std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
@@ -69,7 +76,27 @@ std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
     if (group->ClearEmptyFields())
         ws.Modified = true;
     AssembleClassParam(ws, static_cast<std::size_t>(groupIndex));
-    return StageScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings), groupIndex);
+    ScriptRefusal refusal;
+    QStringList lines =
+        StageScriptLines(ws.BatchCommands, MakeBatchContext(ws, settings), groupIndex, &refusal);
+    if (refusal.refused()) {
+        if (error)
+            *error = ScriptRefusalMessage(ws, refusal);
+        return std::nullopt;
+    }
+    return lines;
+}
+
+QString ScriptRefusalMessage(const Workspace& ws, const ScriptRefusal& refusal) {
+    const auto fileLine = [&ws](qsizetype index) {
+        return QString::number(
+            index >= 0 && index < ws.BatchCommandLines.size() ? ws.BatchCommandLines[index] : 0);
+    };
+    QString text = ws.SpecPath + u':' + fileLine(refusal.line) +
+                   QStringLiteral(": the script was not written: ") + refusal.reason;
+    if (refusal.causeLine >= 0 && refusal.causeLine != refusal.line)
+        text += QStringLiteral(" (from line ") + fileLine(refusal.causeLine) + u')';
+    return text + u'.';
 }
 
 ScriptStages ScriptStagesOf(const Workspace& ws, const ScriptSettings& settings, int stageIndex) {

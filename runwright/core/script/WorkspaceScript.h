@@ -33,13 +33,17 @@ void AssembleClassParam(Workspace& ws, std::size_t index);
 
 // The lines of Run's script: the ticked stages' tools are checked, ticked fields with an empty
 // value are reset (the workspace is then modified), every ClassParam is assembled and the
-// template expanded. Nothing, with the message for the user in *error, when a tool is missing.
+// template expanded. Nothing, with the message for the user in *error, when a tool is missing or
+// a value cannot be written so that every shell reads it exactly.
 std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& settings,
                                       QString* error);
 
 // The same for the stage at groupIndex alone, ticked or not.
 std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
                                        const ScriptSettings& settings, QString* error);
+
+// "FILE:LINE: the script was not written: REASON.", naming the specification's line.
+QString ScriptRefusalMessage(const Workspace& ws, const ScriptRefusal& refusal);
 
 // The stages of the script FullScript (stageIndex -1) or StageScript (stageIndex) made, and
 // which stage each of its lines belongs to, for a run that shows them.

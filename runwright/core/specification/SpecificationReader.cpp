@@ -191,10 +191,12 @@ private:
             setup(line);
             break;
         case State::Layout:
-            if (line == u"}")
+            if (line == u"}") {
                 m_state = State::BetweenGroups;
-            else
+            } else {
                 m_spec.BatchCommands.append(line);
+                m_spec.BatchCommandLines.append(m_spec.LineNumber);
+            }
             break;
         case State::BetweenGroups:
             betweenGroups(line);

@@ -93,6 +93,7 @@ struct Specification {
     std::optional<QString> Filter;
     QStringList Links; // raw "link" values, in order
     QStringList BatchCommands;
+    QList<int> BatchCommandLines;  // the line of the file each batch command was read from
     std::vector<GroupSpec> Groups; // only groups that met a field key
     int LineNumber = 0;            // lines read
     std::optional<SpecificationError> Error;

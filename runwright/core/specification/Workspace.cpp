@@ -3,6 +3,8 @@
 #include "runwright/core/script/Variables.h"
 #include "runwright/core/specification/SpecificationReader.h"
 
+#include <QFileInfo>
+
 namespace rw {
 
 namespace {
@@ -29,13 +31,15 @@ ParamExpander Workspace::Expander() const {
     return [this](const QString& text) { return ExpandPathVariables(text); };
 }
 
-void BeginSpecification(Workspace& ws, const QString& fileName) {
+void BeginSpecification(Workspace& ws, const QString& path) {
     ws.Groups.clear();
-    ws.SpecFile = fileName;
+    ws.SpecFile = QFileInfo(path).fileName();
+    ws.SpecPath = path;
     ws.SpecAuthor = Unknown;
     ws.SpecName = Unknown;
     ws.SpecProgram = Unknown;
     ws.BatchCommands.clear();
+    ws.BatchCommandLines.clear();
     ws.LineNumber = 0;
 }
 
@@ -51,6 +55,7 @@ void ApplySpecification(Workspace& ws, const Specification& spec) {
     if (spec.Filter)
         ws.InputFileFilter = *spec.Filter;
     ws.BatchCommands = spec.BatchCommands;
+    ws.BatchCommandLines = spec.BatchCommandLines;
     for (const GroupSpec& group : spec.Groups)
         ws.Groups.push_back(std::make_unique<GroupModel>(group));
     ws.LineNumber = spec.LineNumber;

@@ -43,6 +43,8 @@ struct Workspace {
     QString SpecProgram;
     QString SpecAuthor;
     QStringList BatchCommands;
+    QList<int> BatchCommandLines; // where each batch command stands in the specification file
+    QString SpecPath;             // the specification file, as it was opened
     bool FirstShowDone = false;
 
     // The filter of the input-file open dialog; a specification's "filter" key sets it.
@@ -66,9 +68,9 @@ struct Workspace {
     ParamExpander Expander() const;
 };
 
-// A new specification is being loaded from the file named fileName: the previous one's groups,
+// A new specification is being loaded from the file at path: the previous one's groups,
 // template and names go.
-void BeginSpecification(Workspace& ws, const QString& fileName);
+void BeginSpecification(Workspace& ws, const QString& path);
 
 // What a read specification declares, as far as it was read: the names, the input-file filter,
 // the template and one group model per group. Its links are the window's.

@@ -87,7 +87,7 @@ void SpecificationLoader::load(const QString& path) {
     // The details of the previous specification's fields, or why a preset's could not load, go
     // with the input file.
     m_views.resetCommands();
-    BeginSpecification(m_ws, file.fileName());
+    BeginSpecification(m_ws, path);
 
     QStringList lines;
     QString error;
