@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -111,6 +113,62 @@ private slots:
         QVERIFY2(toOutput.exitCode == 0, qPrintable(toOutput.err));
         QVERIFY(toOutput.err.isEmpty());
         QCOMPARE(withoutDateTime(toOutput.out), withoutDateTime(windowScript));
+    }
+
+    void windowAndCommandLineAgree_data() {
+        QTest::addColumn<QString>("change");   // what is done to the example's preset
+        QTest::addColumn<bool>("loadedFirst"); // the window has the example open before
+        QTest::addColumn<bool>("viewLog");     // View Log After Compile ticked in the window
+        QTest::newRow("File above SpecFile") << QStringLiteral("file first") << false << false;
+        QTest::newRow("SpecFile in other letter case")
+            << QStringLiteral("spec case") << false << false;
+        QTest::newRow("SpecFile in other letter case, already loaded")
+            << QStringLiteral("spec case") << true << false;
+        QTest::newRow("View Log After Compile ticked, not yet saved") << QString() << false << true;
+    }
+
+    // The window and --script open a preset through one routine: on the same preset they write
+    // the same script, with the preset's input file, while the window is still open.
+    void windowAndCommandLineAgree() {
+        QFETCH(QString, change);
+        QFETCH(bool, loadedFirst);
+        QFETCH(bool, viewLog);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        const QString input = cli.work(QStringLiteral("hello-c/hello.c"));
+        QByteArray preset = readAll(cli.work(QStringLiteral("hello-c/hello.rwp")));
+        const QByteArray specLine = "SpecFile = hello-c.rws\r\n";
+        const QByteArray fileLine = "File = " + input.toLocal8Bit() + "\r\n";
+        QVERIFY(preset.contains(specLine + fileLine));
+        if (change == u"file first")
+            preset.replace(specLine + fileLine, fileLine + specLine);
+        else if (change == u"spec case")
+            preset.replace(specLine, "SpecFile = HELLO-C.RWS\r\n");
+        const QString edited = cli.work(QStringLiteral("hello-c/edited.rwp"));
+        QVERIFY(writeAll(edited, preset));
+
+        if (loadedFirst) {
+            cli.start(QStringLiteral("hello-c/hello.rwp"));
+            QVERIFY(cli.main->OpenPreset(edited, false));
+        } else {
+            cli.start(QStringLiteral("hello-c/edited.rwp"));
+        }
+        if (viewLog)
+            cli.action("cmdViewLogAfterCompile")->trigger();
+        QVERIFY2(cli.dialogs.messages.isEmpty(), qPrintable(cli.messages()));
+        QCOMPARE(cli.ws().SpecFile, QStringLiteral("hello-c.rws"));
+        QCOMPARE(cli.control<QLineEdit>("txtFile")->text(), input);
+        QVERIFY(cli.control<QPushButton>("cmdCompile")->isEnabled());
+        const QString byWindow = cli.path(QStringLiteral("window.sh"));
+        cli.dialogs.files.push_back(byWindow);
+        cli.action("cmdSaveBatchAs")->trigger();
+        const QByteArray windowScript = readAll(byWindow);
+        QVERIFY(windowScript.contains(input.toLocal8Bit()));
+        QCOMPARE(windowScript.contains("/RWLV"), viewLog);
+
+        const Outcome outcome = cli.run({QStringLiteral("--script"), edited});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+        QCOMPARE(withoutDateTime(outcome.out), withoutDateTime(windowScript));
     }
 
     // The C example built for real: the script's status is the program's, the stages are told

@@ -82,7 +82,7 @@ public:
     void recentPresetClick(const QAction* item);
 
 private:
-    class Target;
+    class View;
 
     Workspace& m_ws;
     PresetControls m_controls;

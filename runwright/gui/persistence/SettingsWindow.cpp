@@ -27,6 +27,10 @@ WindowSettings::WindowSettings(Workspace& ws, const SettingsControls& controls,
     , m_platform(platform)
     , m_recent(recent)
     , m_presets(presets) {
+    // The command line reads View Log After Compile from the settings file: a script it writes
+    // for a preset must be the one Run writes now, not the one before the window closes.
+    QObject::connect(m_controls.viewLogAfterCompile, &QAction::triggered,
+                     m_controls.viewLogAfterCompile, [this] { save(); });
 }
 
 SettingsValues WindowSettings::current() const {
@@ -129,19 +133,23 @@ bool WindowSettings::write(const QString& path, QString* error) {
     return true;
 }
 
-bool WindowSettings::close() {
-    const bool mayClose = m_presets.askSaveChanges();
-    // Written also when the user stays: the window's place and the lists are worth keeping.
+void WindowSettings::save() {
     const QString programFolder = m_platform.system.programFolder();
     QString error;
     const bool written = ensureFolder(SettingsFolder(programFolder), &error) &&
                          write(SettingsPath(programFolder), &error);
-    // One report is enough: every later close request would fail the same way, and the window
-    // must still close when the user's answer allows it.
+    // One report is enough: every later write would fail the same way, and the window must
+    // still close when the user's answer allows it.
     if (!written && !m_writeFailureShown) {
         m_writeFailureShown = true;
         m_platform.dialogs.error(error);
     }
+}
+
+bool WindowSettings::close() {
+    const bool mayClose = m_presets.askSaveChanges();
+    // Written also when the user stays: the window's place and the lists are worth keeping.
+    save();
     return mayClose;
 }
 

@@ -49,6 +49,11 @@ public:
     // with the file and the system's reason in *error, when it cannot be written.
     bool write(const QString& path, QString* error);
 
+    // Writes the settings file in the program folder, its folder made when it is missing; a
+    // file that cannot be written is reported once per run. Done at every close request, and
+    // when View Log After Compile changes, which the command line reads from the file.
+    void save();
+
     // The close request of the window: the save-changes question, then the settings file,
     // written whatever the answer, its folder made when it is missing. True when the window may
     // close. A settings file that cannot be written is reported once per run and never keeps

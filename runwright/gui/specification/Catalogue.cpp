@@ -91,6 +91,13 @@ void SpecificationMenu::mark(const QString& specFile) {
     const QList<QAction*> items = m_items->actions();
     for (QAction* item : items)
         item->setChecked(false);
+    // The item of that very file first: two files may differ in letter case only.
+    for (QAction* item : items) {
+        if (ItemBaseName(*item) + Extension == specFile) {
+            item->setChecked(true);
+            return;
+        }
+    }
     const QString wanted = lowerAscii(specFile);
     for (QAction* item : items) {
         if (lowerAscii(ItemBaseName(*item)) + Extension == wanted) {

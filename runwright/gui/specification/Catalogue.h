@@ -43,7 +43,8 @@ public:
     // Puts the check mark on the item of specFile (a file name without folder), or on no item
     // when the catalogue has none of that name.
     void check(const QString& specFile);
-    // The same, ignoring letter case, as a preset names its specification.
+    // The same, ignoring letter case where no item has the very name, as a preset names its
+    // specification.
     void mark(const QString& specFile);
 
 private:

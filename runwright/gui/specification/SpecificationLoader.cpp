@@ -1,8 +1,6 @@
 #include "runwright/gui/specification/SpecificationLoader.h"
 
-#include "common/TextLines.h"
-#include "runwright/core/settings/ToolPaths.h"
-#include "runwright/core/specification/SpecificationReader.h"
+#include "runwright/core/presets/OpenPreset.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/batch/BatchScript.h"
 #include "runwright/gui/batch/Stages.h"
@@ -11,7 +9,6 @@
 #include "runwright/gui/widgets/PageTabs.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace rw {
 
@@ -73,47 +70,52 @@ void SpecificationLoader::destroyGroups() {
         tabs->show();
 }
 
-void SpecificationLoader::load(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return;
+// What a load shows in the window: the pages, the stage rows, the links, the boxes.
+class SpecificationLoader::View final : public OpenView {
+public:
+    explicit View(SpecificationLoader& loader)
+        : m_loader(loader) {}
 
-    destroyGroups();
-
-    m_views.stages->clear();
-    m_views.runs->clearStageItems();
-    m_views.links->clear();
-
-    // The details of the previous specification's fields, or why a preset's could not load, go
-    // with the input file.
-    m_views.resetCommands();
-    BeginSpecification(m_ws, path);
-
-    QStringList lines;
-    QString error;
-    if (!readTextLines(path, lines, &error)) {
-        m_platform.dialogs.error(error);
-        return;
+    void error(const QString& text) override { m_loader.m_platform.dialogs.error(text); }
+    void readerError(const QString& text) override {
+        m_loader.m_platform.dialogs.programError(text);
     }
-    const Specification spec = ParseSpecification(lines);
-    for (const QString& link : spec.Links)
-        m_views.links->add(link);
-    ApplySpecification(m_ws, spec);
-    addPages();
-    if (spec.Error) {
-        m_platform.dialogs.programError(spec.Error->text());
-        return;
+
+    void specificationEnding() override {
+        m_loader.destroyGroups();
+        const SpecificationViews& views = m_loader.m_views;
+        views.stages->clear();
+        views.runs->clearStageItems();
+        views.links->clear();
+        // The details of the previous specification's fields, or why a preset's could not load,
+        // go with the input file.
+        views.resetCommands();
     }
-    m_ws.BasePath.clear();
-    m_ws.FileDest.clear();
-    if (!ReadToolPaths(m_ws, m_platform.system.programFolder(), &error))
-        m_platform.dialogs.error(error);
+
+    void specificationRead(const QStringList& links) override {
+        for (const QString& link : links)
+            m_loader.m_views.links->add(link);
+        m_loader.addPages();
+    }
+
+private:
+    SpecificationLoader& m_loader;
+};
+
+bool SpecificationLoader::load(const QString& path) {
+    View view(*this);
+    return LoadSpecificationFile(m_ws, programFolder(), path, view);
 }
 
-void SpecificationLoader::loadHidden(const QString& path) {
+bool SpecificationLoader::loadHidden(const QString& path) {
     m_views.tabs->hide();
-    load(path);
+    const bool loaded = load(path);
     m_views.tabs->show();
+    return loaded;
+}
+
+QString SpecificationLoader::programFolder() const {
+    return m_platform.system.programFolder();
 }
 
 } // namespace rw

@@ -40,12 +40,16 @@ public:
     SpecificationLoader(const SpecificationLoader&) = delete;
     SpecificationLoader& operator=(const SpecificationLoader&) = delete;
 
-    // Reads the specification at path: discards the previous groups, resets the commands, builds
-    // one page per group and, after a clean read, reads the tool paths file. Errors are shown in
-    // the "Runwright Error" box and end the load.
-    void load(const QString& path);
+    // Reads the specification at path as the command line does (LoadSpecificationFile):
+    // discards the previous groups, resets the commands, builds one page per group and, after a
+    // clean read, reads the tool paths file. Errors are shown in their boxes and end the load.
+    // True when the specification was read whole.
+    bool load(const QString& path);
     // The same with the page control hidden while the pages are built, also when the load fails.
-    void loadHidden(const QString& path);
+    bool loadHidden(const QString& path);
+
+    // The folder of the program, whose specifications and tool paths a load reads.
+    QString programFolder() const;
 
     // Destroys every group with its page and controls, in a time that grows with their number
     // only.
@@ -54,6 +58,8 @@ public:
     const std::vector<std::unique_ptr<TRWGroup>>& pages() const { return m_pages; }
 
 private:
+    class View;
+
     void addPages();
 
     Workspace& m_ws;
