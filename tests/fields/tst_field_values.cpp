@@ -1,6 +1,8 @@
 // What the fields hold: their command text, their preset text, reset and clearing.
 #include "tests/fields/FieldsTest.h"
 
+#include <QLineEdit>
+
 class TestFieldValues : public QObject {
     Q_OBJECT
 
@@ -261,6 +263,38 @@ private slots:
                                      parts[1] == u"1", parts[2]);
         }
         QCOMPARE(f.model->GetPresetText(), presetText);
+    }
+
+    // A long value set by a preset or a dialog shows its start, as a user reads it; so does the
+    // value a field starts with.
+    void longValuesShowTheirStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("number") << "number"
+                                << "3.14159265358979323846";
+        QTest::newRow("large number") << "number"
+                                      << "1.23456789012346E17";
+        QTest::newRow("text") << "edit"
+                              << "a rather long text that does not fit its box at all";
+        QTest::newRow("browse") << "browse"
+                                << "/home/someone/my dir/with a long name/x.dat";
+        QTest::newRow("combo") << "plaincombo"
+                               << "a typed value that is longer than the combo box";
+    }
+    void longValuesShowTheirStart() {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        Fixture f;
+        TRWField* field = addField(*f.group, kind, QStringLiteral("Long"));
+        // The field's one line: its edit box, or the combo box's own.
+        auto* edit = f.group->Frame()->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->cursorPosition(), 0);
+        field->Model().LoadPresetValue(value);
+        QCOMPARE(edit->text(), value);
+        QCOMPARE(edit->cursorPosition(), 0);
+        field->Model().SetText(value + QStringLiteral(" again"));
+        QCOMPARE(edit->cursorPosition(), 0);
     }
 
     void presetLoadFlags() {

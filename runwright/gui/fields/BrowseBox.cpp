@@ -18,7 +18,7 @@ TRWBrowseBox::TRWBrowseBox(GroupHost& host, FieldModel& model, QWidget* parent, 
     , m_button(new QPushButton(QStringLiteral("..."), parent)) { // owned by the parent
     // A preset may hold any length; the box must not cut it without a word.
     m_edit->setMaxLength(std::numeric_limits<int>::max());
-    m_edit->setText(model.Text());
+    SetTextShowingStart(m_edit, model.Text());
     m_edit->setGeometry(left + 88, top, 180 * width - 117, 21);
     ShowDetailsOnMouseMove(m_edit);
     m_button->setGeometry(left + 180 * width - 25, top, 21, 21);
@@ -28,7 +28,7 @@ TRWBrowseBox::TRWBrowseBox(GroupHost& host, FieldModel& model, QWidget* parent, 
     connect(m_edit, &QLineEdit::textChanged, &model, &FieldModel::SetText);
     connect(&model, &FieldModel::textChanged, m_edit, [this](const QString& text) {
         if (m_edit->text() != text)
-            m_edit->setText(text);
+            SetTextShowingStart(m_edit, text);
     });
 }
 

@@ -20,12 +20,15 @@ TRWComboBox::TRWComboBox(GroupHost& host, FieldModel& model, QWidget* parent, in
         m_combo->addItem(option.Label);
     // The first entry of an empty list became the current text: the text shown is the model's.
     m_combo->setEditText(model.Text());
+    m_combo->lineEdit()->setCursorPosition(0);
     EnableValue(model.Checked());
     ExitOnFocusOut(m_combo);
     connect(m_combo, &QComboBox::editTextChanged, &model, &FieldModel::SetText);
     connect(&model, &FieldModel::textChanged, m_combo, [this](const QString& text) {
-        if (m_combo->currentText() != text)
+        if (m_combo->currentText() != text) {
             m_combo->setEditText(text);
+            m_combo->lineEdit()->setCursorPosition(0);
+        }
     });
 }
 

@@ -13,7 +13,7 @@ TRWEditBox::TRWEditBox(GroupHost& host, FieldModel& model, QWidget* parent, int 
     , m_edit(new QLineEdit(parent)) { // owned by the parent
     // A preset or a default may hold any length; the box must not cut it without a word.
     m_edit->setMaxLength(std::numeric_limits<int>::max());
-    m_edit->setText(model.Text());
+    SetTextShowingStart(m_edit, model.Text());
     m_edit->setGeometry(left + 132, top, 180 * width - 136, 21);
     EnableValue(model.Checked());
     ShowDetailsOnMouseMove(m_edit);
@@ -22,7 +22,7 @@ TRWEditBox::TRWEditBox(GroupHost& host, FieldModel& model, QWidget* parent, int 
     connect(m_edit, &QLineEdit::textChanged, &model, &FieldModel::SetText);
     connect(&model, &FieldModel::textChanged, m_edit, [this](const QString& text) {
         if (m_edit->text() != text)
-            m_edit->setText(text);
+            SetTextShowingStart(m_edit, text);
     });
 }
 

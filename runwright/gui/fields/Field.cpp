@@ -5,9 +5,15 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTextDocument>
 
 namespace rw {
+
+void SetTextShowingStart(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
 
 QString PlainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLineEdit;
 class QWidget;
 
 namespace rw {
@@ -17,6 +18,10 @@ class GroupHost;
 // A tooltip that shows text exactly as written: the tooltip would take text that looks like
 // markup ("-q <u>x</u>") for rich text.
 QString PlainToolTip(const QString& text);
+
+// Puts a value set by the program (a default, a preset, a dialog) into a box so that the box
+// shows its start, as a user reads it; Qt would leave the cursor after its end and show the tail.
+void SetTextShowingStart(QLineEdit* edit, const QString& text);
 
 // The controls of one field on its page, bound to the field's model: a check box with the
 // field's caption, and the kind's value controls. What the field holds and does is the model's;
