@@ -28,9 +28,12 @@ private slots:
         QTest::newRow("first group of the name that requires a tool")
             << L({"Dup = {bin}/A"}) << ""
             << "" << with({{3, "{bin}/A"}});
-        QTest::newRow("same key twice goes to the first group, the later line wins")
+        QTest::newRow("same key twice: each line to its own stage of the name")
             << L({"Twin = {bin}/A", "Twin = {bin}/B"}) << ""
-            << "" << with({{4, "{bin}/B"}});
+            << "" << with({{4, "{bin}/A"}, {5, "{bin}/B"}});
+        QTest::newRow("a line beyond the stages of the name goes to the last one")
+            << L({"Alpha = {bin}/A", "Alpha = {bin}/B"}) << ""
+            << "" << with({{0, "{bin}/B"}});
         QTest::newRow("a tool that has gone is dropped")
             << L({"Alpha = {bin}/A", "Alpha = {bin}/gone"}) << ""
             << "" << with({{0, "{bin}/A"}});
@@ -118,11 +121,11 @@ private slots:
         ReadToolPaths(ws, h.prog());
         QCOMPARE(ws.BasePath, QString());
         QCOMPARE(ws.FileDest, QStringLiteral("/d"));
-        QCOMPARE(toolPathsOf(ws),
-                 (QStringList{QStringLiteral("Alpha=") + tool, QStringLiteral("beta="),
-                              QStringLiteral("Dup="), QStringLiteral("Dup="),
-                              QStringLiteral("Twin=") + tool, QStringLiteral("Twin="),
-                              QStringLiteral("basepath=")}));
+        QCOMPARE(
+            toolPathsOf(ws),
+            (QStringList{QStringLiteral("Alpha=") + tool, QStringLiteral("beta="),
+                         QStringLiteral("Dup="), QStringLiteral("Dup="), QStringLiteral("Twin="),
+                         QStringLiteral("Twin=") + tool, QStringLiteral("basepath=")}));
 
         // Config is a file: nothing can be written there.
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());

@@ -22,6 +22,7 @@ private slots:
     void folderPickers();
     void addAndRemovePresets();
     void okWithSpecification();
+    void stagesOfOneName();
     void cancelDropsEverything();
     void okWithoutSpecification();
     void toolPathsFileFailureStopsOk();
@@ -490,6 +491,47 @@ void TestOptionsDialog::okWithSpecification() {
     QCOMPARE(h.ws().BasePath, changes.base);
 }
 
+// Two stages of one name are two rows, each its own stage's: OK without a change leaves the tool
+// paths file as it was, byte for byte, and a change reaches its own stage only.
+void TestOptionsDialog::stagesOfOneName() {
+    Harness h;
+    const QString echo = h.file(QStringLiteral("bin/echo"));
+    const QString cat = h.file(QStringLiteral("bin/cat"));
+    const QString spec = h.path(QStringLiteral("twins.rws"));
+    writeAll(spec, "setup = Twins\r\n{\r\nlayout:\r\n$ClassEXE=d\r\n}\r\n"
+                   "group = d\r\n{\r\nrequireexe = true\r\nlabelbox = One\r\n}\r\n"
+                   "group = d\r\n{\r\nrequireexe = true\r\nlabelbox = Two\r\n}\r\n");
+    const QString toolPaths = h.prog() + QStringLiteral("/Config/twins.path");
+    const QByteArray handWritten = "d = " + echo.toUtf8() + "\n";
+    writeAll(toolPaths, handWritten);
+    h.main->LoadSpecification(spec);
+    const auto tools = [&h] {
+        return QStringList{h.ws().Groups[0]->ToolPath, h.ws().Groups[1]->ToolPath};
+    };
+    QCOMPARE(tools(), QStringList({echo, QString()}));
+
+    TfrmOptions& dialog = h.open();
+    QCOMPARE(rowsOf(dialog.lstToolPaths),
+             QStringList({QStringLiteral("d|") + echo, QStringLiteral("d|")}));
+    dialog.cmdOK->click();
+    QVERIFY(h.dialogs.messages.isEmpty());
+    QCOMPARE(tools(), QStringList({echo, QString()}));
+    QCOMPARE(readAll(toolPaths), handWritten);
+
+    h.open();
+    dialog.tabMain->setCurrentIndex(1);
+    clickRow(dialog.lstToolPaths, 1);
+    h.dialogs.files.push_back(cat);
+    dialog.cmdBrowseTool->click();
+    dialog.cmdOK->click();
+    QCOMPARE(tools(), QStringList({echo, cat}));
+    QCOMPARE(readAll(toolPaths), "BasePath = \r\nFileDest = \r\nd = " + echo.toUtf8() +
+                                     "\r\nd = " + cat.toUtf8() + "\r\n");
+    // The next load gives each stage its own line back.
+    h.main->LoadSpecification(spec);
+    QCOMPARE(tools(), QStringList({echo, cat}));
+}
+
 void TestOptionsDialog::cancelDropsEverything() {
     Harness h;
     const QString cc = h.file(QStringLiteral("bin/cc"));
@@ -609,8 +651,14 @@ void TestOptionsDialog::unreadableToolPathsFileIsKept() {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.constFirst().contains(h.toolPathsFile()), qPrintable(errors.constFirst()));
 
-    // OK does not replace the file by the empty paths the dialog shows.
+    // OK without a change writes nothing; with one, it does not replace the file by the empty
+    // paths the dialog shows, and says so.
     TfrmOptions& dialog = h.open();
+    dialog.cmdOK->click();
+    QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).size(), 1);
+    h.open();
+    h.dialogs.folders.push_back(QStringLiteral("/new/base"));
+    dialog.cmdBrowseBase->click();
     dialog.cmdOK->click();
     errors = h.dialogs.texts(FakeDialogs::Kind::Error);
     QCOMPARE(errors.size(), 2);
@@ -620,9 +668,12 @@ void TestOptionsDialog::unreadableToolPathsFileIsKept() {
     // A readable file at the next load is written again.
     QFile::remove(h.toolPathsFile());
     h.load({QStringLiteral("BasePath = /b")});
-    h.open().cmdOK->click();
+    h.open();
+    h.dialogs.folders.push_back(QStringLiteral("/d"));
+    dialog.cmdBrowseFile->click();
+    dialog.cmdOK->click();
     QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).size(), 2);
-    QVERIFY(readAll(h.toolPathsFile()).startsWith("BasePath = /b\r\n"));
+    QVERIFY(readAll(h.toolPathsFile()).startsWith("BasePath = /b\r\nFileDest = /d\r\n"));
 }
 
 void TestOptionsDialog::associationThroughDialog() {

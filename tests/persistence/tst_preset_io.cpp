@@ -60,6 +60,37 @@ private slots:
         QVERIFY(h.dialogs.messages.isEmpty());
     }
 
+    // Two stages of one name are two groups, as in the stage list: each keeps its own tick and
+    // values through a save and an open.
+    void groupsOfOneNameKeepTheirOwn() {
+        Harness h;
+        writeAll(h.prog() + QStringLiteral("/SpecFiles/twins.rws"),
+                 "setup = Twins\r\n{\r\nlayout:\r\n$ClassEXE=d\r\n}\r\n"
+                 "group = d\r\n{\r\nrequireexe = true\r\ncheckbox = Flag\r\n{\r\n"
+                 "param = -f\r\n}\r\n}\r\n"
+                 "group = d\r\n{\r\nrequireexe = true\r\ncheckbox = Flag\r\n{\r\n"
+                 "param = -f\r\n}\r\n}\r\n");
+        h.create();
+        h.choose(QStringLiteral("twins"));
+        QCOMPARE(h.ws().Groups.size(), std::size_t(2));
+        auto* stages = h.control<QListWidget>("lstStages");
+        QCOMPARE(stages->count(), 2);
+        stages->item(1)->setCheckState(Qt::Checked);
+        GroupModel& second = h.group(QStringLiteral("d"), 1)->Model();
+        second.BeginPresetLoad();
+        second.LoadPresetField(QStringLiteral("[Field = Flag]"), true, QString());
+        const QStringList written = h.snapshot();
+        QCOMPARE(written.mid(0, 4),
+                 QStringList({QStringLiteral("group d run=0"), QStringLiteral("  Flag 0 []"),
+                              QStringLiteral("group d run=1"), QStringLiteral("  Flag 1 []")}));
+        const QString preset = h.path(QStringLiteral("twins.rwp"));
+        QVERIFY(h.saveAs(preset));
+
+        h.create();
+        QVERIFY(h.main->OpenPreset(preset, false));
+        QCOMPARE(h.snapshot(), written);
+    }
+
     void handWrittenPresetReadsAsLaidDown() {
         Harness h;
         h.create();

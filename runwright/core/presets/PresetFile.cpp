@@ -11,16 +11,14 @@ namespace rw {
 
 namespace {
 
-// The header line of each group in lower case, to the index of the first group with that line:
-// one look-up per line of the preset, however many groups there are.
-QHash<QString, int> groupHeaders(const QStringList& groupNames) {
-    QHash<QString, int> headers;
+// The header line of each group in lower case, to the indexes of the groups with that line, in
+// order: one look-up per line of the preset, however many groups there are.
+QHash<QString, QList<int>> groupHeaders(const QStringList& groupNames) {
+    QHash<QString, QList<int>> headers;
     headers.reserve(groupNames.size());
-    for (qsizetype i = 0; i < groupNames.size(); ++i) {
-        const QString header = QStringLiteral("[class = ") + lowerAscii(groupNames[i]) + u']';
-        if (!headers.contains(header))
-            headers.insert(header, static_cast<int>(i));
-    }
+    for (qsizetype i = 0; i < groupNames.size(); ++i)
+        headers[QStringLiteral("[class = ") + lowerAscii(groupNames[i]) + u']'].append(
+            static_cast<int>(i));
     return headers;
 }
 
@@ -84,7 +82,11 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
         pending.reset();
     };
     int current = -1; // the group whose block is being read; -1 for none
-    QHash<QString, int> headers = groupHeaders(target.GroupNames());
+    QHash<QString, QList<int>> headers = groupHeaders(target.GroupNames());
+    // Groups of one name are each a group of their own, as in the stage list: the nth block of
+    // a name goes to the nth group of that name (a block beyond them to the last), so that a
+    // preset keeps each one's ticks and values.
+    QHash<QString, int> blocksRead;
 
     bool firstMissingEqualsShown = false;
     QList<int> moreMissingEquals;
@@ -99,9 +101,11 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
             continue;
         }
         if (line.startsWith(u'[')) {
-            if (const auto header = headers.constFind(lowerAscii(line)); header != headers.cend()) {
+            const QString key = lowerAscii(line);
+            if (const auto header = headers.constFind(key); header != headers.cend()) {
                 applyPending();
-                current = *header;
+                const int nth = blocksRead[key]++;
+                current = header->value(nth, header->constLast());
                 continue;
             }
         }
@@ -131,6 +135,7 @@ int ReadPresetLines(const QStringList& lines, PresetTarget& target) {
                 if (target.SpecFile(kv->value))
                     pending.reset();
                 headers = groupHeaders(target.GroupNames());
+                blocksRead.clear();
             } else if (kv->key == u"file") {
                 if (QFileInfo(kv->value).isFile())
                     target.InputFile(kv->value);

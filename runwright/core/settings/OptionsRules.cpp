@@ -39,9 +39,10 @@ OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity) {
     OptionsValues values;
     values.Transparency = TransparencyFromOpacity(opacity);
     values.RecentFiles = QString::number(ws.RecentCount);
-    for (const std::unique_ptr<GroupModel>& group : ws.Groups) {
-        if (group->RequireExe)
-            values.ToolRows.append({group->Name, group->ToolPath});
+    for (std::size_t i = 0; i < ws.Groups.size(); ++i) {
+        const GroupModel& group = *ws.Groups[i];
+        if (group.RequireExe)
+            values.ToolRows.append({static_cast<int>(i), group.Name, group.ToolPath});
     }
     values.BasePath = ws.BasePath;
     values.FileDest = ws.FileDest;
@@ -56,11 +57,18 @@ bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& pro
     ws.StopAtFirstFailure = values.StopAtFirstFailure;
     ws.RunInTerminal = values.RunInTerminal;
     if (ws.HasGroups()) {
-        for (const QPair<QString, QString>& row : values.ToolRows)
-            SetToolPath(ws, row.first, row.second);
+        bool changed = values.BasePath != ws.BasePath || values.FileDest != ws.FileDest;
+        QList<QPair<QString, QString>> lines;
+        for (const ToolRow& row : values.ToolRows) {
+            if (GroupModel* group = ws.Group(row.group)) {
+                changed = changed || group->ToolPath != row.path;
+                group->ToolPath = row.path;
+            }
+            lines.append({row.name, row.path});
+        }
         ws.Presets = values.Presets;
-        if (!WriteToolPaths(ws, programFolder, values.BasePath, values.FileDest, values.ToolRows,
-                            error))
+        if (changed &&
+            !WriteToolPaths(ws, programFolder, values.BasePath, values.FileDest, lines, error))
             return false;
         ws.BasePath = values.BasePath;
         ws.FileDest = values.FileDest;

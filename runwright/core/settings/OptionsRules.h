@@ -9,11 +9,21 @@ namespace rw {
 
 struct Workspace;
 
+// One row of the Options dialog's tool list: a stage, known by its place in Groups, since two
+// stages may share a name.
+struct ToolRow {
+    int group = -1; // index in Groups
+    QString name;
+    QString path;
+
+    bool operator==(const ToolRow&) const = default;
+};
+
 // What the Options dialog holds while it is open. Nothing of it reaches the workspace before OK.
 struct OptionsValues {
-    int Transparency = 0; // track bar position: 0 solid, 150 the most transparent
-    QString RecentFiles;  // the recent-count edit as text
-    QList<QPair<QString, QString>> ToolRows; // (group Name, tool path), one per stage
+    int Transparency = 0;    // track bar position: 0 solid, 150 the most transparent
+    QString RecentFiles;     // the recent-count edit as text
+    QList<ToolRow> ToolRows; // one per stage, in the order of Groups
     QString BasePath;
     QString FileDest;
     QStringList Presets;
@@ -39,9 +49,11 @@ bool HasPresetNamed(const QStringList& presets, const QString& path);
 OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity);
 
 // The dialog's OK on the workspace: the run options; while a specification with groups is
-// loaded, the tool paths, the favourites, the tool paths file and the two paths; then the recent
-// count and the recent lists cut to it. A tool paths file that cannot be written ends it there:
-// false, with the message in *error, and nothing after it is applied.
+// loaded, each row's tool path to its own stage, the favourites, the tool paths file and the two
+// paths; then the recent count and the recent lists cut to it. The tool paths file is written
+// only when a tool or one of the two paths changed: an OK without a change leaves the file as it
+// was, byte for byte, lines the program would not write included. A tool paths file that cannot
+// be written ends it there: false, with the message in *error, and nothing after it is applied.
 bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& programFolder,
                   QString* error);
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,14 +30,22 @@ struct ToolPathsFolders {
     int LineNumber = 0; // lines read
 };
 
-// Applies the lines of a tool paths file: a "<group> = <tool>" line gives its tool to the first
-// stage of that name (letter case ignored) whose tool is an existing file; a group of that name
-// that fails a test is passed over, so a later one may take the path. Groups is a list of
-// pointers to objects with Name, RequireExe and ToolPath.
+// Applies the lines of a tool paths file. Stages of one name are each a stage of their own, as
+// in the stage list and the Options dialog's rows, which the writer writes one line each, in
+// order: the nth "<group> = <tool>" line of a name (letter case ignored) goes to the nth stage of
+// that name, a line beyond them to the last one, so that a later line overrides an earlier one
+// where the name is unique. The stage takes the tool when it is an existing file. Groups is a
+// list of pointers to objects with Name, RequireExe and ToolPath.
 template <typename Group>
 ToolPathsFolders ApplyToolPathsLines(const QStringList& lines,
                                      const std::vector<std::unique_ptr<Group>>& groups) {
     ToolPathsFolders folders;
+    QHash<QString, QList<Group*>> stages; // by lower-cased name, in order
+    for (const std::unique_ptr<Group>& group : groups) {
+        if (group->RequireExe)
+            stages[lowerAscii(group->Name)].append(group.get());
+    }
+    QHash<QString, int> linesRead;
     for (const QString& raw : lines) {
         ++folders.LineNumber;
         const QString line = trimControl(raw);
@@ -45,12 +54,10 @@ ToolPathsFolders ApplyToolPathsLines(const QStringList& lines,
         const std::optional<KeyValue> kv = splitKeyValue(line);
         if (!kv)
             continue;
-        for (const std::unique_ptr<Group>& group : groups) {
-            if (lowerAscii(group->Name) == kv->key && group->RequireExe &&
-                QFileInfo(kv->value).isFile()) {
-                group->ToolPath = kv->value;
-                break;
-            }
+        if (const auto named = stages.constFind(kv->key); named != stages.cend()) {
+            Group* stage = named->value(linesRead[kv->key]++, named->constLast());
+            if (QFileInfo(kv->value).isFile())
+                stage->ToolPath = kv->value;
         }
         if (kv->key == u"basepath")
             folders.BasePath = kv->value;

@@ -244,10 +244,12 @@ void TfrmOptions::Fill() {
     setCaption(lblBrowseTool, QStringLiteral("Tool Path:"));
     txtToolPath->clear();
     cmdBrowseTool->setEnabled(false);
-    for (const QPair<QString, QString>& row : values.ToolRows) {
+    for (const ToolRow& row : values.ToolRows) {
         auto* item = new QTreeWidgetItem(lstToolPaths); // owned by the list
-        item->setText(ToolColumn, row.first);
-        item->setText(PathColumn, row.second);
+        item->setText(ToolColumn, row.name);
+        item->setText(PathColumn, row.path);
+        // The row stands for its own stage: two stages may share a name.
+        item->setData(ToolColumn, Qt::UserRole, row.group);
     }
 
     lstPresets->clear();
@@ -260,7 +262,8 @@ OptionsValues TfrmOptions::Values() const {
     values.RecentFiles = txtRecentFiles->text();
     for (int i = 0; i < lstToolPaths->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lstToolPaths->topLevelItem(i);
-        values.ToolRows.append({item->text(ToolColumn), item->text(PathColumn)});
+        values.ToolRows.append({item->data(ToolColumn, Qt::UserRole).toInt(),
+                                item->text(ToolColumn), item->text(PathColumn)});
     }
     values.BasePath = txtBase->text();
     values.FileDest = txtFile->text();
@@ -295,7 +298,8 @@ void TfrmOptions::cmdBrowseToolClick() {
         return;
     QTreeWidgetItem* row = selected.constFirst();
     platform::FileDialogOptions options;
-    options.filter = GetExeFilter(m_ws, row->text(ToolColumn));
+    const GroupModel* group = m_ws.Group(row->data(ToolColumn, Qt::UserRole).toInt());
+    options.filter = group ? group->ExeFilter : GetExeFilter(m_ws, row->text(ToolColumn));
     options.initialFolder = folderOfExistingFile(txtToolPath->text());
     const QString chosen = m_platform.dialogs.openFile(this, options);
     if (chosen.isEmpty())
