@@ -165,6 +165,30 @@ private slots:
         QVERIFY(marked.marks.size() > 1 || ScriptLineCount(script) == 1);
     }
 
+    // A run does what "sh compile.sh" does: the same output, messages naming the script and its
+    // own line numbers, and the same status, whatever the script does to IFS.
+    void runDoesWhatShDoes_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("status");
+        QTest::newRow("IFS holding the status's digit")
+            << QByteArray("echo a\nIFS=1\necho b\nfalse\n") << 1;
+        QTest::newRow("a message with the script's name and line")
+            << QByteArray("echo a\necho b\nrw_no_such_command\n") << 127;
+    }
+
+    void runDoesWhatShDoes() {
+        QFETCH(QByteArray, script);
+        QFETCH(int, status);
+        const QString path = write(QStringLiteral("alike.sh"), script);
+        const ShellResult expected = runShell({path});
+        QCOMPARE(expected.status, status);
+        RunPlan plan;
+        plan.scriptPath = path;
+        ScriptRun run;
+        QCOMPARE(runToEnd(run, plan), expected.output);
+        QCOMPARE(run.exitStatus(), status);
+    }
+
     void resultTexts_data() {
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("status");

@@ -50,13 +50,16 @@ MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName
     const QList<bool> places = MarkerPlaces(script);
     const qsizetype lines = ScriptLineCount(script);
     MarkedScript marked;
-    // "set --" keeps the function free of variables of its own; printf is the shell's built-in,
-    // so a mark starts no process; a marker file that cannot be written costs the marks only.
-    marked.text = functionName + "() { set -- $? \"$1\"; printf '%s %s\\n' \"$2\" \"$1\" " +
-                  "2>/dev/null 1<>" + shell::Word(markerPath) + " || :; return \"$1\"; }\n";
+    // "set --" keeps the function free of variables of its own, and the quotes keep "$?" whole
+    // whatever IFS holds; printf is the shell's built-in, so a mark starts no process; a marker
+    // file that cannot be written costs the marks only. The definition and each call stand on
+    // the line they come before, so that every line keeps its number ($LINENO, and the shell's
+    // messages).
+    marked.text = functionName + "() { set -- \"$?\" \"$1\"; printf '%s %s\\n' \"$2\" \"$1\" " +
+                  "2>/dev/null 1<>" + shell::Word(markerPath) + " || :; return \"$1\"; }; ";
     // With "&& :" a failed status is the list's own and neither -e nor the script's own "set -e"
     // ends anything; "$?" after the list is still the status handed on.
-    const QByteArray callEnd = stopOnFailure ? "\n" : " && :\n";
+    const QByteArray callEnd = stopOnFailure ? "; " : " && :; ";
     const auto mark = [&](qsizetype line) {
         marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) + callEnd;
         marked.marks.append(line);
@@ -72,9 +75,14 @@ MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName
         start = end + 1;
     }
     if (lines > 0 && places[lines]) {
-        mark(lines);
+        // After the last line: a line of its own, which leaves "$?" as the call hands it on.
+        marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) +
+                       (stopOnFailure ? "\n" : " && :\n");
+        marked.marks.append(lines);
         marked.endMark = true;
     }
+    if (!marked.text.endsWith('\n'))
+        marked.text += '\n'; // an empty script: the definition alone
     return marked;
 }
 

@@ -24,8 +24,9 @@ struct MarkedScript {
     bool endMark = false;   // a last marker follows the last line
 };
 
-// Weaves a call of a shell function before each line that MarkerPlaces allows (and after the last
-// line when it allows that). The function, defined in front of the first line, writes "<mark>
+// Weaves a call of a shell function in front of each line that MarkerPlaces allows, on that line
+// (and after the last line when it allows that), so that every line keeps its number. The
+// function, defined in front of the first line, writes "<mark>
 // <status of what ran before>" and a line feed to the file at markerPath and hands that status on
 // as its own, so the script's commands see the same "$?". With stopOnFailure, a failed status
 // ends the script there, with that status (the shell runs under -e); otherwise the call cannot

@@ -22,6 +22,8 @@ constexpr int pollInterval = 50;
 constexpr int logInterval = 100;
 // After SIGKILL only a process stuck in the kernel can stay; the run does not wait for it forever.
 constexpr int killGrace = 2000;
+// Linux takes at most 128 KiB in one argument.
+constexpr qsizetype maxCommandText = 100 * 1024;
 
 } // namespace
 
@@ -108,16 +110,23 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     }
     endMarked = marked.endMark;
 
-    const QString markedPath = runFolder->filePath(QStringLiteral("script"));
-    QFile markedFile(markedPath);
-    if (!markedFile.open(QIODevice::WriteOnly) || markedFile.write(marked.text) < 0) {
-        error = markedFile.errorString();
-        status = 127;
-        startFailed = true;
-        complete(Outcome::Failed);
-        return false;
+    // The marked copy goes to the shell as its command text with the script's own path as $0:
+    // its messages then name the script and the script's line numbers, as "sh compile.sh" does.
+    // Only a copy too long for one argument is read from a file, whose name the messages take.
+    QString command = QString::fromLocal8Bit(marked.text);
+    if (marked.text.size() > maxCommandText || command.toLocal8Bit() != marked.text) {
+        const QString markedPath = runFolder->filePath(QStringLiteral("script"));
+        QFile markedFile(markedPath);
+        if (!markedFile.open(QIODevice::WriteOnly) || markedFile.write(marked.text) < 0) {
+            error = markedFile.errorString();
+            status = 127;
+            startFailed = true;
+            complete(Outcome::Failed);
+            return false;
+        }
+        markedFile.close();
+        command = QString::fromLocal8Bit(". " + shell::Word(QFile::encodeName(markedPath)));
     }
-    markedFile.close();
 
     if (markerRead >= 0) {
         markerNotifier = std::make_unique<QSocketNotifier>(markerRead, QSocketNotifier::Read);
@@ -148,14 +157,11 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     if (!plan.followedLog.isEmpty())
         logTimer.start();
 
-    // The script itself names $0, as when it is run directly; the marked copy is read into the
-    // same shell.
+    // The script itself names $0, as when it is run directly.
     QStringList arguments;
     if (plan.stopAtFirstFailure)
         arguments << QStringLiteral("-e");
-    arguments << QStringLiteral("-c")
-              << QString::fromLocal8Bit(". " + shell::Word(QFile::encodeName(markedPath)))
-              << plan.scriptPath;
+    arguments << QStringLiteral("-c") << command << plan.scriptPath;
     process->start(QStringLiteral("/bin/sh"), arguments);
     if (!running)
         return false;
