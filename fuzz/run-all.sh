@@ -5,14 +5,18 @@
 #   fuzz/run-all.sh MINUTES [BUILD_DIR]     each target for MINUTES minutes
 #   fuzz/run-all.sh --runs N [BUILD_DIR]    each target for exactly N runs, fixed seed (CI)
 #
+# shell_quoting runs every input under four real shells, about a thousand times slower than the
+# other targets: with --runs it gets N/50 runs.
 # BUILD_DIR is a build configured with -DRW_FUZZ=ON (default build-fuzz). Crash inputs are kept
 # in BUILD_DIR/fuzz-out/<target>/; the status is not zero when any target crashed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 
+runs=
 if [ "${1:-}" = "--runs" ]; then
-    limit=(-runs="${2:?number of runs}" -seed=1)
+    runs=${2:?number of runs}
+    limit=(-runs="$runs" -seed=1)
     shift 2
 else
     limit=(-max_total_time=$((${1:?minutes per target} * 60)))
@@ -35,8 +39,8 @@ seeds() {
     esac
 }
 
-targets=(specification preset config_ini tool_paths template fields rwlv_ini rwlv_settings
-         log_decoding log_roundtrip)
+targets=(specification preset config_ini tool_paths template fields shell_quoting rwlv_ini
+         rwlv_settings log_decoding log_roundtrip)
 out=$build/fuzz-out
 status=0
 rows=()
@@ -52,7 +56,15 @@ for target in "${targets[@]}"; do
         [ -f "$seed" ] && cp -n "$seed" "$corpus/seed-$(basename "$seed")"
     done < <(seeds "$target")
     log=$out/$target/log.txt
-    "$binary" "${limit[@]}" -print_final_stats=1 -rss_limit_mb=4096 -timeout=30 \
+    target_limit=("${limit[@]}")
+    if [ "$target" = shell_quoting ]; then
+        # Its inputs only choose; longer ones from the start choose more.
+        target_limit+=(-len_control=0 -max_len=160)
+        if [ -n "$runs" ]; then
+            target_limit[0]=-runs=$((runs / 50 > 0 ? runs / 50 : 1))
+        fi
+    fi
+    "$binary" "${target_limit[@]}" -print_final_stats=1 -rss_limit_mb=4096 -timeout=30 \
         -artifact_prefix="$out/$target/crashes/" "$corpus" >"$log" 2>&1
     result=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
