@@ -42,6 +42,8 @@ public:
             ::close(m_fd);
         m_fd = fd;
     }
+    // Gives up the descriptor without closing it.
+    void release() { m_fd = -1; }
 
 private:
     int m_fd;
@@ -154,6 +156,26 @@ QString finalPath(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+// A device, a named pipe or a socket is no file to replace: a rename would put a regular file in
+// its place (as root even /dev/full). It is written in place, every write checked; a socket, or a
+// pipe nobody reads, refuses the opening with the system's reason.
+int writeInPlace(const QByteArray& path, const QByteArray& bytes) {
+    FileHandle file(::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return errno;
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return errno;
+    if (const int failure = writeAll(file.get(), bytes.constData(), bytes.size()); failure != 0)
+        return failure;
+    // A device that keeps what it is given may only fail here; one that cannot sync says so.
+    if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    const int fd = file.get();
+    file.release();
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
 // Writes the bytes to a new temporary file and puts it in place of the target. 0, or the
 // system's error number; the target is untouched on failure.
 int replaceFile(const QString& target, const QByteArray& bytes,
@@ -168,6 +190,8 @@ int replaceFile(const QString& target, const QByteArray& bytes,
     if (::stat(finalName.constData(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             return EISDIR;
+        if (!S_ISREG(existing.st_mode))
+            return writeInPlace(finalName, bytes);
         // A file the user may not write is not replaced behind its back.
         if (::access(finalName.constData(), W_OK) != 0)
             return errno;
@@ -227,6 +251,14 @@ bool saveFile(const QString& path, const QByteArray& bytes, QString* error,
     if (failure != 0 && error)
         *error = fileErrorText(path, systemErrorText(failure));
     return failure == 0;
+}
+
+bool isSameFile(const QString& first, const QString& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 bool ensureFolder(const QString& path, QString* error) {

@@ -14,8 +14,14 @@ namespace rw {
 //
 // Temporary files left behind by a save that was killed are removed by the next save of the
 // same file (a save still running in another process is left alone).
+//
+// Only a regular file is replaced. A device, a named pipe or a socket (/dev/full, /dev/stdout, a
+// FIFO) is written in place with every write checked, or refused with the system's reason.
 bool saveFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
               std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Both paths name one existing file (through links, too).
+bool isSameFile(const QString& first, const QString& second);
 
 // The text of the error box for a failed file operation: the file and the system's reason.
 QString fileErrorText(const QString& path, const QString& reason);

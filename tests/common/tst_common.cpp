@@ -10,9 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace rw;
@@ -239,6 +244,58 @@ private Q_SLOTS:
         QVERIFY(saveFile(link, "new"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(target), QByteArray("new"));
+    }
+
+    // A device, a named pipe or a socket stays what it is: a save writes it in place, each write
+    // checked, or is refused with the system's reason.
+    void saveNeverReplacesWhatIsNoFile() {
+        QTemporaryDir dir;
+        const auto kind = [](const QString& path) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT
+                                                                            : 0;
+        };
+        QString error;
+
+        // A device whose every write fails. Root could replace /dev/full itself: root gets one
+        // of its own; another user tries the real one, which the test cannot harm.
+        QString full = QStringLiteral("/dev/full");
+        if (::geteuid() == 0) {
+            full = dir.filePath(QStringLiteral("full"));
+            if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+                QSKIP("this root may not make device nodes here");
+        }
+        QVERIFY(!saveFile(full, "script", &error));
+        QCOMPARE(error, fileErrorText(full, systemErrorText(ENOSPC)));
+        QCOMPARE(kind(full), mode_t(S_IFCHR));
+
+        // A named pipe: the bytes reach its reader; with no reader the save is refused.
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QVERIFY2(saveFile(fifo, "script", &error), qPrintable(error));
+        char received[16] = {};
+        QCOMPARE(::read(reader, received, sizeof received), ssize_t(6));
+        QCOMPARE(QByteArray(received), QByteArray("script"));
+        ::close(reader);
+        QVERIFY(!saveFile(fifo, "script", &error));
+        QCOMPARE(error, fileErrorText(fifo, systemErrorText(ENXIO)));
+        QCOMPARE(kind(fifo), mode_t(S_IFIFO));
+
+        // A socket cannot be opened as a file.
+        const QString socketPath = dir.filePath(QStringLiteral("socket"));
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QVERIFY(!saveFile(socketPath, "script", &error));
+        QCOMPARE(error, fileErrorText(socketPath, systemErrorText(ENXIO)));
+        QCOMPARE(kind(socketPath), mode_t(S_IFSOCK));
+        ::close(sock);
     }
 
     // A save killed half-way leaves its temporary file; the next save of that file removes it,

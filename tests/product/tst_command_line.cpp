@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace rw;
 using test::Example;
@@ -169,6 +170,45 @@ private slots:
         const Outcome outcome = cli.run({QStringLiteral("--script"), edited});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
         QCOMPARE(withoutDateTime(outcome.out), withoutDateTime(windowScript));
+    }
+
+    // --output never takes the place of a file the script is made from, also through a link and
+    // before the file exists; nothing is written and the status says the command line is wrong.
+    // A named pipe is never replaced by a regular file.
+    void outputNeverReplacesWhatItReads_data() {
+        QTest::addColumn<QString>("output"); // below the test folder
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("the preset") << QStringLiteral("work/hello-c/hello.rwp") << 2;
+        QTest::newRow("the preset through a link") << QStringLiteral("work/link.rwp") << 2;
+        QTest::newRow("the specification") << QStringLiteral("prog/SpecFiles/hello-c.rws") << 2;
+        QTest::newRow("the settings file, not there yet")
+            << QStringLiteral("prog/Config/config.ini") << 2;
+        QTest::newRow("the tool paths file") << QStringLiteral("prog/Config/hello-c.path") << 2;
+        QTest::newRow("a named pipe nobody reads") << QStringLiteral("work/pipe") << 1;
+    }
+
+    void outputNeverReplacesWhatItReads() {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        const QString preset = cli.work(QStringLiteral("hello-c/hello.rwp"));
+        QVERIFY(QFile::link(preset, cli.work(QStringLiteral("link.rwp"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(cli.work(QStringLiteral("pipe"))).constData(), 0600),
+                 0);
+        const QString target = cli.path(output);
+        const bool existed = QFileInfo::exists(target);
+        const QByteArray before = QFileInfo(target).isFile() ? readAll(target) : QByteArray();
+        const Outcome outcome =
+            cli.run({QStringLiteral("--script"), preset, QStringLiteral("--output"), target});
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY2(!outcome.err.isEmpty(), "no reason given");
+        if (QFileInfo(target).isFile())
+            QCOMPARE(readAll(target), before);
+        else
+            QCOMPARE(QFileInfo::exists(target), existed);
+        QVERIFY(!QFileInfo(cli.work(QStringLiteral("pipe"))).isFile());
     }
 
     // The C example built for real: the script's status is the program's, the stages are told

@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,8 @@ const QString ExitStatusHelp =
                    "           when no stage failed but the script did, the script's own status\n"
                    "  1        the preset, its specification, a tool or the input file is\n"
                    "           missing or wrong, or the script could not be written\n"
-                   "  2        the command line is wrong\n"
+                   "  2        the command line is wrong, or --output names a file the script\n"
+                   "           is made from\n"
                    "  128 + N  --run was stopped by signal N (Ctrl+C: 130)\n");
 constexpr int PresetError = 1;
 
@@ -174,6 +176,17 @@ int RunCommandLine() {
                 return 0;
             printError(QStringLiteral("The script could not be written to standard output."));
             return PresetError;
+        }
+        // The script never takes the place of a file it is made from.
+        const QString target = QDir::cleanPath(QFileInfo(parser.value(output)).absoluteFilePath());
+        for (const QString& source : made.sources) {
+            if (isSameFile(target, source) || target == QDir::cleanPath(source)) {
+                printError(QCoreApplication::applicationName() +
+                           QStringLiteral(": --output names ") + source +
+                           QStringLiteral(", which the script is made from; nothing was "
+                                          "written."));
+                return UsageError;
+            }
         }
         QString error;
         if (!saveFile(parser.value(output), made.bytes, &error, format.permissions)) {

@@ -7,6 +7,7 @@
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/WorkspaceScript.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
@@ -56,6 +57,9 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
     Workspace ws;
     CommandLineView view;
     const OpenedPreset opened = OpenPresetFile(ws, programFolder, presetPath, false, view);
+    result.sources = {presetPath, SettingsPath(programFolder)};
+    if (!ws.SpecPath.isEmpty())
+        result.sources << ws.SpecPath << ToolPathsFile(ws, programFolder);
     if (!view.firstError.isEmpty()) {
         result.error = view.firstError;
         return result;

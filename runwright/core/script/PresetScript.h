@@ -19,6 +19,9 @@ struct PresetScript {
     QByteArray bytes;      // the whole script, line ends included
     QStringList stages;    // the stages whose lines are in the script, in script order
     QList<int> lineStages; // per script line: its stage's index in stages, or -1
+    // The files the script is made from: the preset, its specification, the settings file and
+    // the tool paths file (whether they exist or not).
+    QStringList sources;
 
     bool ok() const { return error.isEmpty(); }
 };
