@@ -186,6 +186,7 @@ QString ShellName(Shell shell) {
 struct Lexer::Root {
     bool lost = false;
     QString lostReason;
+    int framesWithPendingHere = 0; // here-documents announced and not read yet, by frame
     bool valueMode = false;
     bool valueTouched = false; // a value was fed since the last here-document line began
     QString capture;
@@ -273,6 +274,10 @@ struct Lexer::Frame {
     // $((...)) and ((...))
     int parens = 0;
     bool closing = false;
+
+    // Where the nearest frame of command text below this one stands; the frames below never
+    // change while this one is open.
+    std::size_t commandBelow = noFrame;
 
     // Back quotes and here-documents read through a lexer of their own.
     std::unique_ptr<Lexer> child;
@@ -445,15 +450,25 @@ Lexer::Lexer(Shell shell)
 
 Lexer::Lexer(Shell shell, Lexer* parent, int baseKind)
     : m_shell(shell)
-    , m_root(parent->m_root)
-    , m_parent(parent) {
+    , m_root(parent->m_root) {
     push(frame(baseKind));
 }
 
 Lexer::~Lexer() = default;
 
 void Lexer::push(std::unique_ptr<Frame> f) {
+    if (!m_frames.empty()) {
+        const Frame& top = *m_frames.back();
+        f->commandBelow = top.kind == Command ? m_frames.size() - 1 : top.commandBelow;
+    }
     m_frames.push_back(std::move(f));
+}
+
+Lexer::Frame* Lexer::nearestCommand() {
+    Frame& top = *m_frames.back();
+    if (top.kind == Command)
+        return &top;
+    return top.commandBelow == noFrame ? nullptr : m_frames[top.commandBelow].get();
 }
 
 void Lexer::pop() {
@@ -582,18 +597,13 @@ void Lexer::literal(QChar c) {
 }
 
 void Lexer::taint() {
-    for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
-        Frame& f = **it;
-        if (f.kind != Command)
-            continue;
-        if (f.word.active) {
-            f.word.tainted = true;
-            f.word.plain = false;
-            f.word.digits = false;
-            if (f.word.reparsing)
-                f.g.reparseTainted = true;
-        }
-        return;
+    Frame* f = nearestCommand();
+    if (f && f->word.active) {
+        f->word.tainted = true;
+        f->word.plain = false;
+        f->word.digits = false;
+        if (f->word.reparsing)
+            f->g.reparseTainted = true;
     }
 }
 
@@ -648,13 +658,9 @@ void Lexer::process(QChar c) {
     if (f.kind != Command) {
         // The word being read holds this character too (the delimiter of a here-document is
         // the word's text with its quotes taken away).
-        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
-            if ((*it)->kind == Command) {
-                if ((*it)->word.active)
-                    (*it)->word.raw += c;
-                break;
-            }
-        }
+        Frame* command = nearestCommand();
+        if (command && command->word.active)
+            command->word.raw += c;
     }
     switch (f.kind) {
     case Command:
@@ -1280,14 +1286,9 @@ void Lexer::lineEnd(Frame& f) {
     }
     // A here-document still to be read by a construct around this one: shells differ on where
     // its body begins.
-    for (const Lexer* lexer = this; lexer; lexer = lexer->m_parent) {
-        for (const auto& other : lexer->m_frames) {
-            if (other.get() != &f && other->kind == Command && !other->g.pendingHere.empty()) {
-                lose(QStringLiteral("a line break inside a substitution on the line of a "
-                                    "here-document"));
-                return;
-            }
-        }
+    if (m_root->framesWithPendingHere > (g.pendingHere.empty() ? 0 : 1)) {
+        lose(QStringLiteral("a line break inside a substitution on the line of a here-document"));
+        return;
     }
     if (g.head == Head::ForName || g.head == Head::ForIn || g.head == Head::ForWords)
         g.head = Head::None;
@@ -1305,6 +1306,7 @@ void Lexer::lineEnd(Frame& f) {
             push(std::move(body));
         }
         g.pendingHere.clear();
+        --m_root->framesWithPendingHere;
         m_root->valueTouched = false;
         f.newlineJustNow = false;
         return;
@@ -1337,6 +1339,8 @@ void Lexer::endWord(Frame& f) {
     g.regexNext = regexWord;
     g.continued = false;
     if (g.redirect == Redirect::HereDoc || g.redirect == Redirect::HereDocTabs) {
+        if (g.pendingHere.empty())
+            ++m_root->framesWithPendingHere;
         g.pendingHere.push_back({delimiterOf(w.raw), w.quoted || w.raw.contains(u'\\'),
                                  g.redirect == Redirect::HereDocTabs});
         g.redirect = Redirect::None;

@@ -94,6 +94,7 @@ public:
 
     struct Frame;
     struct Root;
+    static constexpr std::size_t noFrame = std::size_t(-1);
 
 private:
     friend struct Frame;
@@ -122,6 +123,7 @@ private:
     void literal(QChar c);
     void taint();
     Frame* wordFrame();
+    Frame* nearestCommand();
     void startReparse(Frame& f);
     bool closeText();
     void lose(const QString& reason);
@@ -129,7 +131,6 @@ private:
     Shell m_shell;
     std::unique_ptr<Root> m_ownRoot;
     Root* m_root;
-    Lexer* m_parent = nullptr; // the lexer whose back quote or here-document this one reads
     std::vector<std::unique_ptr<Frame>> m_frames;
 };
 
