@@ -67,7 +67,7 @@ for target in "${targets[@]}"; do
     "$binary" "${target_limit[@]}" -print_final_stats=1 -rss_limit_mb=4096 -timeout=30 \
         -artifact_prefix="$out/$target/crashes/" "$corpus" >"$log" 2>&1
     result=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     # libFuzzer also keeps inputs that merely ran slowly (slow-unit-*): worth a look, not a
     # failure. Crashes, leaks, timeouts and running out of memory are.
@@ -78,7 +78,7 @@ for target in "${targets[@]}"; do
         status=1
         tail -n 30 "$log" >&2
     fi
-    rows+=("$(printf '%-16s %14s %10s %8s' "$target" "${runs:-?}" "${speed:-?}" "$crashes")")
+    rows+=("$(printf '%-16s %14s %10s %8s' "$target" "${executed:-?}" "${speed:-?}" "$crashes")")
     echo "${rows[-1]}"
 done
 
