@@ -61,6 +61,21 @@ click_at() { # click_at WINDOW BUTTON: clicks the middle of the window
     IFS=, read -r x y w h <<<"$(geometry_of "$1")"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$2"
 }
+# Clicks the tray icon where the notification does not cover it: the notification's arrow points
+# at the icon and may overlap part of it, and a click there would go to the notification.
+click_icon_beside_notification() {
+    local x y w h nx ny nw nh px py
+    IFS=, read -r x y w h <<<"$(geometry_of "$(tray_icon)")"
+    IFS=, read -r nx ny nw nh <<<"$(geometry_of "$(notification)")"
+    for point in "$((x + w / 2)),$((y + h - 2))" "$((x + 2)),$((y + h - 2))" "$((x + 2)),$((y + 2))"; do
+        IFS=, read -r px py <<<"$point"
+        if ((px < nx || px >= nx + nw || py < ny || py >= ny + nh)); then
+            xdotool mousemove "$px" "$py" click "$1"
+            return
+        fi
+    done
+    fail "the notification ($nx,$ny ${nw}x$nh) covers the whole icon ($x,$y ${w}x$h)"
+}
 # The tray's icon of Runwright: a child of the tray's panel.
 tray_icon() {
     xwininfo -root -tree | awk '
@@ -154,8 +169,9 @@ for target in icon notification; do
     xdotool key c # Compile in.txt
     xdotool mousemove 0 0 # away from the icon, whose tool tip would show
     wait_for 30 "the notification of the run's end" has_notification
+    echo "icon at $(geometry_of "$(tray_icon)"), notification at $(geometry_of "$(notification)")"
     if [ "$target" = icon ]; then
-        click_at "$(tray_icon)" 3
+        click_icon_beside_notification 3
     else
         click_at "$(notification)" 1
     fi
