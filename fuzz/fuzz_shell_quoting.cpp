@@ -535,8 +535,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             report("a marker place where the writer's reading was not at the top level",
                    layout.lines, name, script);
     }
-    const rw::run::MarkedScript marked =
-        rw::run::MarkScript(script, "rw_mark_fuzz", "/dev/null", false);
+    const rw::run::MarkedScript marked = rw::run::MarkScript(script, "rw_mark_fuzz", "/dev/null");
     QFile markedFile(dir + QStringLiteral("/marked"));
     if (!markedFile.open(QIODevice::WriteOnly) ||
         markedFile.write(marked.text) != marked.text.size())

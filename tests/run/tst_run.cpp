@@ -114,6 +114,9 @@ private slots:
             << QByteArray("alias h='cat <<E'\nh\nx\nE\ny\n") << "100000";
         QTest::newRow("arithmetic command in bash, subshells in sh")
             << QByteArray("((x = 1 << 2))\ny\n") << "100";
+        QTest::newRow("tracing turned on: the marks would show")
+            << QByteArray("echo a\nset -ex\necho b\nc\n") << "11000";
+        QTest::newRow("options that show nothing") << QByteArray("set -eu\necho b\n") << "111";
         QTest::newRow("the C example")
             << QByteArray("echo \"Runwright 2: hello.c\" > \"/w/hello.log\"\n"
                           "\"/usr/bin/gcc\" -O2 -o \"/w/hello\" \"/w/hello.c\" >> \"/w/hello.log\" "
@@ -150,7 +153,7 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(bool, errexit);
         const QString path = write(QStringLiteral("alike.sh"), script);
-        const MarkedScript marked = MarkScript(script, "rw_mark_test", "/dev/null", false);
+        const MarkedScript marked = MarkScript(script, "rw_mark_test", "/dev/null");
         const QString markedPath = write(QStringLiteral("alike.marked"), marked.text);
         QStringList direct{path};
         QStringList viaMarks{QStringLiteral("-c"), QStringLiteral(". '%1'").arg(markedPath), path};
@@ -169,24 +172,87 @@ private slots:
     // own line numbers, and the same status, whatever the script does to IFS.
     void runDoesWhatShDoes_data() {
         QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("errexit");
         QTest::addColumn<int>("status");
         QTest::newRow("IFS holding the status's digit")
-            << QByteArray("echo a\nIFS=1\necho b\nfalse\n") << 1;
+            << QByteArray("echo a\nIFS=1\necho b\nfalse\n") << false << 1;
         QTest::newRow("a message with the script's name and line")
-            << QByteArray("echo a\necho b\nrw_no_such_command\n") << 127;
+            << QByteArray("echo a\necho b\nrw_no_such_command\n") << false << 127;
+        // Stopping at the first failure is sh -e, no more and no less.
+        QTest::newRow("-e: a negated command goes on")
+            << QByteArray("echo a\n! true\necho after\n") << true << 0;
+        QTest::newRow("-e: a failed && list goes on")
+            << QByteArray("false && echo no\necho after $?\n") << true << 0;
+        QTest::newRow("-e: a failed list at the end is the status")
+            << QByteArray("echo a\nfalse && echo no\n") << true << 1;
+        QTest::newRow("-e: a failed command stops, its message names its line")
+            << QByteArray("echo a\n\nrw_no_such_command\necho never\n") << true << 127;
+        // Where a mark could become data, or show, none is placed.
+        QTest::newRow("bash's quotes in a parameter's default")
+            << QByteArray(": \"${UNSET:-'}\"\necho 'a\nb'\necho c\n") << false << 0;
+        QTest::newRow("here-document started by an alias")
+            << QByteArray("alias h='cat <<E'\nh\nx\nE\necho y\n") << false << 0;
+        QTest::newRow("tracing") << QByteArray("echo a\nset -x\necho b\nfalse\necho c\n") << false
+                                 << 0;
+        // What one argument cannot carry: the script itself is read by the shell.
+        QTest::newRow("too long for one argument")
+            << "# " + QByteArray(110 * 1024, 'x') + "\necho a\nrw_no_such_command\n"
+            << false << 127;
+        QTest::newRow("bytes that are not text")
+            << QByteArray("echo '\xff\xfe'\nrw_no_such_command\n") << false << 127;
+        // The constructs of the script writer's fuzzing, each followed by a line number and a
+        // message that names a line.
+        const char* const constructs[][2] = {
+            {"if", "if true; then rec a; fi"},
+            {"braces", "{ rec a; }"},
+            {"subshell", "( rec a )"},
+            {"case", "case x in x) rec a;; esac"},
+            {"while", "while :; do rec a; break; done"},
+            {"for", "for i in 1; do rec a; done"},
+            {"and list", "true && rec a"},
+            {"pipe into braces over lines", ": | { rec a\n}"},
+            {"if over lines", "if true\nthen\nrec a\nfi"},
+            {"function over lines", "f() {\nrec a\n}\nf"},
+            {"apostrophe in a comment inside $()", "x=$(\nrec a # it's\n)\necho \"$x\""},
+            {"quoted here-document", "rec - <<'E'\na $HOME b\nE\n:"},
+            {"here-document", "cat <<E\na ${UNSET:-'x'} b\nE\n:"},
+            {"comment", "rec a # $x\n:"},
+            {"comment with a back quote", "# $x `\n:"},
+            {"arithmetic", "n=$((1<<2)); rec \"$n\""},
+            {"nested back quotes", "x=`echo \\`echo y\\``; rec \"$x\""},
+            {"case inside $()", "y=$(case a in a) echo z;; esac); rec \"$y\""},
+            {"here-document that is read away", "cat >/dev/null <<'E'\nbody \"'\nE"},
+            {"parameter forms", ": ${#UNSET} ${HOME%%/*}"},
+            {"function with a case", "g() { case $1 in (a) rec in g;; esac; }\ng a"},
+            {"eval", "eval 'rec \"a b\"'"},
+        };
+        for (const auto& [name, construct] : constructs)
+            QTest::newRow(name) << "rec() { printf '<%s>' \"$@\"; echo; }\necho start\n" +
+                                       QByteArray(construct) +
+                                       "\necho \"at $LINENO\"\nrw_no_such_command\n"
+                                << false << 127;
     }
 
     void runDoesWhatShDoes() {
         QFETCH(QByteArray, script);
+        QFETCH(bool, errexit);
         QFETCH(int, status);
         const QString path = write(QStringLiteral("alike.sh"), script);
-        const ShellResult expected = runShell({path});
+        const ShellResult expected =
+            runShell(errexit ? QStringList{QStringLiteral("-e"), path} : QStringList{path});
         QCOMPARE(expected.status, status);
         RunPlan plan;
         plan.scriptPath = path;
+        plan.stopAtFirstFailure = errexit;
+        plan.stageNames = rw::test::L({"all"});
+        plan.lineStages = QList<int>(ScriptLineCount(script), 0);
         ScriptRun run;
         QCOMPARE(runToEnd(run, plan), expected.output);
         QCOMPARE(run.exitStatus(), status);
+        // The stage's state may be less precise where no marks went, never wrong.
+        QVERIFY2(run.stages()[0].state == StageState::Done ||
+                     run.stages()[0].state == StageState::Failed,
+                 qPrintable(states(run.stages())));
     }
 
     void resultTexts_data() {
@@ -242,25 +308,32 @@ private slots:
         QVERIFY(changed.count() >= 6); // each stage started and ended
     }
 
-    // The second stage fails inside an && list, which -e alone would not stop at.
+    // The second stage fails; stopping at the first failure stops where sh -e stops, which a
+    // failed "tool && echo done" line does not.
     void secondStageFails_data() {
+        QTest::addColumn<QByteArray>("failing");
         QTest::addColumn<bool>("stopAtFailure");
         QTest::addColumn<QString>("stages");
         QTest::addColumn<QByteArray>("output");
         QTest::addColumn<int>("status");
+        const QByteArray inList("sh -c 'exit 3' && echo no");
+        const QByteArray alone("sh -c 'exit 3'");
         QTest::newRow("every line runs")
-            << false << "done,failed,done" << QByteArray("one\nthree\n") << 0;
+            << inList << false << "done,failed,done" << QByteArray("one\nthree\n") << 0;
         QTest::newRow("stop at the first failure")
-            << true << "done,failed,not" << QByteArray("one\n") << 3;
+            << alone << true << "done,failed,not" << QByteArray("one\n") << 3;
+        QTest::newRow("stop at the first failure, a failed list goes on")
+            << inList << true << "done,failed,done" << QByteArray("one\nthree\n") << 0;
     }
 
     void secondStageFails() {
+        QFETCH(QByteArray, failing);
         QFETCH(bool, stopAtFailure);
         QFETCH(QString, stages);
         QFETCH(QByteArray, output);
         QFETCH(int, status);
         const QString script =
-            write(QStringLiteral("fails.sh"), "echo one\nsh -c 'exit 3' && echo no\necho three\n");
+            write(QStringLiteral("fails.sh"), "echo one\n" + failing + "\necho three\n");
         RunPlan plan;
         plan.scriptPath = script;
         plan.stageNames = rw::test::L({"compile", "strip", "pack"});

@@ -76,7 +76,7 @@ private slots:
         RunPanel panel;
         panel.show();
         QSignalSpy finished(&panel, &RunPanel::finished);
-        panel.start(plan("echo one\nsh -c 'exit 2' && echo no\nexit 0\n", stopAtFailure));
+        panel.start(plan("echo one\nsh -c 'exit 2'\nexit 0\n", stopAtFailure));
         QVERIFY(finished.wait(20000));
         const QListWidgetItem* strip = panel.stageList->item(1);
         QCOMPARE(strip->text(), QStringLiteral("strip: failed (exit status 2)"));
@@ -129,7 +129,7 @@ private slots:
         auto* runButton = new QToolButton(&window);
         runButton->setToolTip(QStringLiteral("Run"));
         rw::platform::FakeDialogs dialogs;
-        RunController controller({details, runButton, nullptr, &dialogs, {}});
+        RunController controller({details, runButton, nullptr, &dialogs, {}, {}});
         window.show();
         QVERIFY(controller.start(plan("sleep 60\n")));
         QVERIFY(controller.panel()->isVisible());

@@ -336,17 +336,22 @@ private slots:
         QCOMPARE(w.main->isVisible(), !closeOnRun);
     }
 
-    // Stop at the first failure away from the panel: a failed line that sh -e would let pass
-    // ("tool && echo done") ends the script too.
-    void detachedRunStopsAtFirstFailure_data() {
+    // Every mode runs the script as "sh compile.sh" (or "sh -e compile.sh") would: a failed
+    // "tool && echo done" line goes on under -e too, a plain failed line stops it. And the script
+    // on disk stays the bytes Save Batch As writes, whatever the mode.
+    void everyModeRunsAsShDoes_data() {
+        QTest::addColumn<bool>("inTerminal");
         QTest::addColumn<bool>("stopAtFailure");
-        QTest::newRow("stop at the first failure") << true;
-        QTest::newRow("every line runs") << false;
+        QTest::newRow("panel, stop at the first failure") << false << true;
+        QTest::newRow("panel, every line runs") << false << false;
+        QTest::newRow("terminal, stop at the first failure") << true << true;
+        QTest::newRow("terminal, every line runs") << true << false;
     }
 
-    void detachedRunStopsAtFirstFailure() {
+    void everyModeRunsAsShDoes() {
+        QFETCH(bool, inTerminal);
         QFETCH(bool, stopAtFailure);
-        Window w("exit 3\n", "echo two logs\n", "touch \"$0.ran\"\n");
+        Window w("exit 3\n", "exit 4\n", "touch \"$0.ran\"\n");
         QByteArray text(specification);
         text.replace("$ClassEXE=one\n", "$ClassEXE=one && echo one done\n");
         QVERIFY(test::writeAll(w.dir.filePath(QStringLiteral("runs.rws")), text));
@@ -354,14 +359,25 @@ private slots:
         w.main->SetInputFile(w.input());
         for (const char* name : {"one", "two", "three"})
             w.tickStage(QLatin1String(name));
-        w.setRunOptions(stopAtFailure, true);
+        w.setRunOptions(stopAtFailure, inTerminal);
         w.shell.runScripts = true;
+        const QString saved = w.path(QStringLiteral("saved.sh"));
+        w.dialogs.files.push_back(saved);
+        w.action("cmdSaveBatchAs")->trigger();
+
         w.control<QPushButton>("cmdCompile")->click();
-        QCOMPARE(w.shell.scripts.size(), 1);
+        int status = w.shell.lastScriptExitCode;
+        if (!inTerminal) {
+            QVERIFY(w.waitForEnd());
+            status = w.panel()->lastRun().exitStatus();
+        }
+        QCOMPARE(w.shell.scripts.size(), inTerminal ? 1 : 0);
         QCOMPARE(QFile::exists(w.bin(QStringLiteral("three")) + QStringLiteral(".ran")),
                  !stopAtFailure);
-        if (stopAtFailure)
-            QCOMPARE(w.shell.lastScriptExitCode, 3);
+        QCOMPARE(status, stopAtFailure ? 4 : 0);
+        const QByteArray script = test::readAll(w.prog() + QStringLiteral("/compile.sh"));
+        QVERIFY(!script.isEmpty());
+        QCOMPARE(script, test::readAll(saved));
     }
 
     // The two run options live in the settings file, written only when they are on, so that a

@@ -3,6 +3,7 @@
 #include "runwright/core/shell/ShellLexer.h"
 #include "runwright/core/shell/ShellQuote.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -42,11 +43,28 @@ QList<bool> MarkerPlaces(const QByteArray& script) {
         places.append(boundary());
     }
     places.resize(ScriptLineCount(script) + 1, false);
+    // A shell that traces its commands (set -x) or echoes what it reads (set -v) would show the
+    // marks in the output: from a line that may turn either on, no more marks.
+    // "set" with an option cluster holding x or v, "-o xtrace" or "-o verbose", or options that
+    // come from a variable.
+    static const QRegularExpression tracing(QStringLiteral(
+        "(^|[^A-Za-z0-9_])set(\\s+[-+][A-Za-z]+)*\\s+([-+][A-Za-z]*[xv]|[-+]o\\s+\\S*(xtrace|"
+        "verbose|\\$)|[-+]?[\"']?\\$)"));
+    qsizetype line = 0;
+    for (const QByteArray& text : script.split('\n')) {
+        if (line + 1 >= places.size())
+            break;
+        if (tracing.match(QString::fromLatin1(text)).hasMatch()) {
+            std::fill(places.begin() + line + 1, places.end(), false);
+            break;
+        }
+        ++line;
+    }
     return places;
 }
 
 MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName,
-                        const QByteArray& markerPath, bool stopOnFailure) {
+                        const QByteArray& markerPath) {
     const QList<bool> places = MarkerPlaces(script);
     const qsizetype lines = ScriptLineCount(script);
     MarkedScript marked;
@@ -58,10 +76,10 @@ MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName
     marked.text = functionName + "() { set -- \"$?\" \"$1\"; printf '%s %s\\n' \"$2\" \"$1\" " +
                   "2>/dev/null 1<>" + shell::Word(markerPath) + " || :; return \"$1\"; }; ";
     // With "&& :" a failed status is the list's own and neither -e nor the script's own "set -e"
-    // ends anything; "$?" after the list is still the status handed on.
-    const QByteArray callEnd = stopOnFailure ? "; " : " && :; ";
+    // ends anything there: the shell stops where it would have stopped without the marks, and
+    // nowhere else. "$?" after the list is still the status handed on.
     const auto mark = [&](qsizetype line) {
-        marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) + callEnd;
+        marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) + " && :; ";
         marked.marks.append(line);
     };
     qsizetype start = 0;
@@ -76,8 +94,7 @@ MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName
     }
     if (lines > 0 && places[lines]) {
         // After the last line: a line of its own, which leaves "$?" as the call hands it on.
-        marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) +
-                       (stopOnFailure ? "\n" : " && :\n");
+        marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) + " && :\n";
         marked.marks.append(lines);
         marked.endMark = true;
     }

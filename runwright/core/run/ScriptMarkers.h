@@ -26,12 +26,11 @@ struct MarkedScript {
 
 // Weaves a call of a shell function in front of each line that MarkerPlaces allows, on that line
 // (and after the last line when it allows that), so that every line keeps its number. The
-// function, defined in front of the first line, writes "<mark>
-// <status of what ran before>" and a line feed to the file at markerPath and hands that status on
-// as its own, so the script's commands see the same "$?". With stopOnFailure, a failed status
-// ends the script there, with that status (the shell runs under -e); otherwise the call cannot
-// end it, even under a "set -e" of the script's own.
+// function, defined in front of the first line, writes "<mark> <status of what ran before>" and a
+// line feed to the file at markerPath and hands that status on as its own, so the script's
+// commands see the same "$?". A call never ends the script, under -e or a "set -e" of the
+// script's own either: the marked script stops exactly where the script itself would.
 MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName,
-                        const QByteArray& markerPath, bool stopOnFailure);
+                        const QByteArray& markerPath);
 
 } // namespace rw::run

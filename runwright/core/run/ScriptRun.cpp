@@ -1,8 +1,9 @@
 #include "runwright/core/run/ScriptRun.h"
 
+#include "common/SafeSave.h"
 #include "runwright/core/run/ScriptMarkers.h"
-#include "runwright/core/shell/ShellQuote.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -26,6 +27,26 @@ constexpr int killGrace = 2000;
 constexpr qsizetype maxCommandText = 100 * 1024;
 
 } // namespace
+
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = fileErrorText(path, file.errorString());
+        return false;
+    }
+    const qint64 size = file.size();
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = fileErrorText(path, file.errorString());
+        return false;
+    }
+    // A file that changed while it was read is not the one that was written.
+    if (bytes->size() != size) {
+        *error = fileErrorText(path, QStringLiteral("The file changed while it was read."));
+        return false;
+    }
+    return true;
+}
 
 ScriptRun::ScriptRun(QObject* parent)
     : QObject(parent) {
@@ -74,32 +95,49 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     clock.start();
     running = true;
 
-    QFile script(plan.scriptPath);
-    runFolder = std::make_unique<QTemporaryDir>();
-    if (!script.open(QIODevice::ReadOnly) || !runFolder->isValid()) {
-        error = script.isOpen() ? runFolder->errorString() : script.errorString();
-        status = 127;
-        startFailed = true;
-        complete(Outcome::Failed);
-        return false;
+    // The script is read back whole, or the run does not start: a part of it could do harm.
+    QByteArray text;
+    if (!ReadWholeFile(plan.scriptPath, &text, &error))
+        return failStart();
+
+    runFolder = std::make_unique<QTemporaryDir>(
+        QDir::temp().filePath(QStringLiteral("runwright-run-XXXXXX")));
+    if (!runFolder->isValid()) {
+        error = fileErrorText(QDir::tempPath(), runFolder->errorString());
+        return failStart();
     }
-    const QByteArray text = script.readAll();
 
     // The marks travel through a named pipe: the script cannot mix them with its output or send
-    // them into a file of its own, and no descriptor of ours is handed to the tools.
+    // them into a file of its own, and no descriptor of ours is handed to the tools. Without it
+    // the stages could not be told, so a pipe that cannot be made refuses the run.
     const QString markerPath = runFolder->filePath(QStringLiteral("marks"));
     const QByteArray markerFile = QFile::encodeName(markerPath);
     if (::mkfifo(markerFile.constData(), 0600) == 0) {
         markerRead = ::open(markerFile.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         markerKeep = ::open(markerFile.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     }
+    if (markerRead < 0 || markerKeep < 0) {
+        error = fileErrorText(markerPath, systemErrorText(errno));
+        return failStart();
+    }
     const QByteArray function =
         "rw_mark_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    const MarkedScript marked = MarkScript(text, function, markerFile, plan.stopAtFirstFailure);
+    const MarkedScript marked = MarkScript(text, function, markerFile);
+
+    // The marked copy goes to the shell as its command text with the script's own path as $0:
+    // its messages then name the script and the script's line numbers, as "sh compile.sh" does.
+    // A copy that one argument cannot carry exactly (too long, or holding bytes that are not text
+    // in the system's encoding, or a NUL) is not used: the shell then reads the script itself,
+    // without marks, and the whole script counts as one stretch, which is less precise about the
+    // stages but never wrong.
+    const QString command = QString::fromLocal8Bit(marked.text);
+    const bool carried = marked.text.size() <= maxCommandText && !marked.text.contains('\0') &&
+                         command.toLocal8Bit() == marked.text;
     const qsizetype lines = ScriptLineCount(text);
-    for (qsizetype k = 0; k < marked.marks.size(); ++k) {
-        const qsizetype from = marked.marks[k];
-        const qsizetype to = k + 1 < marked.marks.size() ? marked.marks[k + 1] : lines;
+    const QList<qsizetype> marks = carried ? marked.marks : QList<qsizetype>{0};
+    for (qsizetype k = 0; k < marks.size(); ++k) {
+        const qsizetype from = marks[k];
+        const qsizetype to = k + 1 < marks.size() ? marks[k + 1] : lines;
         QList<int> stages;
         for (qsizetype line = from; line < to && line < plan.lineStages.size(); ++line) {
             const int stage = plan.lineStages[line];
@@ -108,25 +146,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
         }
         segmentStages.append(stages);
     }
-    endMarked = marked.endMark;
-
-    // The marked copy goes to the shell as its command text with the script's own path as $0:
-    // its messages then name the script and the script's line numbers, as "sh compile.sh" does.
-    // Only a copy too long for one argument is read from a file, whose name the messages take.
-    QString command = QString::fromLocal8Bit(marked.text);
-    if (marked.text.size() > maxCommandText || command.toLocal8Bit() != marked.text) {
-        const QString markedPath = runFolder->filePath(QStringLiteral("script"));
-        QFile markedFile(markedPath);
-        if (!markedFile.open(QIODevice::WriteOnly) || markedFile.write(marked.text) < 0) {
-            error = markedFile.errorString();
-            status = 127;
-            startFailed = true;
-            complete(Outcome::Failed);
-            return false;
-        }
-        markedFile.close();
-        command = QString::fromLocal8Bit(". " + shell::Word(QFile::encodeName(markedPath)));
-    }
+    endMarked = carried && marked.endMark;
 
     if (markerRead >= 0) {
         markerNotifier = std::make_unique<QSocketNotifier>(markerRead, QSocketNotifier::Read);
@@ -147,9 +167,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     connect(process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError what) {
         if (what == QProcess::FailedToStart && running) {
             error = process->errorString();
-            status = 127;
-            startFailed = true;
-            complete(Outcome::Failed);
+            failStart();
         }
     });
 
@@ -161,12 +179,23 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     QStringList arguments;
     if (plan.stopAtFirstFailure)
         arguments << QStringLiteral("-e");
-    arguments << QStringLiteral("-c") << command << plan.scriptPath;
+    if (carried)
+        arguments << QStringLiteral("-c") << command;
+    arguments << plan.scriptPath;
     process->start(QStringLiteral("/bin/sh"), arguments);
     if (!running)
         return false;
     group = ProcessGroup(process->processId());
+    if (!carried)
+        startSegment(0);
     return true;
+}
+
+bool ScriptRun::failStart() {
+    status = 127;
+    startFailed = true;
+    complete(Outcome::Failed);
+    return false;
 }
 
 void ScriptRun::stop() {
@@ -286,9 +315,6 @@ void ScriptRun::readMarkers() {
 void ScriptRun::onMarker(qsizetype mark, int markStatus) {
     if (mark > 0 && openSegment == mark - 1)
         endSegment(mark - 1, markStatus, false);
-    // Under stop-at-first-failure a failed status ends the shell at this very mark.
-    if (plan.stopAtFirstFailure && markStatus != 0)
-        return;
     if (mark < segmentStages.size())
         startSegment(mark);
 }

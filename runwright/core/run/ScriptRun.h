@@ -37,6 +37,10 @@ struct StageStatus {
     int exitStatus = 0;      // of its first failed line
 };
 
+// Reads a whole file into *bytes, checking the read and that it got as many bytes as the file
+// holds. False, with the file and the system's reason in *error, when it could not.
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error);
+
 // One run of a script with /bin/sh, in a session and process group of its own, with standard
 // input from /dev/null. Between the script's lines (where the shell allows it) a built-in of the
 // shell reports which line starts and how the one before ended, through a file of the run's own,
@@ -97,6 +101,7 @@ private:
     void processEnded(int code, bool crashed);
     void stopTick();
     void complete(Outcome outcome);
+    bool failStart(); // ends a run that could not start, with error said; always false
     void closeMarkers();
 
     std::unique_ptr<QProcess> process;

@@ -3,14 +3,13 @@
 #include "common/MenuText.h"
 #include "common/SafeSave.h"
 #include "runwright/core/MainRules.h"
-#include "runwright/core/run/ScriptMarkers.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/run/RunController.h"
+#include "runwright/gui/run/RunPanel.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,24 +68,6 @@ bool RunCommands::writeStageScript(const QString& path, int groupIndex) {
     return writeScriptFile(path, *lines);
 }
 
-// The written script with a check before each line that ends it when the line before failed.
-bool RunCommands::stopAfterFailedLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_platform.dialogs.error(file.errorString());
-        return false;
-    }
-    const QByteArray checked =
-        run::MarkScript(file.readAll(), "rw_line_check", "/dev/null", true).text;
-    file.close();
-    QString error;
-    if (!saveFile(path, checked, &error, scriptFormat().permissions)) {
-        m_platform.dialogs.error(error);
-        return false;
-    }
-    return true;
-}
-
 void RunCommands::run(int stageIndex) {
     const QString inputPath = m_controls.file->text();
     if (inputPath.isEmpty())
@@ -117,14 +98,14 @@ void RunCommands::run(int stageIndex) {
         plan.lineStages = stages.lineStages;
         plan.stopAtFirstFailure = m_ws.StopAtFirstFailure;
         plan.followedLog = LogFileFor(m_controls.file->text());
-        m_runs.start(plan);
+        // A run that cannot start (its script unreadable, no room for its run folder) says why.
+        if (!m_runs.start(plan))
+            m_platform.dialogs.error(m_runs.panel()->lastRun().errorText());
         return;
     }
-    // sh -e lets a line such as "tool && echo done" fail and goes on; a check between the lines
-    // ends the script after such a line as well, as a run in the panel does.
-    if (m_ws.StopAtFirstFailure && !stopAfterFailedLines(path))
-        return;
-    // Never waited for; what the script does is its own business.
+    // Detached, the script runs as "sh compile.sh" (or "sh -e compile.sh") would: nothing is
+    // woven into it, and the file on disk stays the one that was written. Never waited for; what
+    // the script does is its own business.
     if (m_ws.RunInTerminal || !m_runInWindow) {
         platform::ScriptOptions options;
         options.stopAtFirstFailure = m_ws.StopAtFirstFailure;

@@ -70,7 +70,6 @@ public:
 
 private:
     bool writeScriptFile(const QString& path, const QStringList& lines);
-    bool stopAfterFailedLines(const QString& path);
 
     Workspace& m_ws;
     RunCommandControls m_controls;
