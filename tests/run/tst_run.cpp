@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace rw::run;
 
@@ -39,6 +40,44 @@ ShellResult runShell(const QStringList& arguments) {
     shell.waitForFinished(20000);
     return {shell.readAll(), shell.exitCode()};
 }
+
+// A small tmpfs mounted for a test and unmounted when it ends; needs root.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(const QString& path)
+        : folder(path) {
+        QDir().mkpath(path);
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=256k,nr_inodes=64"), QStringLiteral("tmpfs"), path});
+        mounted = mount.waitForFinished(10000) && mount.exitCode() == 0;
+        problem = QString::fromLocal8Bit(mount.readAll()).trimmed();
+    }
+    ~SmallTmpfs() {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+    }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+    // Writes until the data no longer fit, and with inodesToo makes files until none can be made.
+    void fill(bool inodesToo) const {
+        QFile data(folder + QStringLiteral("/fill"));
+        if (data.open(QIODevice::WriteOnly)) {
+            const QByteArray block(4096, 'f');
+            while (data.write(block) == block.size() && data.flush()) {
+            }
+        }
+        for (int k = 0; inodesToo && QDir().mkdir(folder + QStringLiteral("/i%1").arg(k)); ++k) {
+        }
+    }
+
+    QString folder;
+    bool mounted = false;
+    QString problem;
+};
 
 } // namespace
 
@@ -383,6 +422,51 @@ private slots:
         QVERIFY(run.resultText().startsWith(QStringLiteral("Stopped after ")));
         QCOMPARE(states(run.stages()), QStringLiteral("stopped,not"));
         QVERIFY(!out.contains("never"));
+    }
+
+    // A full temporary folder: the run either does exactly what the script says (a long script
+    // whose marked copy once went there, cut short, and removed the whole victim folder) or is
+    // refused with the system's reason, having run nothing.
+    void fullTemporaryFolder_data() {
+        QTest::addColumn<bool>("noInodes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no room for data") << false << false;
+        QTest::newRow("no room at all") << true << true;
+    }
+
+    void fullTemporaryFolder() {
+        QFETCH(bool, noInodes);
+        QFETCH(bool, refused);
+        if (::geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        const SmallTmpfs full(dir.filePath(QStringLiteral("full")));
+        if (!full.mounted)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + full.problem));
+        full.fill(noInodes);
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        QVERIFY(QDir().mkpath(victim + QStringLiteral("/keep-this/build-output")));
+        const QByteArray script = "# " + QByteArray(110 * 1024, 'x') + "\nrm -rf '" +
+                                  victim.toLocal8Bit() + "/keep-this/build-output'\necho removed\n";
+        RunPlan plan;
+        plan.scriptPath = write(QStringLiteral("long.sh"), script);
+        plan.stageNames = rw::test::L({"clean"});
+        plan.lineStages = {0, 0, 0};
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", full.folder.toLocal8Bit());
+        ScriptRun run;
+        const QByteArray out = runToEnd(run, plan);
+        qputenv("TMPDIR", tmpdir);
+        QVERIFY(QFileInfo::exists(victim + QStringLiteral("/keep-this")));
+        QCOMPARE(QFileInfo::exists(victim + QStringLiteral("/keep-this/build-output")), refused);
+        if (refused) {
+            QCOMPARE(run.outcome(), Outcome::Failed);
+            QVERIFY2(run.resultText().contains(QStringLiteral("No space left on device")),
+                     qPrintable(run.resultText()));
+            QVERIFY(out.isEmpty());
+        } else {
+            QCOMPARE(run.outcome(), Outcome::Finished);
+            QCOMPARE(out, QByteArray("removed\n"));
+        }
     }
 
     void toolsReadEndOfFile() {

@@ -198,6 +198,22 @@ private slots:
         QVERIFY(w.control<QPlainTextEdit>("txtDetails")->isVisible());
     }
 
+    // A run that cannot start says why in a box, with the system's reason, and runs nothing.
+    void runThatCannotStartSaysWhy() {
+        Window w("touch \"$0.ran\"\n");
+        const QString notAFolder = w.path(QStringLiteral("not-a-folder"));
+        QVERIFY(test::writeAll(notAFolder, "x"));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", notAFolder.toLocal8Bit());
+        w.control<QPushButton>("cmdCompile")->click();
+        qputenv("TMPDIR", tmpdir);
+        QVERIFY(w.waitForEnd());
+        const QStringList errors = w.dialogs.texts(FakeDialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("Not a directory")), qPrintable(errors[0]));
+        QVERIFY(!QFile::exists(w.bin(QStringLiteral("one")) + QStringLiteral(".ran")));
+    }
+
     // With Show Details off the details box is cut off; a run still shows: the window grows to
     // show the panel, and keeps it until the panel's Details button, when it is short again.
     void runShowsWithDetailsOff() {
