@@ -412,7 +412,7 @@ private slots:
         connect(&run, &ScriptRun::output, this, [&out](const QByteArray& bytes) { out += bytes; });
         QSignalSpy finished(&run, &ScriptRun::finished);
         QVERIFY(run.start(plan));
-        const ProcessGroup group(run.processGroup());
+        const rw::platform::ProcessTree group(run.processGroup());
         QTRY_VERIFY_WITH_TIMEOUT(group.liveMembers().size() >= 5, 10000);
         QTRY_COMPARE(run.stages()[0].state, StageState::Running);
         run.stop();
@@ -467,6 +467,54 @@ private slots:
             QCOMPARE(run.outcome(), Outcome::Finished);
             QCOMPARE(out, QByteArray("removed\n"));
         }
+    }
+
+    // Stop ends what left the run's group too: a tool in a session of its own, one that ignores
+    // SIGTERM there, and a double fork with setpgrp; the viewer started on purpose stays.
+    void stopEndsEveryDescendant() {
+        const QString viewer = dir.filePath(QStringLiteral("RWLV"));
+        QFile::remove(viewer);
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), viewer));
+        const QByteArray d = dir.path().toLocal8Bit();
+        const QString script = write(
+            QStringLiteral("escape.sh"),
+            "D='" + d +
+                "'\n"
+                "setsid sh -c 'echo $$ > \"$0/session.pid\"; exec sleep 60' \"$D\" &\n"
+                "setsid sh -c 'trap \"\" TERM; echo $$ > \"$0/stubborn.pid\"; while :; do sleep "
+                "1; done' \"$D\" &\n"
+                "perl -e 'setpgrp(0, 0); exit if fork; open(my $f, \">\", \"$ARGV[0]/fork.pid\"); "
+                "print $f $$; close $f; sleep 60' \"$D\"\n"
+                "setsid sh -c 'echo $$ > \"$0/viewer.pid\"; exec \"$0/RWLV\" 60' \"$D\" &\n"
+                "sleep 60\n");
+        RunPlan plan;
+        plan.scriptPath = script;
+        plan.viewerProgram = viewer;
+        ScriptRun run;
+        run.setKillDelay(1000);
+        QSignalSpy finished(&run, &ScriptRun::finished);
+        QVERIFY(run.start(plan));
+        const auto pidIn = [this](const char* name) {
+            return rw::test::readAll(dir.filePath(QLatin1String(name))).trimmed().toLongLong();
+        };
+        const auto alive = [](qint64 pid) {
+            const QByteArray all = rw::test::readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+            const QByteArray stat = all.mid(all.lastIndexOf(')') + 1);
+            return pid > 0 && !stat.isEmpty() && !stat.startsWith(" Z");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pidIn("session.pid") > 0 && pidIn("stubborn.pid") > 0 &&
+                                     pidIn("fork.pid") > 0 && pidIn("viewer.pid") > 0,
+                                 10000);
+        const qint64 viewerPid = pidIn("viewer.pid");
+        QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(viewerPid)),
+                     QFileInfo(viewer).canonicalFilePath());
+        run.stop();
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(run.outcome(), Outcome::Stopped);
+        for (const char* name : {"session.pid", "stubborn.pid", "fork.pid"})
+            QVERIFY2(!alive(pidIn(name)), name);
+        QVERIFY(alive(viewerPid));
+        ::kill(static_cast<pid_t>(viewerPid), SIGKILL);
     }
 
     void toolsReadEndOfFile() {

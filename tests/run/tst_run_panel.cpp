@@ -1,7 +1,7 @@
 // The run panel with real runs: what it shows, Stop and Esc.
 
+#include "platform/ProcessTree.h"
 #include "platform/fake/FakeDialogs.h"
-#include "runwright/core/run/ProcessGroup.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "tests/support/TestFiles.h"
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!details->isVisible());
         QCOMPARE(controller.panel()->geometry(), details->geometry());
         QCOMPARE(runButton->toolTip(), QStringLiteral("Stop"));
-        const run::ProcessGroup group(controller.panel()->lastRun().processGroup());
+        const platform::ProcessTree group(controller.panel()->lastRun().processGroup());
         QTRY_VERIFY(!group.empty());
 
         const auto ask = [&] {

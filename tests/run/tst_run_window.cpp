@@ -1,9 +1,9 @@
 // Runs started from the main window's commands, shown in its run panel: real scripts with small
 // stand-in tools, the one-run-at-a-time question, Stop from the tool bar, closing during a run.
 
+#include "platform/ProcessTree.h"
 #include "platform/fake/FakeDialogs.h"
 #include "runwright/core/MainRules.h"
-#include "runwright/core/run/ProcessGroup.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/gui/persistence/Options.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
@@ -255,7 +255,7 @@ private slots:
         w.control<QToolButton>("cmdToolRun")->click();
         QVERIFY(w.panel()->isRunning());
         QCOMPARE(w.control<QToolButton>("cmdToolRun")->toolTip(), QStringLiteral("Stop"));
-        const run::ProcessGroup group(w.panel()->lastRun().processGroup());
+        const platform::ProcessTree group(w.panel()->lastRun().processGroup());
         QTRY_VERIFY(w.panel()->outputView->toPlainText().contains(QStringLiteral("waiting")));
         w.control<QToolButton>("cmdToolRun")->click();
         QVERIFY(w.waitForEnd());
@@ -278,7 +278,7 @@ private slots:
         Window w("sleep 60\n");
         w.saveAs(w.path(QStringLiteral("runs.rwp")));
         w.control<QPushButton>("cmdCompile")->click();
-        const run::ProcessGroup first(w.panel()->lastRun().processGroup());
+        const platform::ProcessTree first(w.panel()->lastRun().processGroup());
         QTRY_VERIFY(!first.empty());
         const auto act = [&] {
             if (closing)
@@ -290,7 +290,7 @@ private slots:
         act();
         QVERIFY(w.panel()->isRunning());
         QVERIFY(w.main->isVisible());
-        QCOMPARE(w.panel()->lastRun().processGroup(), first.id());
+        QCOMPARE(w.panel()->lastRun().processGroup(), first.leader());
 
         w.dialogs.answers = {Answer::Yes};
         act();
@@ -306,7 +306,7 @@ private slots:
         } else {
             // The new run has started in the old one's place.
             QVERIFY(w.panel()->isRunning());
-            QVERIFY(w.panel()->lastRun().processGroup() != first.id());
+            QVERIFY(w.panel()->lastRun().processGroup() != first.leader());
             w.panel()->stopButton->click();
             QVERIFY(w.waitForEnd());
         }
@@ -460,7 +460,7 @@ private slots:
         QVERIFY(pid > 0);
         QCOMPARE(test::readAll(viewer + QStringLiteral(".arguments")),
                  w.log().toLocal8Bit() + '\n');
-        QVERIFY(run::ProcessGroup(group).empty());
+        QVERIFY(platform::ProcessTree(group).empty());
         QCOMPARE(::kill(pid, 0), 0);  // still there after the run
         QCOMPARE(::getsid(pid), pid); // a session of its own
         ::kill(pid, SIGKILL);

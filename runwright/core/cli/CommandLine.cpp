@@ -1,6 +1,7 @@
 #include "runwright/core/cli/CommandLine.h"
 
 #include "common/SafeSave.h"
+#include "runwright/core/MainRules.h"
 #include "runwright/core/run/ConsoleRun.h"
 #include "runwright/core/script/PresetScript.h"
 #include "runwright/core/script/ScriptFormat.h"
@@ -208,6 +209,7 @@ int RunCommandLine() {
     plan.stageNames = made.stages;
     plan.lineStages = made.lineStages;
     plan.stopAtFirstFailure = parser.isSet(stopOnError);
+    plan.viewerProgram = ViewerProgram(programFolder);
     return run::RunOnConsole(plan);
 }
 

@@ -60,13 +60,13 @@ ScriptRun::~ScriptRun() {
     if (running) {
         // No event loop to wait in: the same steps as Stop, waited for here.
         blockSignals(true);
-        group.signal(SIGTERM);
         QElapsedTimer waited;
         waited.start();
-        while (!group.empty() && waited.elapsed() < killDelay)
+        while (!endTree(false) && waited.elapsed() < killDelay)
             QThread::msleep(pollInterval);
-        if (!group.empty())
-            group.signal(SIGKILL);
+        waited.restart();
+        while (!endTree(true) && waited.elapsed() < killGrace)
+            QThread::msleep(pollInterval);
         process->waitForFinished(killGrace);
     }
     closeMarkers();
@@ -82,7 +82,9 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     error.clear();
     startFailed = false;
     stopping = false;
-    termSent = false;
+    shellHeld = false;
+    shellTermSent = false;
+    termSent.clear();
     killSent = -1;
     shellEnded = false;
     openSegment = -1;
@@ -91,7 +93,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     markerBuffer.clear();
     firstFailed = -1;
     tracks = QList<Track>(plan.stageNames.size());
-    group = ProcessGroup();
+    tree = platform::ProcessTree();
     clock.start();
     running = true;
 
@@ -159,7 +161,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
                                                       : QProcess::MergedChannels);
     if (!plan.workingDirectory.isEmpty())
         process->setWorkingDirectory(plan.workingDirectory);
-    process->setChildProcessModifier(&BecomeGroupLeader);
+    process->setChildProcessModifier(&platform::BecomeTreeLeader);
     connect(process.get(), &QProcess::readyReadStandardOutput, this, &ScriptRun::readOutput);
     connect(process.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus exit) {
         processEnded(code, exit == QProcess::CrashExit);
@@ -185,7 +187,7 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     process->start(QStringLiteral("/bin/sh"), arguments);
     if (!running)
         return false;
-    group = ProcessGroup(process->processId());
+    tree = platform::ProcessTree(process->processId(), plan.viewerProgram);
     if (!carried)
         startSegment(0);
     return true;
@@ -203,26 +205,48 @@ void ScriptRun::stop() {
         return;
     stopping = true;
     stopStarted = clock.elapsed();
-    termSent = group.signal(SIGTERM);
-    stopTimer.start();
+    stopTick();
+    if (running)
+        stopTimer.start();
+}
+
+bool ScriptRun::endTree(bool kill) {
+    const QList<qint64> alive = tree.liveMembers();
+    if (kill) {
+        for (const qint64 pid : alive)
+            platform::ProcessTree::signal(pid, SIGKILL);
+        return alive.isEmpty();
+    }
+    const qint64 shell = tree.leader();
+    // Held, the shell neither starts its next line nor hands the orphans it adopted on to init,
+    // where nothing would find them any more.
+    if (!shellHeld && !shellEnded)
+        shellHeld = platform::ProcessTree::signal(shell, SIGSTOP);
+    bool below = false;
+    for (const qint64 pid : alive) {
+        if (pid == shell)
+            continue;
+        below = true;
+        if (!termSent.contains(pid) && platform::ProcessTree::signal(pid, SIGTERM))
+            termSent.insert(pid);
+    }
+    // Then the shell, which may still run a trap of the script's own.
+    if (!below && !shellTermSent) {
+        shellTermSent = true;
+        platform::ProcessTree::signal(shell, SIGTERM);
+        platform::ProcessTree::signal(shell, SIGCONT);
+    }
+    return alive.isEmpty();
 }
 
 void ScriptRun::stopTick() {
     const qint64 now = clock.elapsed();
-    // The child may not have made its group yet when Stop came at once.
-    if (!termSent && !shellEnded)
-        termSent = group.signal(SIGTERM);
-    const bool alive = !group.empty();
-    if (!alive && shellEnded) {
-        complete(Outcome::Stopped);
-        return;
-    }
-    if (killSent < 0 && now - stopStarted >= killDelay) {
-        group.signal(SIGKILL);
+    const bool kill = now - stopStarted >= killDelay;
+    if (kill && killSent < 0)
         killSent = now;
-    } else if (killSent >= 0 && now - killSent >= killGrace && shellEnded) {
+    const bool gone = endTree(kill);
+    if (shellEnded && (gone || (killSent >= 0 && now - killSent >= killGrace)))
         complete(Outcome::Stopped);
-    }
 }
 
 qint64 ScriptRun::elapsed() const {

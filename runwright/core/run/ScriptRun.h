@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/ProcessTree.h"
 #include "runwright/core/run/LogFollower.h"
-#include "runwright/core/run/ProcessGroup.h"
 #include "runwright/core/run/RunText.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -28,6 +29,9 @@ struct RunPlan {
     bool stopAtFirstFailure = false;
     QString followedLog;        // a file whose growth counts as output too; empty: none
     bool forwardOutput = false; // the script writes straight to this program's own output
+    // A program the script starts on purpose to outlive the run (the log viewer): Stop leaves
+    // it, and what it started, alone. Empty: none.
+    QString viewerProgram;
 };
 
 struct StageStatus {
@@ -44,8 +48,11 @@ bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error);
 // One run of a script with /bin/sh, in a session and process group of its own, with standard
 // input from /dev/null. Between the script's lines (where the shell allows it) a built-in of the
 // shell reports which line starts and how the one before ended, through a file of the run's own,
-// so that each stage's state is what the shell really did. Stop ends the whole group: SIGTERM,
-// then SIGKILL when anything of it is still alive after the kill delay.
+// so that each stage's state is what the shell really did. The shell adopts the orphans of what
+// it started, so Stop ends every process below it, also one that left its group (setsid, or a
+// double fork with setpgrp), except the viewer the plan names: the processes below the shell get
+// SIGTERM while the shell is held, then the shell itself, then whatever is still alive after the
+// kill delay SIGKILL.
 class ScriptRun : public QObject {
     Q_OBJECT
 
@@ -70,7 +77,8 @@ public:
     int firstFailedStage() const { return firstFailed; }
     QString errorText() const { return error; }
     QList<StageStatus> stages() const;
-    qint64 processGroup() const { return group.id(); }
+    // The shell's process, which also leads the run's process group.
+    qint64 processGroup() const { return tree.leader(); }
 
     // How long Stop waits after SIGTERM before SIGKILL (5 s).
     void setKillDelay(int milliseconds) { killDelay = milliseconds; }
@@ -100,6 +108,7 @@ private:
     void endSegment(qsizetype segment, int segmentStatus, bool byStop);
     void processEnded(int code, bool crashed);
     void stopTick();
+    bool endTree(bool kill); // one step of ending every process of the run; true when none is left
     void complete(Outcome outcome);
     bool failStart(); // ends a run that could not start, with error said; always false
     void closeMarkers();
@@ -118,7 +127,7 @@ private:
     QList<Track> tracks;
     int firstFailed = -1;
 
-    ProcessGroup group;
+    platform::ProcessTree tree;
     LogFollower log;
     QTimer logTimer;
     QTimer stopTimer;
@@ -126,7 +135,9 @@ private:
     qint64 endTime = 0;
     bool running = false;
     bool stopping = false;
-    bool termSent = false;
+    bool shellHeld = false;
+    bool shellTermSent = false;
+    QSet<qint64> termSent; // the processes below the shell that were sent SIGTERM
     qint64 stopStarted = 0;
     qint64 killSent = -1;
     bool shellEnded = false;

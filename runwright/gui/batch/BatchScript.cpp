@@ -98,6 +98,7 @@ void RunCommands::run(int stageIndex) {
         plan.lineStages = stages.lineStages;
         plan.stopAtFirstFailure = m_ws.StopAtFirstFailure;
         plan.followedLog = LogFileFor(m_controls.file->text());
+        plan.viewerProgram = ViewerProgram(m_platform.system.programFolder());
         // A run that cannot start (its script unreadable, no room for its run folder) says why.
         if (!m_runs.start(plan))
             m_platform.dialogs.error(m_runs.panel()->lastRun().errorText());
