@@ -24,6 +24,8 @@ public:
 
     // Sends the signal to one member; false when it is not there (any more).
     static bool signal(qint64 process, int signalNumber);
+    // Whether a process of that id exists (of any user).
+    static bool exists(qint64 process);
 
 private:
     qint64 leaderId = 0;

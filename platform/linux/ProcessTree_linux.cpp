@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -110,6 +111,10 @@ QList<qint64> ProcessTree::liveMembers() const {
 
 bool ProcessTree::signal(qint64 process, int signalNumber) {
     return process > 0 && ::kill(static_cast<pid_t>(process), signalNumber) == 0;
+}
+
+bool ProcessTree::exists(qint64 process) {
+    return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
 }
 
 void BecomeTreeLeader() {

@@ -3,8 +3,10 @@
 #include "common/SafeSave.h"
 #include "runwright/core/run/ScriptMarkers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
@@ -25,6 +27,22 @@ constexpr int logInterval = 100;
 constexpr int killGrace = 2000;
 // Linux takes at most 128 KiB in one argument.
 constexpr qsizetype maxCommandText = 100 * 1024;
+// A run folder's name: this prefix, the id of the program's process, "-" and a random part.
+const QString runFolderPrefix = QStringLiteral("runwright-run-");
+
+// Run folders whose program was killed (SIGKILL, a crash, a power cut) are removed by the next
+// run, of any Runwright of the user's: the program's process is gone. A folder whose process id
+// has been taken by another process stays until that one ends too.
+void removeStaleRunFolders() {
+    const QFileInfoList folders = QDir::temp().entryInfoList(
+        {runFolderPrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo& folder : folders) {
+        bool numeric = false;
+        const qint64 owner = folder.fileName().section(u'-', 2, 2).toLongLong(&numeric);
+        if (numeric && folder.ownerId() == ::geteuid() && !platform::ProcessTree::exists(owner))
+            QDir(folder.filePath()).removeRecursively();
+    }
+}
 
 } // namespace
 
@@ -102,8 +120,10 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     if (!ReadWholeFile(plan.scriptPath, &text, &error))
         return failStart();
 
-    runFolder = std::make_unique<QTemporaryDir>(
-        QDir::temp().filePath(QStringLiteral("runwright-run-XXXXXX")));
+    removeStaleRunFolders();
+    runFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
+        runFolderPrefix + QString::number(QCoreApplication::applicationPid()) +
+        QStringLiteral("-XXXXXX")));
     if (!runFolder->isValid()) {
         error = fileErrorText(QDir::tempPath(), runFolder->errorString());
         return failStart();
