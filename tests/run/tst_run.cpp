@@ -103,6 +103,13 @@ private:
         return out;
     }
 
+    // The run folders of this process in the temporary folder.
+    static QStringList runFolders() {
+        return QDir::temp().entryList(
+            {QStringLiteral("runwright-run-%1-*").arg(QCoreApplication::applicationPid())},
+            QDir::Dirs | QDir::Hidden);
+    }
+
     static QString states(const QList<StageStatus>& stages) {
         QStringList words;
         for (const StageStatus& stage : stages)
@@ -345,6 +352,7 @@ private slots:
         QVERIFY(run.stages()[0].milliseconds >= 100);
         QVERIFY(run.elapsed() >= run.stages()[0].milliseconds);
         QVERIFY(changed.count() >= 6); // each stage started and ended
+        QCOMPARE(runFolders(), QStringList());
     }
 
     // The second stage fails; stopping at the first failure stops where sh -e stops, which a
@@ -515,6 +523,7 @@ private slots:
             QVERIFY2(!alive(pidIn(name)), name);
         QVERIFY(alive(viewerPid));
         ::kill(static_cast<pid_t>(viewerPid), SIGKILL);
+        QCOMPARE(runFolders(), QStringList());
     }
 
     void toolsReadEndOfFile() {

@@ -426,6 +426,8 @@ void ScriptRun::complete(Outcome outcome) {
     readLog();
     result = outcome;
     closeMarkers();
+    // Nothing of the run stays in the temporary folder while the window shows its result.
+    runFolder.reset();
     for (qsizetype k = 0; k < tracks.size(); ++k) {
         if (!tracks[k].ran)
             emit stageChanged(static_cast<int>(k));
