@@ -163,6 +163,8 @@ private slots:
         QTest::newRow("tracing turned on: the marks would show")
             << QByteArray("echo a\nset -ex\necho b\nc\n") << "11000";
         QTest::newRow("options that show nothing") << QByteArray("set -eu\necho b\n") << "111";
+        QTest::newRow("printf of the script's own: the marks use printf")
+            << QByteArray("echo a\nprintf() { echo p; }\necho b\n") << "1100";
         QTest::newRow("the C example")
             << QByteArray("echo \"Runwright 2: hello.c\" > \"/w/hello.log\"\n"
                           "\"/usr/bin/gcc\" -O2 -o \"/w/hello\" \"/w/hello.c\" >> \"/w/hello.log\" "

@@ -43,18 +43,18 @@ QList<bool> MarkerPlaces(const QByteArray& script) {
         places.append(boundary());
     }
     places.resize(ScriptLineCount(script) + 1, false);
-    // A shell that traces its commands (set -x) or echoes what it reads (set -v) would show the
-    // marks in the output: from a line that may turn either on, no more marks.
-    // "set" with an option cluster holding x or v, "-o xtrace" or "-o verbose", or options that
-    // come from a variable.
-    static const QRegularExpression tracing(QStringLiteral(
-        "(^|[^A-Za-z0-9_])set(\\s+[-+][A-Za-z]+)*\\s+([-+][A-Za-z]*[xv]|[-+]o\\s+\\S*(xtrace|"
-        "verbose|\\$)|[-+]?[\"']?\\$)"));
+    // From a line after which a mark could show or change, no more marks: a shell that traces
+    // its commands (set -x) or echoes what it reads (set -v) would show them, and a function of
+    // the script's named printf would take the marks' place. Tracing: "set" with an option
+    // cluster holding x or v, "-o xtrace" or "-o verbose", or options that come from a variable.
+    static const QRegularExpression unsafe(QStringLiteral(
+        "(^|[^A-Za-z0-9_])(set(\\s+[-+][A-Za-z]+)*\\s+([-+][A-Za-z]*[xv]|[-+]o\\s+\\S*(xtrace|"
+        "verbose|\\$)|[-+]?[\"']?\\$)|printf\\s*\\(|function\\s+printf)"));
     qsizetype line = 0;
     for (const QByteArray& text : script.split('\n')) {
         if (line + 1 >= places.size())
             break;
-        if (tracing.match(QString::fromLatin1(text)).hasMatch()) {
+        if (unsafe.match(QString::fromLatin1(text)).hasMatch()) {
             std::fill(places.begin() + line + 1, places.end(), false);
             break;
         }
