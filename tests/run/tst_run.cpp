@@ -568,29 +568,41 @@ private slots:
         QTest::addColumn<bool>("interrupt");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("stopAtFailure");
         QTest::newRow("success") << QByteArray("echo one\ntrue\n") << false << 0
                                  << "first: running\nfirst: done in #\nsecond: running\nsecond: "
-                                    "done in #\nFinished in #\n";
+                                    "done in #\nFinished in #\n"
+                                 << false;
         QTest::newRow("failure")
             << QByteArray("echo one\nexit 3\n") << false << 3
             << "first: running\nfirst: done in #\nsecond: running\nsecond: failed (exit status "
-               "3)\nFailed (exit status 3) after #\nExit status 3: the stage second failed.\n";
+               "3)\nFailed (exit status 3) after #\nExit status 3: the stage second failed.\n"
+            << false;
         QTest::newRow("failed stage, last line succeeded")
             << QByteArray("(exit 3)\ntrue\n") << false << 3
             << "first: running\nfirst: failed (exit status 3)\nsecond: running\nsecond: done in "
-               "#\nFinished in #; 1 stage failed\nExit status 3: the stage first failed.\n";
+               "#\nFinished in #; 1 stage failed\nExit status 3: the stage first failed.\n"
+            << false;
         QTest::newRow("failed stage with a status of the shell's")
             << QByteArray("(exit 127)\ntrue\n") << false << 1
             << "first: running\nfirst: failed (exit status 127)\nsecond: running\nsecond: done "
-               "in #\nFinished in #; 1 stage failed\nExit status 1: the stage first failed.\n";
+               "in #\nFinished in #; 1 stage failed\nExit status 1: the stage first failed.\n"
+            << false;
         QTest::newRow("two failed stages: the first one's status")
             << QByteArray("(exit 4)\n(exit 5)\n") << false << 4
             << "first: running\nfirst: failed (exit status 4)\nsecond: running\nsecond: failed "
                "(exit status 5)\nFailed (exit status 5) after #\nExit status 4: the stage first "
-               "failed.\n";
+               "failed.\n"
+            << false;
         QTest::newRow("Ctrl+C") << QByteArray("echo one\nsleep 30\n") << true << 130
                                 << "first: running\nfirst: done in #\nsecond: running\nsecond: "
-                                   "stopped\nStopped after #\n";
+                                   "stopped\nStopped after #\n"
+                                << false;
+        QTest::newRow("stop at the first failure: a failed list goes on, as under sh -e")
+            << QByteArray("false && echo no\necho two\n") << false << 1
+            << "first: running\nfirst: failed (exit status 1)\nsecond: running\nsecond: done in "
+               "#\nFinished in #; 1 stage failed\nExit status 1: the stage first failed.\n"
+            << true;
     }
 
     void consoleRun() {
@@ -598,8 +610,10 @@ private slots:
         QFETCH(bool, interrupt);
         QFETCH(int, code);
         QFETCH(QString, report);
+        QFETCH(bool, stopAtFailure);
         RunPlan plan;
         plan.scriptPath = write(QStringLiteral("console.sh"), script);
+        plan.stopAtFirstFailure = stopAtFailure;
         plan.stageNames = rw::test::L({"first", "second"});
         plan.lineStages = {0, 1};
         std::FILE* lines = std::tmpfile();
