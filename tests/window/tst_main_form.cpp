@@ -1,6 +1,8 @@
 // The main window as drawn: its controls, menus and tool bar.
 #include "tests/window/WindowTest.h"
 
+#include <QApplication>
+
 class TestMainForm : public QObject {
     Q_OBJECT
 
@@ -275,6 +277,69 @@ private slots:
               h.action("cmdToolSavePreset"), h.action("cmdToolShowDetails")})
             QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
         QVERIFY(!h.control<QToolButton>("cmdToolRun")->icon().isNull());
+    }
+
+    // Tab goes from the page tabs into the showing page's fields, in their order, and then to
+    // Remember File and the stage list; also on a page whose fields are made when it first
+    // shows. A field's value box is passed over while the field is unticked.
+    void tabOrderRunsThroughTheShowingPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("first page")
+            << 0 << L({"Level", "edit x", "Verbose", "chkRememberFile", "lstStages"});
+        QTest::newRow("page made on demand") << 1 << L({"Title", "chkRememberFile", "lstStages"});
+    }
+    void tabOrderRunsThroughTheShowingPage() {
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        Harness h;
+        QVERIFY(h.select(QStringLiteral("linked")));
+        h.main->SetInputFile(h.path(QStringLiteral("input.txt")));
+        QVERIFY(h.setField(QStringLiteral("build"), QStringLiteral("Level"), QStringLiteral("x")));
+        h.main->show();
+        QVERIFY(QTest::qWaitForWindowActive(h.main.get()));
+        auto* tabs = h.control<PageTabs>("tabMain");
+        tabs->setCurrentIndex(page);
+        tabs->setFocus(Qt::TabFocusReason);
+        QVERIFY(tabs->hasFocus());
+        const auto name = [](const QWidget* widget) {
+            if (const auto* check = qobject_cast<const QCheckBox*>(widget);
+                check && check->objectName().isEmpty())
+                return check->text();
+            if (const auto* edit = qobject_cast<const QLineEdit*>(widget);
+                edit && edit->objectName().isEmpty())
+                return QStringLiteral("edit ") + edit->text();
+            return widget ? widget->objectName() : QString();
+        };
+        QStringList visited;
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(name(QApplication::focusWidget()));
+        }
+        QCOMPARE(visited, order);
+    }
+
+    // A long input file shows its start, as a user reads it, however it was chosen.
+    void inputFileShowsItsStart_data() {
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("file dialog") << true;
+        QTest::newRow("command of the program") << false;
+    }
+    void inputFileShowsItsStart() {
+        QFETCH(bool, fromDialog);
+        Harness h;
+        QVERIFY(h.select(QStringLiteral("linked")));
+        const QString path = h.path(QStringLiteral("a folder with a rather long name/and another "
+                                                   "one below it/and a long file name.txt"));
+        if (fromDialog) {
+            h.dialogs.files.push_back(path);
+            h.control<QPushButton>("cmdBrowse")->click();
+        } else {
+            h.main->SetInputFile(path);
+        }
+        auto* box = h.control<QLineEdit>("txtFile");
+        QCOMPARE(box->text(), path);
+        QCOMPARE(box->cursorPosition(), 0);
     }
 
     // Run's picture stands out on a light and on a dark tool bar alike: most of its drawn pixels

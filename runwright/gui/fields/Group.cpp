@@ -99,7 +99,8 @@ constexpr FieldControls fieldControls[] = {
 
 TRWGroup::TRWGroup(GroupHost& host, GroupModel& model, PageTabs* tabs, QMenu* tabMenu)
     : m_host(host)
-    , m_model(model) {
+    , m_model(model)
+    , m_tabs(tabs) {
     auto* page = new QWidget; // owned by tabs once added
     m_tabSheet = page;
     tabs->addTab(page, model.Name);
@@ -132,6 +133,23 @@ void TRWGroup::MakeControls() const {
     const std::vector<FieldSpec>& items = m_model.Items();
     for (std::size_t i = 0; i < items.size(); ++i)
         self.Place(items[i], m_model.ItemField(i));
+    self.JoinTabOrder();
+}
+
+// Controls made late would join the end of the window's tab order, after the stage list and the
+// details box; Tab goes from the tabs into the showing page instead, then on to what follows the
+// pages. Only the showing page's controls take the focus, so every page may follow the strip.
+void TRWGroup::JoinTabOrder() {
+    if (!m_tabs)
+        return;
+    const QObjectList& children = m_frame->children();
+    for (; m_chained < children.size(); ++m_chained) {
+        auto* control = qobject_cast<QWidget*>(children[m_chained]);
+        if (!control || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget::setTabOrder(m_lastInTabOrder ? m_lastInTabOrder.data() : m_tabs->strip(), control);
+        m_lastInTabOrder = control;
+    }
 }
 
 int TRWGroup::NextLeft() const {
@@ -158,6 +176,7 @@ TRWField* TRWGroup::Add(const FieldSpec& spec) {
     MakeControls();
     FieldModel* field = m_model.AddItem(spec);
     Place(spec, field);
+    JoinTabOrder();
     return field ? m_fields.back().get() : nullptr;
 }
 

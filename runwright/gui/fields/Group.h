@@ -88,15 +88,21 @@ private:
     void AddLabelBox(const QString& text);
     void AddSpaces(int count);
     void AddField(FieldModel& model);
+    // Puts the controls made since the last call into the tab order, after those made before
+    // them; the page's first control follows the tab strip.
+    void JoinTabOrder();
 
     GroupHost& m_host;
     GroupModel& m_model;
     // Owned by the group; the tab widget is its parent, so it may go first when the window does.
     QPointer<QWidget> m_tabSheet;
+    QPointer<PageTabs> m_tabs;
     QGroupBox* m_frame = nullptr; // owned by the tab sheet
     std::unique_ptr<FrameWatcher> m_frameWatcher;
     std::unique_ptr<FirstShow> m_firstShow;
     bool m_built = false;
+    qsizetype m_chained = 0;            // the frame's children already in the tab order
+    QPointer<QWidget> m_lastInTabOrder; // the last control of the page in the tab order
     int m_nextLeft = 8;
     int m_nextTop = 16;
     std::vector<std::unique_ptr<TRWLabelBox>> m_labelBoxes;

@@ -413,6 +413,10 @@ QRect PageTabs::tabRect(int index) const {
     return rect.isEmpty() ? rect : rect.translated(m_strip->pos());
 }
 
+QWidget* PageTabs::strip() const {
+    return m_strip;
+}
+
 QStyleOptionTabWidgetFrame PageTabs::frameOption() const {
     QStyleOptionTabWidgetFrame option;
     option.initFrom(this);

@@ -35,6 +35,9 @@ public:
     // The tab's place in this widget's coordinates; empty while it is scrolled out of sight.
     QRect tabRect(int index) const;
 
+    // The strip of tabs. In the tab order the current page's controls come right after it.
+    QWidget* strip() const;
+
     // The size a page has once laid out, known before the widget is first shown.
     QSize pageSize() const;
 
