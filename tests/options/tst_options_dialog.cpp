@@ -20,6 +20,8 @@ private slots:
     void browseTool_data();
     void browseTool();
     void folderPickers();
+    void longPathsShowTheirStart_data();
+    void longPathsShowTheirStart();
     void addAndRemovePresets();
     void okWithSpecification();
     void stagesOfOneName();
@@ -406,6 +408,51 @@ void TestOptionsDialog::folderPickers() {
     QCOMPARE(dialog.txtFile->text(), QStringLiteral("/new/dest"));
     QCOMPARE(h.ws().BasePath, QStringLiteral("/old/base"));
     QCOMPARE(h.ws().FileDest, QStringLiteral("/old/dest"));
+}
+
+// A long path shows its start, as a user reads it, whether it came from the tool paths file
+// or from a dialog.
+void TestOptionsDialog::longPathsShowTheirStart_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("fromDialog");
+    QTest::newRow("base path, from the file") << "txtBase" << false;
+    QTest::newRow("base path, from the picker") << "txtBase" << true;
+    QTest::newRow("destination, from the file") << "txtFile" << false;
+    QTest::newRow("destination, from the picker") << "txtFile" << true;
+    QTest::newRow("tool, from its row") << "txtToolPath" << false;
+    QTest::newRow("tool, from the dialog") << "txtToolPath" << true;
+}
+
+void TestOptionsDialog::longPathsShowTheirStart() {
+    QFETCH(QString, box);
+    QFETCH(bool, fromDialog);
+    Harness h;
+    const QString deep = QStringLiteral("/a folder with a rather long name/and another one below it"
+                                        "/and yet another/");
+    const QString tool = h.file(QStringLiteral("a tools folder with a long name/below it/cc"));
+    h.load({QStringLiteral("BasePath = ") + deep + QStringLiteral("base"),
+            QStringLiteral("FileDest = ") + deep + QStringLiteral("dest"),
+            QStringLiteral("Compiler = ") + tool});
+    TfrmOptions& dialog = h.open();
+    dialog.tabMain->setCurrentIndex(1);
+    clickRow(dialog.lstToolPaths, 0);
+    auto* edit = dialog.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    QString expected = edit->text();
+    if (fromDialog) {
+        expected = deep + QStringLiteral("chosen");
+        if (box == u"txtToolPath") {
+            expected = h.file(QStringLiteral("another folder with a long name/below it/chosen"));
+            h.dialogs.files.push_back(expected);
+            dialog.cmdBrowseTool->click();
+        } else {
+            h.dialogs.folders.push_back(expected);
+            (box == u"txtBase" ? dialog.cmdBrowseBase : dialog.cmdBrowseFile)->click();
+        }
+    }
+    QVERIFY(edit->text().size() > 40);
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(edit->cursorPosition(), 0);
 }
 
 void TestOptionsDialog::addAndRemovePresets() {

@@ -4,6 +4,7 @@
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
+#include "runwright/gui/fields/Field.h"
 #include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/RecentLists.h"
 
@@ -236,8 +237,8 @@ void TfrmOptions::Fill() {
     chkStopAtFirstFailure->setChecked(values.StopAtFirstFailure);
     chkRunInTerminal->setChecked(values.RunInTerminal);
 
-    txtBase->setText(values.BasePath);
-    txtFile->setText(values.FileDest);
+    SetTextShowingStart(txtBase, values.BasePath);
+    SetTextShowingStart(txtFile, values.FileDest);
     setCaption(lblBrowseGame, m_ws.BrowseGameCaption);
 
     lstToolPaths->clear();
@@ -288,7 +289,7 @@ void TfrmOptions::lstToolPathsClick() {
         return;
     const QTreeWidgetItem* row = selected.constFirst();
     setCaption(lblBrowseTool, row->text(ToolColumn) + QStringLiteral(" Path:"));
-    txtToolPath->setText(row->text(PathColumn));
+    SetTextShowingStart(txtToolPath, row->text(PathColumn));
     cmdBrowseTool->setEnabled(true);
 }
 
@@ -305,20 +306,20 @@ void TfrmOptions::cmdBrowseToolClick() {
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
-    txtToolPath->setText(path);
+    SetTextShowingStart(txtToolPath, path);
     row->setText(PathColumn, path);
 }
 
 void TfrmOptions::cmdBrowseBaseClick() {
     const QString folder = m_platform.dialogs.browseForFolder(this);
     if (!folder.isEmpty())
-        txtBase->setText(folder);
+        SetTextShowingStart(txtBase, folder);
 }
 
 void TfrmOptions::cmdBrowseFileClick() {
     const QString folder = m_platform.dialogs.browseForFolder(this);
     if (!folder.isEmpty())
-        txtFile->setText(folder);
+        SetTextShowingStart(txtFile, folder);
 }
 
 void TfrmOptions::cmdAddPresetClick() {

@@ -366,6 +366,9 @@ void TfrmMain::resetCommands() {
 }
 
 void TfrmMain::inputFileChanged() {
+    // The box is read-only: every text it gets is a path the program set (a dialog, a preset, a
+    // recent file). Like every box, it shows the path's start, as a user reads it.
+    m_ui.txtFile->setCursorPosition(0);
     const InputFileItems items = InputFileItemsFor(m_ui.txtFile->text());
     m_ui.cmdTrayCompile->setText(items.trayCompile);
     m_ui.cmdLaunchRWLVWith->setVisible(items.visible);
