@@ -2,6 +2,7 @@
 
 #include "platform/ProcessTree.h"
 #include "platform/fake/FakeDialogs.h"
+#include "runwright/core/run/RunOutput.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "tests/support/TestFiles.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 
@@ -61,6 +63,90 @@ private slots:
         QVERIFY(panel.statusLabel->text().startsWith(QStringLiteral("Finished in ")));
         QVERIFY(!panel.stopButton->isEnabled());
         QVERIFY(panel.closeButton->isEnabled());
+    }
+
+    // Colour codes colour the text and progress counters overwrite their line, as in a terminal.
+    void showsColoursAndProgressAsATerminal() {
+        RunPanel panel;
+        panel.show();
+        QSignalSpy finished(&panel, &RunPanel::finished);
+        QVERIFY(panel.start(plan("printf '\\033[31mred\\033[0m plain\\n'\n"
+                                 "printf '10%%\\r50%%\\r100%%\\n'\n")));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(panel.outputView->toPlainText(), QStringLiteral("red plain\n100%\n"));
+        const QTextBlock first = panel.outputView->document()->firstBlock();
+        const auto colourAt = [&first](int position) {
+            for (auto it = first.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (position >= fragment.position() &&
+                    position < fragment.position() + fragment.length())
+                    return fragment.charFormat().foreground();
+            }
+            return QBrush();
+        };
+        QCOMPARE(colourAt(1).color(), QColor(0xc0, 0x1c, 0x28));
+        QCOMPARE(colourAt(5).style(), Qt::NoBrush);
+    }
+
+    // A tool that prints a line of 50 MB and then 200 MB of short lines: the window goes on
+    // answering (its timers run between every two pieces of output), the panel holds a bounded
+    // tail and shows the long line cut, and Stop ends the run.
+    void staysResponsiveWhateverAToolPrints() {
+        RunPanel panel;
+        panel.resize(600, 200);
+        panel.show();
+        QSignalSpy finished(&panel, &RunPanel::finished);
+        constexpr qint64 longLine = 50 << 20;
+        QVERIFY(panel.start(plan("head -c " + QByteArray::number(longLine) +
+                                 " /dev/zero | tr '\\0' x\necho\n"
+                                 "yes 'a short line of output' | head -c 209715200\n"
+                                 "echo all printed\nsleep 60\n")));
+        const run::RunOutput::Limits limits;
+        qint64 ticks = 0;
+        qint64 ticksAtLastPiece = -1;
+        qint64 pieces = 0;
+        qint64 starved = 0;
+        qint64 mostCharacters = 0;
+        qsizetype mostKept = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            ++ticks;
+            mostCharacters =
+                qMax<qint64>(mostCharacters, panel.outputView->document()->characterCount());
+            mostKept = qMax(mostKept, panel.output().keptBytes());
+        });
+        ticker.start();
+        connect(&panel.lastRun(), &run::ScriptRun::output, &ticker, [&] {
+            ++pieces;
+            if (ticks == ticksAtLastPiece)
+                ++starved;
+            ticksAtLastPiece = ticks;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            panel.outputView->toPlainText().contains(QStringLiteral("all printed")), 280000);
+        ticker.stop();
+        QVERIFY(panel.isRunning());
+        QVERIFY2(pieces > 1000, qPrintable(QString::number(pieces)));
+        QVERIFY2(starved == 0, qPrintable(QStringLiteral("%1 of %2").arg(starved).arg(pieces)));
+        QVERIFY2(mostKept <= limits.keptBytes + 3 * limits.lineBytes,
+                 qPrintable(QString::number(mostKept)));
+        QVERIFY2(mostCharacters <= 2 * limits.keptBytes,
+                 qPrintable(QString::number(mostCharacters)));
+        // The long line, if it is still in the tail, shows its start and end and what was left
+        // out; the short lines come whole.
+        QCOMPARE(panel.output().line(0).text,
+                 panel.output().firstKept() > 0
+                     ? QString()
+                     : QString(limits.lineBytes / 2, u'x') +
+                           run::RunOutput::LeftOutNote(longLine - limits.lineBytes) +
+                           QString(limits.lineBytes / 2, u'x'));
+        const QStringList lines = panel.outputView->toPlainText().split(u'\n');
+        QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("a short line of output"));
+
+        QTest::mouseClick(panel.stopButton, Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(panel.statusLabel->text().startsWith(QStringLiteral("Stopped after ")));
     }
 
     void marksTheFailedStage_data() {

@@ -5,16 +5,21 @@
 #include "platform/fake/FakeDialogs.h"
 #include "runwright/core/MainRules.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -64,6 +69,11 @@ requireexe = true
 checkbox = Flag
 {
 param = -f
+}
+editbox = Note
+{
+param = -n
+type = string
 }
 }
 )";
@@ -264,6 +274,44 @@ private slots:
         QCOMPARE(w.stages().mid(1), test::L({"two: not run", "three: not run"}));
         QVERIFY(group.empty());
         QCOMPARE(w.control<QToolButton>("cmdToolRun")->toolTip(), runTip);
+    }
+
+    // Esc stops a run while the focus is in the run panel, which takes it when Run is pressed;
+    // in a box the user types in, Esc is the box's and the run goes on.
+    void escStopsFromThePanel_data() {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("Run pressed") << false;
+        QTest::newRow("typing in a box") << true;
+    }
+
+    void escStopsFromThePanel() {
+        QFETCH(bool, typing);
+        Window w("echo waiting\nsleep 60\n");
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        QLineEdit* box = nullptr;
+        if (typing) {
+            QVERIFY(
+                w.setField(QStringLiteral("three"), QStringLiteral("Note"), QStringLiteral("x")));
+            w.main->findChild<PageTabs*>(QStringLiteral("tabMain"))->setCurrentIndex(2);
+            box = w.group(QStringLiteral("three"))->Frame()->findChild<QLineEdit*>();
+            QVERIFY(box);
+            box->setFocus(Qt::MouseFocusReason);
+            QVERIFY(box->hasFocus());
+            w.action("cmdRunBatchFile")->trigger();
+        } else {
+            QTest::mouseClick(w.control<QPushButton>("cmdCompile"), Qt::LeftButton);
+        }
+        QVERIFY(w.panel()->isRunning());
+        QTRY_VERIFY(w.panel()->outputView->toPlainText().contains(QStringLiteral("waiting")));
+        QCOMPARE(w.panel()->isAncestorOf(QApplication::focusWidget()), !typing);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(w.panel()->lastRun().isStopping() || !w.panel()->isRunning(), !typing);
+        if (typing) {
+            QCOMPARE(QApplication::focusWidget(), box);
+            w.panel()->stop();
+        }
+        QVERIFY(w.waitForEnd());
+        QVERIFY(w.panel()->statusLabel->text().startsWith(QStringLiteral("Stopped after ")));
     }
 
     // Run and closing the window during a run ask first: No leaves the run going, Yes ends it.

@@ -4,8 +4,9 @@
 
 namespace rw::run {
 
-LogFollower::LogFollower(const QString& path)
-    : filePath(path) {
+LogFollower::LogFollower(const QString& path, qint64 readLimit)
+    : filePath(path)
+    , limit(qMax<qint64>(readLimit, 1)) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         offset = file.size();
@@ -29,10 +30,33 @@ QByteArray LogFollower::readNew() {
     head = currentHead;
     if (size <= offset)
         return {};
+    qint64 leftOut = 0;
+    if (size - offset > limit) {
+        leftOut = size - limit - offset;
+        offset = size - limit;
+    }
     file.seek(offset);
-    const QByteArray added = file.read(size - offset);
+    QByteArray added = file.read(size - offset);
     offset += added.size();
+    if (leftOut > 0) {
+        // What is shown starts with a whole line where there is one.
+        const qsizetype lineEnd = added.indexOf('\n');
+        if (lineEnd >= 0 && lineEnd + 1 < added.size()) {
+            leftOut += lineEnd + 1;
+            added.remove(0, lineEnd + 1);
+        }
+        added.prepend(LeftOutLine(leftOut));
+        if (!lineEnded)
+            added.prepend('\n');
+    }
+    if (!added.isEmpty())
+        lineEnded = added.endsWith('\n');
     return added;
+}
+
+QByteArray LogFollower::LeftOutLine(qint64 bytes) {
+    return "[\xe2\x80\xa6 " + QByteArray::number(bytes) +
+           " bytes of the log left out \xe2\x80\xa6]\n";
 }
 
 } // namespace rw::run

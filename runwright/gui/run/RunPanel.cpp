@@ -1,32 +1,54 @@
 #include "runwright/gui/run/RunPanel.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace rw {
 
 namespace {
 
 const QColor failedColour(0xC0, 0x00, 0x00);
-constexpr int outputLines = 20000; // the oldest lines go beyond this
+// How often at most the view takes in new output.
+constexpr int outputInterval = 50;
+
+// The 16 terminal colours: black, red, green, yellow, blue, magenta, cyan, white, then their
+// bright forms.
+const QColor terminalColours[16] = {
+    {0x00, 0x00, 0x00}, {0xc0, 0x1c, 0x28}, {0x26, 0xa2, 0x69}, {0xa2, 0x73, 0x4c},
+    {0x12, 0x48, 0x8b}, {0xa3, 0x47, 0xba}, {0x2a, 0xa1, 0xb3}, {0xd0, 0xcf, 0xcc},
+    {0x5e, 0x5c, 0x64}, {0xf6, 0x61, 0x51}, {0x33, 0xd1, 0x7a}, {0xe9, 0xad, 0x0c},
+    {0x2a, 0x7b, 0xde}, {0xc0, 0x61, 0xcb}, {0x33, 0xc7, 0xde}, {0xff, 0xff, 0xff}};
+
+// Whether typing goes into widget: there Esc belongs to the box, not to the run.
+bool takesTyping(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
+}
 
 } // namespace
 
 RunPanel::RunPanel(QWidget* parent)
-    : QWidget(parent)
-    , decoder(QStringConverter::System) {
+    : QWidget(parent) {
     outputView = new QPlainTextEdit(this);
     outputView->setObjectName(QStringLiteral("runOutput"));
     outputView->setReadOnly(true);
     outputView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    outputView->setMaximumBlockCount(outputLines);
+    outputView->setUndoRedoEnabled(false);
 
     stageList = new QListWidget(this);
     stageList->setObjectName(QStringLiteral("runStages"));
@@ -57,6 +79,9 @@ RunPanel::RunPanel(QWidget* parent)
     layout->addLayout(views, 1);
     layout->addLayout(bar);
 
+    outputTimer.setSingleShot(true);
+    outputTimer.setInterval(outputInterval);
+    connect(&outputTimer, &QTimer::timeout, this, &RunPanel::showOutput);
     clockTimer.setInterval(100);
     connect(&clockTimer, &QTimer::timeout, this, &RunPanel::showTime);
     connect(stopButton, &QPushButton::clicked, this, &RunPanel::stop);
@@ -67,9 +92,10 @@ RunPanel::RunPanel(QWidget* parent)
 }
 
 bool RunPanel::start(const run::RunPlan& plan) {
+    outputTimer.stop();
     outputView->clear();
-    decoder.resetState();
-    lastWasCarriageReturn = false;
+    runOutput.clear();
+    shownFirst = shownEnd = 0;
     stageList->clear();
     stageNames = plan.stageNames;
     for (const QString& name : stageNames)
@@ -79,6 +105,10 @@ bool RunPanel::start(const run::RunPlan& plan) {
     stopButton->setEnabled(true);
     closeButton->setEnabled(false);
     clockTimer.start();
+    // Esc stops the run from here; a box the user types in keeps the focus and its Esc.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !takesTyping(focus))
+        outputView->setFocus(Qt::OtherFocusReason);
     emit started();
     const bool ok = scriptRun.start(plan);
     showTime();
@@ -105,18 +135,67 @@ void RunPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void RunPanel::appendOutput(const QByteArray& bytes) {
-    QString text = decoder.decode(bytes);
-    // Progress lines end in a lone CR: each becomes a line of its own.
-    if (lastWasCarriageReturn && text.startsWith(u'\n'))
-        text.remove(0, 1);
-    lastWasCarriageReturn = text.endsWith(u'\r');
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    runOutput.append(bytes);
+    if (!outputTimer.isActive())
+        outputTimer.start();
+}
+
+// Brings the view up to date with the output's tail: lines that have gone leave the top, ended
+// lines come in at the bottom, and the last block shows the line being written.
+void RunPanel::showOutput() {
+    QTextDocument* document = outputView->document();
     QScrollBar* scroll = outputView->verticalScrollBar();
     const bool atEnd = scroll->value() == scroll->maximum();
-    QTextCursor cursor(outputView->document());
+    const qint64 first = runOutput.firstKept();
+    const qint64 count = runOutput.lineCount();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    if (shownEnd < first) {
+        // All that shows has gone.
+        document->clear();
+        shownFirst = shownEnd = first;
+    } else if (shownFirst < first) {
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            int(first - shownFirst));
+        cursor.removeSelectedText();
+        shownFirst = first;
+    }
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const QColor background = outputView->palette().color(QPalette::Base);
+    const auto insert = [&cursor, background, this](const run::OutputLine& line) {
+        int at = 0;
+        for (const run::OutputSpan& span : line.spans) {
+            if (span.start > at)
+                cursor.insertText(line.text.mid(at, span.start - at), QTextCharFormat());
+            QTextCharFormat look;
+            if (span.note) {
+                look.setForeground(outputView->palette().color(QPalette::PlaceholderText));
+                look.setFontItalic(true);
+            } else if (span.colour >= 0) {
+                // A colour too close to the background (black on dark, white on light) would
+                // hide the text: the usual text colour stands in for it.
+                const QColor colour = terminalColours[span.colour];
+                if (std::abs(colour.lightness() - background.lightness()) > 60)
+                    look.setForeground(colour);
+            }
+            if (span.bold)
+                look.setFontWeight(QFont::Bold);
+            cursor.insertText(line.text.mid(span.start, span.length), look);
+            at = span.start + span.length;
+        }
+        if (at < line.text.size())
+            cursor.insertText(line.text.mid(at), QTextCharFormat());
+    };
+    for (qint64 n = qMax(shownEnd, first); n < count; ++n) {
+        insert(runOutput.line(n));
+        cursor.insertBlock();
+    }
+    shownEnd = count;
+    insert(runOutput.openLine());
+    cursor.endEditBlock();
     if (atEnd)
         scroll->setValue(scroll->maximum());
 }
@@ -142,6 +221,8 @@ void RunPanel::showTime() {
 
 void RunPanel::showEnd() {
     clockTimer.stop();
+    outputTimer.stop();
+    showOutput();
     const QList<run::StageStatus> stages = scriptRun.stages();
     for (int k = 0; k < stageList->count(); ++k)
         showStage(k);

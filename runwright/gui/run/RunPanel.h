@@ -1,8 +1,8 @@
 #pragma once
 
+#include "runwright/core/run/RunOutput.h"
 #include "runwright/core/run/ScriptRun.h"
 
-#include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +15,12 @@ namespace rw {
 
 // The run inside the window: the script's output as it comes, each stage's state, the time taken
 // and the result in words, and Stop. The output of the last run stays until the next one starts.
+//
+// The output is read by a RunOutput, which keeps a bounded tail of it as a terminal would show
+// it; the view shows that tail, brought up to date a few times a second, so that what a tool
+// prints costs the window a bounded amount of work however much and however fast it comes. Esc
+// stops the run while the focus is in the panel, which takes the focus when a run starts unless
+// the user is typing in a box.
 class RunPanel : public QWidget {
     Q_OBJECT
 
@@ -27,6 +33,8 @@ public:
     void stop() { scriptRun.stop(); }
     bool isRunning() const { return scriptRun.isRunning(); }
     const run::ScriptRun& lastRun() const { return scriptRun; }
+    // What the run printed, as the view shows it.
+    const run::RunOutput& output() const { return runOutput; }
 
     // What the panel shows, for the window's wiring and for tests.
     QPlainTextEdit* outputView = nullptr;
@@ -47,15 +55,20 @@ protected:
 
 private:
     void appendOutput(const QByteArray& bytes);
+    void showOutput();
     void showStage(int index);
     void showTime();
     void showEnd();
 
     run::ScriptRun scriptRun;
     QStringList stageNames;
-    QStringDecoder decoder;
+    run::RunOutput runOutput;
+    QTimer outputTimer; // brings the view up to date after new output
+    // The view holds the ended lines from shownFirst to shownEnd, one a block, and then the line
+    // being written.
+    qint64 shownFirst = 0;
+    qint64 shownEnd = 0;
     QTimer clockTimer;
-    bool lastWasCarriageReturn = false;
     bool outputFontSet = false;
 };
 
