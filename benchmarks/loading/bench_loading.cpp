@@ -2,19 +2,25 @@
 //   groups   a specification of 1,000 / 5,000 / 20,000 groups chosen from the Specifications
 //            menu, until the window has drawn itself again;
 //   preset   a preset of 100,000 and 1,000,000 field entries opened over a loaded specification;
-//   bytes    specifications of 10 MB and 100 MB (1,000 groups with long hints).
+//   bytes    specifications of 10 MB and 100 MB (1,000 groups with long hints);
+//   pages    1,000 / 5,000 / 20,000 pages (each with a frame, half of the tabs with an access
+//            key) added to the window's tab strip, and beside it 1,000 / 2,000 / 5,000 to Qt's
+//            tab widget whose bar is hidden while they are added and shown after, until each has
+//            drawn itself.
 // Each table prints the time per unit and its ratio to the first (smallest) row, which is the
 // floor: linear growth keeps the ratio near 1. It prints the processor time beside the wall
 // time: on a busy machine the wall time swings with the load, the processor time much less. It
 // never fails on speed.
 //
 //   bench_loading [--groups 1000,5000,20000] [--entries 100000,1000000] [--mb 10,100]
+//                 [--pages 1000,5000,20000] [--widget-pages 1000,2000,5000]
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
+#include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 
 #include <QAction>
@@ -23,6 +29,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -132,6 +141,36 @@ void printTable(const char* title, const char* unit, const QList<Row>& rows) {
     std::fflush(stdout);
 }
 
+// A page as a group makes it: a frame filling it. Every other tab has an access key.
+QWidget* pageFor(qint64 index, QString* text) {
+    auto* page = new QWidget;
+    auto* frame = new QGroupBox(QStringLiteral("Group:"), page);
+    frame->setGeometry(8, 8, 545, 297);
+    *text = (index % 2 ? QStringLiteral("&g") : QStringLiteral("g")) + QString::number(index);
+    return page;
+}
+
+// Adds n pages to a shown window's pages, as loading a specification does, until it has drawn.
+template <typename Tabs> Row addPages(qint64 n, const std::function<void(Tabs&, bool)>& bulk) {
+    QWidget window;
+    window.resize(704, 528);
+    auto* tabs = new Tabs(&window);
+    tabs->setGeometry(8, 26, 577, 345);
+    window.show();
+    QApplication::processEvents();
+    const Stopwatch stopwatch;
+    bulk(*tabs, true);
+    for (qint64 i = 0; i < n; ++i) {
+        QString text;
+        QWidget* page = pageFor(i, &text);
+        tabs->addTab(page, text);
+    }
+    bulk(*tabs, false);
+    QApplication::processEvents();
+    window.repaint();
+    return {n, stopwatch.seconds(), stopwatch.cpuSeconds()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +224,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%lld MB: %.3f s\n", mb, bytes.back().seconds);
     }
     printTable("Choosing a specification of n MB (1,000 groups, long hints)", "MB", bytes);
+
+    QList<Row> strip;
+    for (const qint64 count : numbers(arguments, QStringLiteral("--pages"), {1000, 5000, 20000})) {
+        strip.append(addPages<PageTabs>(count, [](PageTabs&, bool) {}));
+        std::fprintf(stderr, "%lld pages: strip %.3f s\n", count, strip.back().seconds);
+    }
+    // The tab widget grows with the square of its pages: 20,000 would take minutes.
+    QList<Row> tabWidget;
+    for (const qint64 count :
+         numbers(arguments, QStringLiteral("--widget-pages"), {1000, 2000, 5000})) {
+        tabWidget.append(addPages<QTabWidget>(
+            count, [](QTabWidget& tabs, bool loading) { tabs.tabBar()->setVisible(!loading); }));
+        std::fprintf(stderr, "%lld pages: tab widget %.3f s\n", count, tabWidget.back().seconds);
+    }
+    printTable("Adding n pages to the window's tab strip", "pages", strip);
+    printTable("Adding n pages to a tab widget, its bar hidden while adding", "pages", tabWidget);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "runwright/gui/widgets/PageTabs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -143,6 +144,76 @@ private slots:
         delete tabs.widget(0);
         QCOMPARE(tabs.count(), 0);
         QCOMPARE(tabs.currentIndex(), -1);
+    }
+
+    // A tab's access key chooses it, as in a tab bar; tabs that share a key take turns, and a
+    // tab that goes takes its key with it.
+    void accessKeysChooseTabs_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::newRow("one tab a key") << QList<int>{Qt::Key_M, Qt::Key_N} << QList<int>{2, 4};
+        QTest::newRow("shared key in turns")
+            << QList<int>{Qt::Key_K, Qt::Key_K, Qt::Key_K} << QList<int>{3, 0, 3};
+        QTest::newRow("no access key, or a doubled ampersand")
+            << QList<int>{Qt::Key_L, Qt::Key_P} << QList<int>{1, 1};
+    }
+    void accessKeysChooseTabs() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, chosen);
+        PageTabs tabs;
+        tabs.resize(400, 200);
+        fill(tabs, {QStringLiteral("&Kilo"), QStringLiteral("Lima"), QStringLiteral("&Mike"),
+                    QStringLiteral("&kite"), QStringLiteral("&November"), QStringLiteral("P&&Q")});
+        tabs.setCurrentIndex(1);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QTest::keyClick(&tabs, Qt::Key(keys[k]), Qt::AltModifier);
+            QCOMPARE(tabs.currentIndex(), chosen[k]);
+        }
+        // With the first tab gone, "&kite" is the one tab of its key, now third.
+        delete tabs.widget(0);
+        for (int k = 0; k < 2; ++k) {
+            QTest::keyClick(&tabs, Qt::Key_K, Qt::AltModifier);
+            QCOMPARE(tabs.currentIndex(), 2);
+        }
+    }
+
+    // Assistive tools see a list of page tabs: each with its text, the current one selected,
+    // and pressing one chooses it.
+    void tellsAssistiveTools() {
+        PageTabs tabs;
+        tabs.resize(400, 200);
+        fill(tabs,
+             {QStringLiteral("&Kilo"), QStringLiteral("Lima"), QStringLiteral("Pack && ship")});
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(tabs.strip());
+        QVERIFY(strip);
+        QCOMPARE(strip->role(), QAccessible::PageTabList);
+        QCOMPARE(strip->childCount(), 3);
+        QStringList names;
+        for (int i = 0; i < strip->childCount(); ++i) {
+            QAccessibleInterface* tab = strip->child(i);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->parent(), strip);
+            QCOMPARE(strip->indexOfChild(tab), i);
+            QCOMPARE(tab->state().selected, i == 0);
+            QCOMPARE(tab->rect(),
+                     QRect(tabs.mapToGlobal(tabs.tabRect(i).topLeft()), tabs.tabRect(i).size()));
+            QCOMPARE(strip->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+            names << tab->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("Kilo"), QStringLiteral("Lima"),
+                                     QStringLiteral("Pack & ship")}));
+        QCOMPARE(strip->child(0)->text(QAccessible::Accelerator),
+                 QKeySequence(Qt::ALT | Qt::Key_K).toString(QKeySequence::NativeText));
+        QAccessibleActionInterface* press = strip->child(2)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(tabs.currentIndex(), 2);
+        QVERIFY(strip->child(2)->state().selected);
+        QVERIFY(!strip->child(0)->state().selected);
     }
 
     // More tabs than fit: the strip scrolls to the current tab, whichever it is.

@@ -1,10 +1,15 @@
 #include "runwright/gui/widgets/PageTabs.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
@@ -16,9 +21,38 @@
 
 namespace rw {
 
+namespace {
+
+// The access key of a tab's text ("&Kilo": Alt+K); empty when it has none.
+QKeySequence accessKeyOf(const QString& text) {
+    return text.contains(u'&') ? QKeySequence::mnemonic(text) : QKeySequence();
+}
+
+// A tab's text as a screen reader says it: without the access key's "&", "&&" as "&".
+QString withoutAccessKey(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain.append(text[i]);
+    }
+    return plain;
+}
+
+void installAccessibleFactory();
+
+} // namespace
+
 // The strip of tabs. Tabs are kept as texts; their widths and places are measured in one pass
 // when first needed after a change, so adding n tabs costs O(n), not O(n²).
+//
+// A tab whose text has an access key ("&Kilo") is chosen with it (Alt+K), as in a tab bar. Tabs
+// that share a key take turns. The strip registers one shortcut per key, not per tab, so that
+// adding a tab costs the same whatever the number before it.
 class PageStrip final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PageStrip(PageTabs* tabs)
         : QWidget(tabs)
@@ -37,7 +71,10 @@ public:
         m_right->setArrowType(Qt::RightArrow);
         connect(m_left, &QToolButton::clicked, this, [this] { scrollBy(-1); });
         connect(m_right, &QToolButton::clicked, this, [this] { scrollBy(1); });
+        installAccessibleFactory();
     }
+
+    PageTabs* tabs() const { return m_tabs; }
 
     int count() const { return static_cast<int>(m_texts.size()); }
     int current() const { return m_current; }
@@ -47,11 +84,13 @@ public:
     // is asked of the strip in between.
     void append(const QString& text) {
         m_texts.append(text);
+        addAccessKey(text);
         m_measured = false;
         updateGeometry();
         update();
     }
     void remove(int index) {
+        removeAccessKey(m_texts[index]);
         m_texts.removeAt(index);
         if (m_current > index || m_current >= count())
             --m_current;
@@ -63,6 +102,16 @@ public:
         m_current = index;
         makeVisible(index);
         update();
+        if (QAccessible::isActive() && index >= 0) {
+            if (hasFocus()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(index);
+                QAccessible::updateAccessibility(&focus);
+            }
+            QAccessibleEvent selection(this, QAccessible::Selection);
+            selection.setChild(index);
+            QAccessible::updateAccessibility(&selection);
+        }
     }
 
     // A tab's place in the strip, scrolled; empty when out of sight or not a tab.
@@ -165,6 +214,10 @@ protected:
     }
 
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            chooseByAccessKey(static_cast<QShortcutEvent*>(event)->shortcutId());
+            return true;
+        }
         if (event->type() == QEvent::HoverLeave && m_hover >= 0) {
             m_hover = -1;
             update();
@@ -195,6 +248,50 @@ protected:
     void resizeEvent(QResizeEvent*) override { placeButtons(); }
 
 private:
+    struct AccessKey {
+        int shortcut = 0; // its id in the window's shortcuts
+        int tabs = 0;     // how many tabs have it
+    };
+
+    void addAccessKey(const QString& text) {
+        const QKeySequence key = accessKeyOf(text);
+        if (key.isEmpty())
+            return;
+        AccessKey& use = m_accessKeys[key[0].toCombined()];
+        if (use.tabs++ == 0)
+            use.shortcut = grabShortcut(key, Qt::WindowShortcut);
+    }
+
+    void removeAccessKey(const QString& text) {
+        const QKeySequence key = accessKeyOf(text);
+        const auto found = m_accessKeys.find(key.isEmpty() ? 0 : key[0].toCombined());
+        if (key.isEmpty() || found == m_accessKeys.end())
+            return;
+        if (--found->tabs == 0) {
+            releaseShortcut(found->shortcut);
+            m_accessKeys.erase(found);
+        }
+    }
+
+    // The next tab after the current one, round the end, that has the key of that shortcut.
+    void chooseByAccessKey(int shortcut) {
+        int combined = 0;
+        for (auto it = m_accessKeys.cbegin(); it != m_accessKeys.cend(); ++it) {
+            if (it->shortcut == shortcut)
+                combined = it.key();
+        }
+        if (combined == 0)
+            return;
+        for (int step = 1; step <= count(); ++step) {
+            const int index = (std::max(m_current, 0) + step) % count();
+            const QKeySequence key = accessKeyOf(m_texts[index]);
+            if (!key.isEmpty() && key[0].toCombined() == combined) {
+                m_tabs->setCurrentIndex(index);
+                return;
+            }
+        }
+    }
+
     int buttonWidth() const {
         return style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this);
     }
@@ -340,7 +437,147 @@ private:
     mutable bool m_measured = false;
     mutable QList<int> m_starts{0}; // where each tab starts; the last entry is where all end
     mutable int m_height = 0;
+    QHash<int, AccessKey> m_accessKeys; // by key
 };
+
+namespace {
+
+// One tab of the strip for assistive tools: a page tab with its text, selected when current,
+// pressed to choose it.
+class AccessibleTab final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleTab(PageStrip* strip, int index)
+        : m_strip(strip)
+        , m_index(index) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    bool isValid() const override { return m_index < m_strip->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_strip->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_strip);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid())
+            return {};
+        const QString text = m_strip->text(m_index);
+        if (kind == QAccessible::Name)
+            return withoutAccessKey(text);
+        if (kind == QAccessible::Accelerator)
+            return accessKeyOf(text).toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect place = m_strip->tabs()->tabRect(m_index);
+        return place.isEmpty() ? QRect()
+                               : QRect(m_strip->tabs()->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        state.selectable = true;
+        state.focusable = true;
+        const bool current = m_strip->current() == m_index;
+        state.selected = current;
+        state.focused = current && m_strip->hasFocus();
+        state.invisible = rect().isEmpty();
+        state.offscreen = state.invisible;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (isValid() && name == pressAction())
+            m_strip->tabs()->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QString key = text(QAccessible::Accelerator);
+        return name == pressAction() && !key.isEmpty() ? QStringList{key} : QStringList();
+    }
+
+private:
+    // The strip's own interface deletes its tabs' as it goes, before the strip is gone.
+    PageStrip* m_strip;
+    int m_index;
+};
+
+// The strip for assistive tools: a list of page tabs. Each tab's interface is made when first
+// asked for and kept, with its number, for the strip's life.
+class AccessibleStrip final : public QAccessibleWidget {
+public:
+    explicit AccessibleStrip(PageStrip* strip)
+        : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+    ~AccessibleStrip() override {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return strip()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= strip()->count())
+            return nullptr;
+        if (const auto found = m_tabs.constFind(index); found != m_tabs.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* tab = new AccessibleTab(strip(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it) {
+            if (QAccessible::accessibleInterface(*it) == child)
+                return it.key();
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int index = 0; index < strip()->count(); ++index) {
+            const QRect place = strip()->tabs()->tabRect(index);
+            if (!place.isEmpty() &&
+                QRect(strip()->tabs()->mapToGlobal(place.topLeft()), place.size()).contains(x, y))
+                return child(index);
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && strip()->current() >= 0)
+            return withoutAccessKey(strip()->text(strip()->current()));
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    PageStrip* strip() const { return static_cast<PageStrip*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface* accessibleStrip(const QString& className, QObject* object) {
+    if (className == QLatin1String(PageStrip::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new AccessibleStrip(static_cast<PageStrip*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&accessibleStrip);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+} // namespace
 
 PageTabs::PageTabs(QWidget* parent)
     : QWidget(parent)
@@ -524,3 +761,5 @@ void PageTabs::changeEvent(QEvent* event) {
 }
 
 } // namespace rw
+
+#include "PageTabs.moc"
