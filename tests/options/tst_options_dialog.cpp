@@ -21,6 +21,9 @@ private slots:
     void browseTool();
     void folderPickers();
     void longPathsShowTheirStart_data();
+    void largerDialogShowsMore();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
     void longPathsShowTheirStart();
     void addAndRemovePresets();
     void okWithSpecification();
@@ -51,7 +54,7 @@ void TestOptionsDialog::form_data() {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(page) << geometry
                             << QString::fromLatin1(text);
     };
-    row("tabMain", "frmOptions", {8, 8, 289, 305}, "");
+    row("tabMain", "optionsClient", {8, 8, 289, 305}, "");
     row("lblTrancparency", "tabGeneral", {8, 8, 0, 0}, "Transparency:");
     row("sldTrancparency", "tabGeneral", {8, 24, 265, 25}, "");
     row("lblSolid", "tabGeneral", {16, 48, 0, 0}, "Solid");
@@ -74,8 +77,8 @@ void TestOptionsDialog::form_data() {
     row("lstPresets", "tabPresets", {8, 8, 265, 225}, "");
     row("cmdAddPreset", "tabPresets", {120, 244, 75, 25}, "&Add");
     row("cmdRemovePreset", "tabPresets", {200, 244, 75, 25}, "&Remove");
-    row("cmdOK", "frmOptions", {144, 320, 75, 25}, "&OK");
-    row("cmdCancel", "frmOptions", {224, 320, 75, 25}, "&Cancel");
+    row("cmdOK", "optionsClient", {144, 320, 75, 25}, "&OK");
+    row("cmdCancel", "optionsClient", {224, 320, 75, 25}, "&Cancel");
 }
 
 void TestOptionsDialog::form() {
@@ -453,6 +456,70 @@ void TestOptionsDialog::longPathsShowTheirStart() {
     QVERIFY(edit->text().size() > 40);
     QCOMPARE(edit->text(), expected);
     QCOMPARE(edit->cursorPosition(), 0);
+}
+
+// The usual size is the least; a larger dialog gives its extra width to the pages, the lists and
+// the path boxes (long paths show whole), and its extra height to the lists.
+void TestOptionsDialog::largerDialogShowsMore() {
+    Harness h;
+    h.system.area = QRect(0, 0, 1280, 1024);
+    TfrmOptions& dialog = h.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(304, 350));
+    QCOMPARE(dialog.minimumSize(), QSize(304, 350));
+    QVERIFY(dialog.maximumWidth() > 304 && dialog.maximumHeight() > 350);
+    dialog.resize(504, 450);
+    const auto place = [&dialog](const char* name) {
+        return dialog.findChild<QWidget*>(QLatin1String(name))->geometry();
+    };
+    QTRY_COMPARE(place("tabMain"), QRect(8, 8, 489, 405));
+    const QList<std::pair<const char*, QRect>> expected = {
+        {"sldTrancparency", {8, 24, 465, 25}},   {"lstToolPaths", {8, 8, 465, 237}},
+        {"txtToolPath", {8, 268, 441, 21}},      {"cmdBrowseTool", {456, 268, 21, 21}},
+        {"txtBase", {8, 308, 441, 21}},          {"cmdBrowseBase", {456, 308, 21, 21}},
+        {"txtFile", {8, 348, 441, 21}},          {"cmdBrowseFile", {456, 348, 21, 21}},
+        {"lstPresets", {8, 8, 465, 325}},        {"cmdAddPreset", {320, 344, 75, 25}},
+        {"cmdRemovePreset", {400, 344, 75, 25}}, {"cmdOK", {344, 420, 75, 25}},
+        {"cmdCancel", {424, 420, 75, 25}}};
+    for (const auto& [name, rect] : expected)
+        QCOMPARE(place(name), rect);
+    QCOMPARE(place("lblBrowseMap").topLeft(), QPoint(8, 332));
+    QCOMPARE(place("lblTransparent").topLeft(), QPoint(408, 48));
+    dialog.tabMain->setCurrentIndex(1);
+    QTRY_COMPARE(dialog.lstToolPaths->columnWidth(1), 396);
+}
+
+// At any scale the whole dialog is on the screen, every control within reach: on a screen with
+// room, at its usual size; on a smaller one, as large as the screen allows, scrolling.
+void TestOptionsDialog::fitsTheScreen_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("twice the scale on 1280 x 1024") << QRect(0, 0, 640, 488) << false;
+    QTest::newRow("a screen smaller than the dialog") << QRect(20, 10, 280, 300) << true;
+}
+
+void TestOptionsDialog::fitsTheScreen() {
+    QFETCH(QRect, area);
+    QFETCH(bool, scrolls);
+    Harness h;
+    h.system.area = area;
+    TfrmOptions& dialog = h.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY2(area.contains(dialog.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+    QCOMPARE(dialog.size() != QSize(304, 350), scrolls);
+    auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("optionsScroll"));
+    QVERIFY(scroll);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dialog.cmdCancel, dialog.tabMain->tabBar()}) {
+        scroll->ensureWidgetVisible(control);
+        const QRect shown(control->mapTo(&dialog, QPoint()), control->size());
+        QVERIFY2(dialog.rect().contains(shown), control->objectName().toLatin1());
+    }
 }
 
 void TestOptionsDialog::addAndRemovePresets() {

@@ -1,12 +1,14 @@
 #include "runwright/gui/persistence/Options.h"
 
 #include "common/KeyValue.h"
+#include "runwright/core/MainRules.h"
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/fields/Field.h"
 #include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/widgets/ClientLayout.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,12 +18,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace rw {
@@ -30,6 +35,34 @@ namespace {
 
 constexpr int ToolColumn = 0;
 constexpr int PathColumn = 1;
+// The dialog's usual size: its size when it first opens, and the least it takes where the screen
+// has room for it.
+constexpr QSize UsualSize(304, 350);
+constexpr int UsualToolListWidth = 265;
+constexpr int UsualPathColumnWidth = 196;
+
+// The tool list gives the extra width of a larger dialog to its Path column, so that long paths
+// show whole.
+class PathColumnFollower final : public QObject {
+public:
+    explicit PathColumnFollower(QTreeWidget* list)
+        : QObject(list)
+        , m_list(list) {
+        list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_list && event->type() == QEvent::Resize)
+            m_list->setColumnWidth(PathColumn,
+                                   UsualPathColumnWidth +
+                                       qMax(0, static_cast<QResizeEvent*>(event)->size().width() -
+                                                   UsualToolListWidth));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget* m_list;
+};
 
 QLabel* label(QWidget* parent, const char* name, int left, int top, const QString& text) {
     auto* label = new QLabel(text, parent); // owned by parent
@@ -94,7 +127,7 @@ TfrmOptions::TfrmOptions(QWidget* window, Workspace& ws, platform::Platform plat
                          PresetCommands& presets, RecentMenus& recent,
                          std::function<void(double)> setOpacity)
     : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::WindowCloseButtonHint)
     , m_window(window)
     , m_ws(ws)
     , m_platform(platform)
@@ -104,14 +137,31 @@ TfrmOptions::TfrmOptions(QWidget* window, Workspace& ws, platform::Platform plat
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Runwright Options"));
     setModal(true);
-    setFixedSize(304, 350);
+    // The usual size is the least; the user may make the dialog larger to read long paths.
+    resize(UsualSize);
+    setMinimumSize(UsualSize);
+    setSizeGripEnabled(true);
 }
 
 void TfrmOptions::build() {
     // The controls are made when the dialog is first filled or shown: the window starts sooner.
     if (tabMain)
         return;
-    tabMain = new QTabWidget(this); // owned by the dialog
+    // Every control stands at its place in the usual size, on a client area that a scroll area
+    // holds: on a screen too small for the usual size, the dialog fits the screen and scrolls.
+    auto* scroll = new QScrollArea(this); // owned by the dialog
+    scroll->setObjectName(QStringLiteral("optionsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    client = new QWidget; // owned by the scroll area
+    client->setObjectName(QStringLiteral("optionsClient"));
+    client->setMinimumSize(UsualSize);
+    scroll->setWidget(client);
+    auto* layout = new QVBoxLayout(this); // owned by the dialog
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    tabMain = new QTabWidget(client); // owned by the client
     tabMain->setObjectName(QStringLiteral("tabMain"));
     tabMain->setGeometry(8, 8, 289, 305);
     tabGeneral = new QWidget; // the tab widget takes it over
@@ -203,8 +253,28 @@ void TfrmOptions::build() {
     cmdRemovePreset =
         button(tabPresets, "cmdRemovePreset", {200, 244, 75, 25}, QStringLiteral("&Remove"));
 
-    cmdOK = button(this, "cmdOK", {144, 320, 75, 25}, QStringLiteral("&OK"));
-    cmdCancel = button(this, "cmdCancel", {224, 320, 75, 25}, QStringLiteral("&Cancel"));
+    cmdOK = button(client, "cmdOK", {144, 320, 75, 25}, QStringLiteral("&OK"));
+    cmdCancel = button(client, "cmdCancel", {224, 320, 75, 25}, QStringLiteral("&Cancel"));
+
+    // A larger dialog gives its extra width to the pages, the slider, the lists and the path
+    // boxes, and its extra height to the lists; what stands right of or below them moves along.
+    auto* anchors = new ClientLayout(client, UsualSize); // owned by the client
+    const int growBoth = ClientLayout::GrowRight | ClientLayout::GrowDown;
+    const int moveBoth = ClientLayout::MoveRight | ClientLayout::MoveDown;
+    anchors->add(tabMain, growBoth);
+    anchors->add(sldTrancparency, ClientLayout::GrowRight);
+    anchors->add(lblTransparent, ClientLayout::MoveRight);
+    anchors->add(lstToolPaths, growBoth);
+    for (QLabel* caption : {lblBrowseTool, lblBrowseGame, lblBrowseMap})
+        anchors->add(caption, ClientLayout::MoveDown);
+    for (QLineEdit* path : {txtToolPath, txtBase, txtFile})
+        anchors->add(path, ClientLayout::GrowRight | ClientLayout::MoveDown);
+    for (QPushButton* browse : {cmdBrowseTool, cmdBrowseBase, cmdBrowseFile})
+        anchors->add(browse, moveBoth);
+    anchors->add(lstPresets, growBoth);
+    for (QPushButton* pushButton : {cmdAddPreset, cmdRemovePreset, cmdOK, cmdCancel})
+        anchors->add(pushButton, moveBoth);
+    new PathColumnFollower(lstToolPaths); // owned by the list
 
     connect(sldTrancparency, &QSlider::valueChanged, this, &TfrmOptions::sldTrancparencyChange);
     connect(numRecentFiles, &QSpinBox::valueChanged, this, &TfrmOptions::numRecentFilesClick);
@@ -370,12 +440,31 @@ void TfrmOptions::setVisible(bool visible) {
 }
 
 void TfrmOptions::showEvent(QShowEvent* event) {
-    // Centred on the screen the main window is on.
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->geometry().center());
-        move(frame.topLeft());
+    // The whole dialog on the screen at any scale: no larger than the work area, where the client
+    // area then scrolls, and centred on the screen the main window is on.
+    const QRect area = m_platform.system.workArea();
+    QMargins margins(frameGeometry().left() - geometry().left(),
+                     frameGeometry().top() - geometry().top(),
+                     geometry().right() - frameGeometry().right(),
+                     geometry().bottom() - frameGeometry().bottom());
+    margins = -margins;
+    if (margins.isNull()) {
+        // Before the window system has told the frame: a title bar of two lines of text.
+        const int border = 4;
+        margins = {border, 2 * fontMetrics().height() + border, border, border};
     }
+    if (!area.isEmpty()) {
+        const QSize room = area.size().shrunkBy(margins);
+        setMinimumSize(UsualSize.boundedTo(room));
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room));
+    }
+    QRect frame = geometry().marginsAdded(margins);
+    if (const QScreen* shown = screen())
+        frame.moveCenter(shown->geometry().center());
+    if (!area.isEmpty())
+        frame = FittedWindow(frame, area);
+    move(frame.topLeft() + QPoint(margins.left(), margins.top()) - (geometry().topLeft() - pos()));
     QDialog::showEvent(event);
 }
 

@@ -51,6 +51,8 @@ public:
     void cmdOKClick();
     void cmdCancelClick();
 
+    // The area that holds every control at its place; it scrolls in a dialog smaller than usual.
+    QWidget* client = nullptr;
     QTabWidget* tabMain = nullptr;
     QWidget* tabGeneral = nullptr;
     QWidget* tabPaths = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/ThemeIcon.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/gui/widgets/ClientLayout.h"
 #include "runwright/gui/widgets/PageTabs.h"
 
 #include <QAction>
@@ -145,65 +146,6 @@ void addAutomaticAccessKeys(QMenu* menu) {
 
 } // namespace
 
-// The controls stand at their places in the usual client size; a larger client gives its extra
-// width to the pages, the file box, the details box and the tool bar (the stage list and the
-// buttons on the right move along), and its extra height to the details box (and the run panel
-// over it).
-class ClientLayout final : public QObject {
-public:
-    enum Anchor { Fixed = 0, MoveRight = 1, GrowRight = 2, GrowDown = 4 };
-
-    explicit ClientLayout(QWidget* client)
-        : QObject(client) {
-        client->installEventFilter(this);
-    }
-
-    void add(QWidget* widget, int anchors) {
-        m_items.push_back({widget, widget->geometry(), anchors});
-    }
-    void addLike(QWidget* widget, const QWidget* like) {
-        for (const Item& item : m_items) {
-            if (item.widget == like) {
-                m_items.push_back({widget, item.place, item.anchors});
-                widget->setGeometry(like->geometry());
-                return;
-            }
-        }
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            layOut(static_cast<QResizeEvent*>(event)->size());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    struct Item {
-        QPointer<QWidget> widget;
-        QRect place; // in the usual client size
-        int anchors;
-    };
-
-    void layOut(QSize size) {
-        const int dx = qMax(0, size.width() - ClientWidth);
-        const int dy = qMax(0, size.height() - ClientHeightWithDetails);
-        for (const Item& item : m_items) {
-            if (!item.widget)
-                continue;
-            QRect place = item.place;
-            if (item.anchors & MoveRight)
-                place.translate(dx, 0);
-            if (item.anchors & GrowRight)
-                place.setWidth(place.width() + dx);
-            if (item.anchors & GrowDown)
-                place.setHeight(place.height() + dy);
-            item.widget->setGeometry(place);
-        }
-    }
-
-    std::vector<Item> m_items;
-};
-
 void MainUi::followDetailsBox(QWidget* widget) {
     clientLayout->addLike(widget, txtDetails);
 }
@@ -264,7 +206,11 @@ void MainUi::build(QMainWindow* window) {
     lblStages = place<QLabel>(client, "lblStages", 592, 24, 36, 13);
     lblStages->setText(QStringLiteral("Stages:"));
     lblStages->adjustSize();
-    clientLayout = new ClientLayout(client); // owned by the client
+    // A larger client gives its extra width to the pages, the file box, the details box and the
+    // tool bar (the stage list and the buttons on the right move along), and its extra height to
+    // the details box (and the run panel over it).
+    clientLayout = new ClientLayout(
+        client, QSize(ClientWidth, ClientHeightWithDetails)); // owned by the client
     clientLayout->add(barMain, ClientLayout::GrowRight);
     clientLayout->add(tabMain, ClientLayout::GrowRight);
     clientLayout->add(lblStages, ClientLayout::MoveRight);
