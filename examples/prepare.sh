@@ -4,8 +4,10 @@
 # Each example's files are copied into WORK_FOLDER/<example>/ (the tools write their results
 # beside the input, so the source tree stays clean). Its presets are written there from their
 # templates: a placeholder @NAME_EXT@ becomes the path of the copied file name.ext (hello.c is
-# @HELLO_C@). The stages get the system's tools in PROGRAM_FOLDER/Config/<example>.path unless
-# that file exists already, so that what Options > Setup chose is kept.
+# @HELLO_C@). The stages get the system's tools in PROGRAM_FOLDER/Config/<example>.path.
+# Only what is missing is laid out: an input file or preset the user changed and saved, and the
+# tools Options > Setup chose, are kept. Remove WORK_FOLDER (or one file) to get it back as
+# bundled.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -29,7 +31,7 @@ prepare() {
     for file in "$source"/*; do
         name=$(basename "$file")
         case $name in *.rwp) continue ;; esac
-        cp "$file" "$work/$name"
+        [ -e "$work/$name" ] || cp "$file" "$work/$name"
         key=${name^^}
         key=${key//[.-]/_}
         placeholders+=("@$key@")
@@ -39,6 +41,7 @@ prepare() {
     # Presets keep absolute paths and CR LF line ends.
     local preset line i
     for preset in "$source"/*.rwp; do
+        [ -e "$work/$(basename "$preset")" ] && continue
         while IFS= read -r line || [ -n "$line" ]; do
             for i in "${!placeholders[@]}"; do
                 line=${line//"${placeholders[$i]}"/"${paths[$i]}"}

@@ -25,6 +25,7 @@ using namespace rw;
 using test::Example;
 using test::missingTools;
 using test::readAll;
+using test::writeAll;
 
 class TestExamples : public QObject {
     Q_OBJECT
@@ -66,6 +67,27 @@ private slots:
         QCOMPARE(example.ws().PresetFile, written);
         QCOMPARE(QString::fromLocal8Bit(readAll(written)),
                  QString::fromLocal8Bit(readAll(example.work(preset))));
+    }
+
+    // Laying the examples out again keeps what the user changed and saved, and brings back
+    // only what is missing.
+    void preparingAgainKeepsWhatTheUserSaved() {
+        Example example;
+        QVERIFY2(example.prepare(), qPrintable(example.error));
+        const QString preset = example.work(QStringLiteral("hello-c/hello.rwp"));
+        const QString input = example.work(QStringLiteral("hello-c/hello.c"));
+        const QString toolPaths = example.prog() + QStringLiteral("/Config/hello-c.path");
+        const QString other = example.work(QStringLiteral("image-tools/sample.rwp"));
+        const QByteArray bundledOther = readAll(other);
+        QVERIFY(!bundledOther.isEmpty());
+        for (const QString& path : {preset, input, toolPaths})
+            QVERIFY(writeAll(path, readAll(path) + "\n# the user's own\n"));
+        QVERIFY(QFile::remove(other));
+
+        QVERIFY2(example.prepare(), qPrintable(example.error));
+        for (const QString& path : {preset, input, toolPaths})
+            QVERIFY2(readAll(path).endsWith("\n# the user's own\n"), qPrintable(path));
+        QCOMPARE(readAll(other), bundledOther);
     }
 
     void exampleChainRuns_data() {
