@@ -128,14 +128,16 @@ private slots:
         QCOMPARE(
             h.dialogs.texts(FakeDialogs::Kind::Error),
             QStringList{QStringLiteral("The path for the following groups could not be found:\n\r"
-                                       "Group = cc\n\rGroup = lnk\n\rPlease set these paths up.")});
+                                       "Group = cc\n\rGroup = lnk\n\rPlease set these paths up.\n\r"
+                                       "They are set in Options > Setup > Paths.")});
         QVERIFY(!QFileInfo::exists(h.script()));
         QVERIFY(h.shell.scripts.isEmpty());
 
         // A single stage names its own tool only.
         stageAction(h.menu("cmdTrayRun"), 1)->trigger();
         QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).value(1),
-                 QStringLiteral("The path for cc2 could not be found."));
+                 QStringLiteral("The path for cc2 could not be found.\n\r"
+                                "It is set in Options > Setup > Paths."));
         QVERIFY(h.shell.scripts.isEmpty());
     }
 

@@ -83,7 +83,8 @@ private slots:
         }
         QCOMPARE(h.shell.scripts.size(), 2);
         QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error),
-                 QStringList(2, QStringLiteral("The path for Twin could not be found.")));
+                 QStringList(2, QStringLiteral("The path for Twin could not be found.\n\r"
+                                               "It is set in Options > Setup > Paths.")));
     }
 };
 

@@ -222,11 +222,13 @@ private slots:
     }
 
     void missingToolsMessage() {
-        QCOMPARE(MissingToolsMessage({QStringLiteral("cc"), QStringLiteral("lnk")}),
+        QCOMPARE(MissingToolsMessage({QStringLiteral("cc"), QStringLiteral("lnk")},
+                                     QStringLiteral("Options > Setup > Paths")),
                  QStringLiteral("The path for the following groups could not be found:\n\r"
-                                "Group = cc\n\rGroup = lnk\n\rPlease set these paths up."));
-        QCOMPARE(MissingStageToolMessage(QStringLiteral("cc")),
-                 QStringLiteral("The path for cc could not be found."));
+                                "Group = cc\n\rGroup = lnk\n\rPlease set these paths up.\n\r"
+                                "They are set in Options > Setup > Paths."));
+        QCOMPARE(MissingStageToolMessage(QStringLiteral("cc"), QStringLiteral("/p/x.path")),
+                 QStringLiteral("The path for cc could not be found.\n\rIt is set in /p/x.path."));
     }
 
     // One rule folds the letter case of every stage variable: a stage named "Ü" written

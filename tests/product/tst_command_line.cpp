@@ -337,7 +337,9 @@ private slots:
                                   QStringLiteral("\r\n[Class = compile]\r\nRun = True\r\n")),
                            QStringLiteral("prog/Config/hello-c.path=BasePath = \r\ncompile = \r\n")}
             << QStringLiteral("The path for the following groups could not be found:\n"
-                              "Group = compile\nPlease set these paths up.")
+                              "Group = compile\nPlease set these paths up.\nThey are set in the "
+                              "file @/prog/Config/hello-c.path, or in the window's Options > "
+                              "Setup > Paths.")
             << 1;
         QTest::newRow("input file missing")
             << script
@@ -396,6 +398,7 @@ private slots:
         QFETCH(int, exitCode);
         CommandLine cli;
         QVERIFY2(cli.install(), qPrintable(cli.error));
+        message.replace(QStringLiteral("@/"), cli.path(QString()) + u'/'); // the test's folder
         for (const QString& file : files) {
             const qsizetype equals = file.indexOf(u'=');
             QVERIFY(writeAll(cli.path(file.left(equals)), file.mid(equals + 1).toLocal8Bit()));

@@ -76,7 +76,8 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     }
 
-    const ScriptSettings settings{programFolder, viewLogAfterCompile(programFolder), now};
+    const ScriptSettings settings{programFolder, viewLogAfterCompile(programFolder), now,
+                                  ScriptFor::CommandLine};
     const std::optional<QStringList> script = FullScript(ws, settings, &result.error);
     if (!script)
         return result;

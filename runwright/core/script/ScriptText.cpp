@@ -31,17 +31,18 @@ QStringList MissingTools(const QList<ScriptGroup>& groups) {
     return names;
 }
 
-QString MissingToolsMessage(const QStringList& names) {
+QString MissingToolsMessage(const QStringList& names, const QString& setUpIn) {
     const QString lineBreak = QStringLiteral("\n\r");
     QString text = QStringLiteral("The path for the following groups could not be found:");
     for (const QString& name : names)
         text += lineBreak + QStringLiteral("Group = ") + name;
     text += lineBreak + QStringLiteral("Please set these paths up.");
-    return text;
+    return text + lineBreak + QStringLiteral("They are set in ") + setUpIn + u'.';
 }
 
-QString MissingStageToolMessage(const QString& name) {
-    return QStringLiteral("The path for ") + name + QStringLiteral(" could not be found.");
+QString MissingStageToolMessage(const QString& name, const QString& setUpIn) {
+    return QStringLiteral("The path for ") + name + QStringLiteral(" could not be found.") +
+           QStringLiteral("\n\rIt is set in ") + setUpIn + u'.';
 }
 
 namespace {

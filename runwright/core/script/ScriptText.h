@@ -18,8 +18,9 @@ QString JoinClassParam(const QString& own, const QStringList& others);
 QStringList MissingTools(const QList<ScriptGroup>& groups);
 
 // The messages for missing tools. Their line breaks are LF CR, as the program always wrote them.
-QString MissingToolsMessage(const QStringList& names);
-QString MissingStageToolMessage(const QString& name);
+// setUpIn says where the paths are set up: the window's dialog, or the file the command line reads.
+QString MissingToolsMessage(const QStringList& names, const QString& setUpIn);
+QString MissingStageToolMessage(const QString& name, const QString& setUpIn);
 
 // Why a script cannot be written: a value on a template line could not be written so that every
 // shell reads it exactly. Lines are indices into the template's lines.

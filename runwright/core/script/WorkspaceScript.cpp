@@ -3,6 +3,7 @@
 #include "common/Executable.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
+#include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
@@ -39,12 +40,24 @@ void AssembleClassParam(Workspace& ws, std::size_t index) {
     group.ClassParam = JoinClassParam(group.GetParams(expand), others);
 }
 
+namespace {
+
+// Where the user of the window or of the command line sets a stage's tool path up.
+QString toolPathsSetUpIn(const Workspace& ws, const ScriptSettings& settings) {
+    if (settings.scriptFor == ScriptFor::CommandLine)
+        return QStringLiteral("the file ") + ToolPathsFile(ws, settings.programFolder) +
+               QStringLiteral(", or in the window's Options > Setup > Paths");
+    return QStringLiteral("Options > Setup > Paths");
+}
+
+} // namespace
+
 std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& settings,
                                       QString* error) {
     const QStringList missing = MissingTools(ScriptGroups(ws));
     if (!missing.isEmpty()) {
         if (error)
-            *error = MissingToolsMessage(missing);
+            *error = MissingToolsMessage(missing, toolPathsSetUpIn(ws, settings));
         return std::nullopt;
     }
     for (const auto& group : ws.Groups) {
@@ -70,7 +83,7 @@ std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
         return std::nullopt;
     if (!QFileInfo(group->ToolPath).isFile()) {
         if (error)
-            *error = MissingStageToolMessage(group->Name);
+            *error = MissingStageToolMessage(group->Name, toolPathsSetUpIn(ws, settings));
         return std::nullopt;
     }
     if (group->ClearEmptyFields())

@@ -14,11 +14,15 @@ namespace rw {
 
 struct Workspace;
 
+// Who asks for a script: a message then names the way to mend a fault that this user has.
+enum class ScriptFor { Window, CommandLine };
+
 // What a script needs besides the workspace.
 struct ScriptSettings {
     QString programFolder;
     bool ViewLogAfterCompile = false;
     QDateTime now = QDateTime::currentDateTime();
+    ScriptFor scriptFor = ScriptFor::Window;
 };
 
 // The groups as a script line may name them.
