@@ -50,6 +50,12 @@ QString toolPathsSetUpIn(const Workspace& ws, const ScriptSettings& settings) {
     return QStringLiteral("Options > Setup > Paths");
 }
 
+// What to tell of a missing tool: the message, or, when the tool paths file could not be read,
+// the reason, since the paths it holds were never seen.
+QString missingToolText(const Workspace& ws, const QString& message) {
+    return ws.ToolPathsUnread.isEmpty() ? message : ws.ToolPathsUnread;
+}
+
 } // namespace
 
 std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& settings,
@@ -57,7 +63,8 @@ std::optional<QStringList> FullScript(Workspace& ws, const ScriptSettings& setti
     const QStringList missing = MissingTools(ScriptGroups(ws));
     if (!missing.isEmpty()) {
         if (error)
-            *error = MissingToolsMessage(missing, toolPathsSetUpIn(ws, settings));
+            *error =
+                missingToolText(ws, MissingToolsMessage(missing, toolPathsSetUpIn(ws, settings)));
         return std::nullopt;
     }
     for (const auto& group : ws.Groups) {
@@ -83,7 +90,8 @@ std::optional<QStringList> StageScript(Workspace& ws, int groupIndex,
         return std::nullopt;
     if (!QFileInfo(group->ToolPath).isFile()) {
         if (error)
-            *error = MissingStageToolMessage(group->Name, toolPathsSetUpIn(ws, settings));
+            *error = missingToolText(
+                ws, MissingStageToolMessage(group->Name, toolPathsSetUpIn(ws, settings)));
         return std::nullopt;
     }
     if (group->ClearEmptyFields())

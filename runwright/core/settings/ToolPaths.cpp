@@ -27,14 +27,19 @@ QString ToolPathsFile(const Workspace& ws, const QString& programFolder) {
 bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) {
     ws.BasePath.clear();
     ws.FileDest.clear();
-    ws.ToolPathsUnread = false;
+    ws.ToolPathsUnread.clear();
     ensureFolder(configFolder(programFolder));
     const QString path = ToolPathsFile(ws, programFolder);
-    if (!QFileInfo(path).isFile())
+    // A folder that may not be searched hides the file: that is no missing file.
+    QString reason;
+    const FilePresence presence = filePresence(path, &reason);
+    if (presence == FilePresence::Missing)
         return true;
     QStringList lines;
-    if (!readTextLines(path, lines, error)) {
-        ws.ToolPathsUnread = true;
+    if (presence == FilePresence::Unreadable || !readTextLines(path, lines, &reason)) {
+        ws.ToolPathsUnread = reason;
+        if (error)
+            *error = reason;
         return false;
     }
     const ToolPathsFolders folders = ApplyToolPathsLines(lines, ws.Groups);
@@ -48,7 +53,7 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
                     const QString& FileDest, const QList<QPair<QString, QString>>& Rows,
                     QString* error) {
     const QString path = ToolPathsFile(ws, programFolder);
-    if (ws.ToolPathsUnread) {
+    if (!ws.ToolPathsUnread.isEmpty()) {
         if (error)
             *error = path +
                      QStringLiteral(" was not written: it could not be read when the specification "
@@ -57,7 +62,14 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
     }
     if (!ensureFolder(configFolder(programFolder), error))
         return false;
-    return saveFile(path, ToolPathsText(BasePath, FileDest, Rows), error);
+    QString refused;
+    const std::optional<QByteArray> text = ToolPathsText(BasePath, FileDest, Rows, &refused);
+    if (!text) {
+        if (error)
+            *error = lineBreakNotWrittenMessage(path, refused);
+        return false;
+    }
+    return saveFile(path, *text, error);
 }
 
 void SetToolPath(Workspace& ws, const QString& Name, const QString& Path) {

@@ -29,9 +29,9 @@ struct Workspace {
     QString FileName;
     QString FileExt;
     QString FileDest;
-    // The tool paths file exists but could not be read: it must not be replaced by what was not
-    // read from it.
-    bool ToolPathsUnread = false;
+    // Why the tool paths file could not be read (empty when it was read or is not there): it must
+    // not be replaced by what was not read from it, and a missing tool is then this reason.
+    QString ToolPathsUnread;
     QString Version = runwrightVersion();
     std::vector<std::unique_ptr<GroupModel>> Groups;
     int LineNumber = 0;
