@@ -1,8 +1,12 @@
 #include "common/RecentList.h"
 
+#include "common/TextLines.h"
+
 namespace rw {
 
 void AddRecentEntry(QStringList& list, const QString& path, int count) {
+    if (holdsLineBreak(path))
+        return;
     const qsizetype at = list.indexOf(path);
     if (at >= 0)
         list.move(at, 0);

@@ -68,6 +68,45 @@ FilePresence filePresence(const QString& path, QString* error) {
     return FilePresence::Unreadable;
 }
 
+bool holdsLineBreak(QStringView text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+std::optional<QString> firstWithLineBreak(const QStringList& values) {
+    for (const QString& value : values) {
+        if (holdsLineBreak(value))
+            return value;
+    }
+    return std::nullopt;
+}
+
+QString showLineBreaks(const QString& text) {
+    QString shown = text;
+    shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    return u'"' + shown + u'"';
+}
+
+QString lineBreakInNameMessage(const QString& name) {
+    return showLineBreaks(name) +
+           QStringLiteral(" holds a line break, which presets and settings cannot keep. Rename "
+                          "it, or choose another.");
+}
+
+QString lineBreakNotWrittenMessage(const QString& file, const QString& value) {
+    return file + QStringLiteral(" was not written: ") + showLineBreaks(value) +
+           QStringLiteral(" holds a line break, which would start lines of its own there.");
+}
+
+std::optional<QByteArray> joinEntryLines(const QStringList& lines, QString* refused,
+                                         QByteArrayView eol) {
+    if (const std::optional<QString> line = firstWithLineBreak(lines)) {
+        if (refused)
+            *refused = *line;
+        return std::nullopt;
+    }
+    return joinLines(lines, eol);
+}
+
 QByteArray joinLines(const QStringList& lines, QByteArrayView eol) {
     QByteArray bytes;
     for (const QString& line : lines) {

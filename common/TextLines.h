@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <optional>
 
 namespace rw {
 
@@ -26,5 +28,26 @@ FilePresence filePresence(const QString& path, QString* error = nullptr);
 
 // Joins lines in the locale's 8-bit encoding, each followed by eol.
 QByteArray joinLines(const QStringList& lines, QByteArrayView eol = "\r\n");
+
+// Joins lines as joinLines does, or nothing when one of them holds a line break (which would
+// start lines of its own in the file); *refused then holds that line.
+std::optional<QByteArray> joinEntryLines(const QStringList& lines, QString* refused = nullptr,
+                                         QByteArrayView eol = "\r\n");
+
+// Whether text holds a line feed or a carriage return. Such a value cannot be written into a file
+// of one entry a line: read back, it would end its entry early and start entries of its own.
+bool holdsLineBreak(QStringView text);
+
+// The first of values that holds a line break, if any.
+std::optional<QString> firstWithLineBreak(const QStringList& values);
+
+// text in double quotes, its line feeds and carriage returns shown as \n and \r.
+QString showLineBreaks(const QString& text);
+
+// Why a name given to the program is refused: it holds a line break.
+QString lineBreakInNameMessage(const QString& name);
+
+// Why file was not written: value, meant for one of its lines, holds a line break.
+QString lineBreakNotWrittenMessage(const QString& file, const QString& value);
 
 } // namespace rw

@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::ApplySettingsLines(rw::fuzz::lines(data, size), values, placement);
     rw::fuzz::require(values.RecentCount >= 0);
     rw::fuzz::require(values.Opacity >= 105 && values.Opacity <= 255);
-    rw::fuzz::require(!rw::SettingsFileText(values).isEmpty());
+    // Values read from lines hold no line break, so they can always be written back.
+    const std::optional<QByteArray> text = rw::SettingsFileText(values);
+    rw::fuzz::require(text && !text->isEmpty());
     return 0;
 }

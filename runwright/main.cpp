@@ -6,6 +6,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSystem.h"
+#include "runwright/core/OneLineNames.h"
 #include "runwright/core/ProgramFacts.h"
 #include "runwright/core/cli/CommandLine.h"
 
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
     rw::platform::quitOnTerminationSignals();
     rw::platform::QtShell shell;
     rw::platform::QtSystem system(facts);
-    rw::TfrmMain window({dialogs, shell, system},
+    rw::OneLineNameDialogs windowDialogs(dialogs);
+    rw::TfrmMain window({windowDialogs, shell, system},
                         rw::WindowArguments(QApplication::arguments().mid(1)));
     window.show();
     return QApplication::exec();

@@ -850,7 +850,12 @@ bool TfrmMain::ReadSettings(const QString& file) {
 
 bool TfrmMain::WriteSettings(const QString& file) {
     QString error;
-    if (!rw::saveFile(file, rw::joinLines(settingsLines(currentSettings())), &error)) {
+    QString refused;
+    const std::optional<QByteArray> text =
+        rw::joinEntryLines(settingsLines(currentSettings()), &refused);
+    if (!text)
+        error = rw::lineBreakNotWrittenMessage(file, refused);
+    if (!text || !rw::saveFile(file, *text, &error)) {
         m_platform.dialogs.error(error);
         return false;
     }

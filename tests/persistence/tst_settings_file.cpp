@@ -148,29 +148,30 @@ private slots:
         values.RecentPresets = {QStringLiteral("/p/new.rwp"), QStringLiteral("/p/old.rwp")};
         values.RecentFiles = {QStringLiteral("/in/b.c"), QStringLiteral("/in/a.c")};
         values.Presets = {QStringLiteral("/fav/1.rwp"), QStringLiteral("/fav/2.rwp")};
-        QCOMPARE(SettingsFileText(values), QByteArray("[Runwright]\r\n"
-                                                      "RecentFiles = 6\r\n"
-                                                      "Opacity = 200\r\n"
-                                                      "ViewLogAfterCompile = True\r\n"
-                                                      "CloseProgramOnRun = False\r\n"
-                                                      "ShowDetails = False\r\n"
-                                                      "\r\n"
-                                                      "[Position]\r\n"
-                                                      "Top = -5\r\n"
-                                                      "Left = 120\r\n"
-                                                      "\r\n"
-                                                      "[Recent Presets]\r\n"
-                                                      "RecentPreset = /p/old.rwp\r\n"
-                                                      "RecentPreset = /p/new.rwp\r\n"
-                                                      "\r\n"
-                                                      "[Recent Files]\r\n"
-                                                      "RecentFile = /in/a.c\r\n"
-                                                      "RecentFile = /in/b.c\r\n"
-                                                      "\r\n"
-                                                      "[Presets]\r\n"
-                                                      "Preset = /fav/1.rwp\r\n"
-                                                      "Preset = /fav/2.rwp\r\n"));
-        QCOMPARE(SettingsFileText(SettingsValues{}).right(31),
+        QCOMPARE(SettingsFileText(values).value_or(QByteArray()),
+                 QByteArray("[Runwright]\r\n"
+                            "RecentFiles = 6\r\n"
+                            "Opacity = 200\r\n"
+                            "ViewLogAfterCompile = True\r\n"
+                            "CloseProgramOnRun = False\r\n"
+                            "ShowDetails = False\r\n"
+                            "\r\n"
+                            "[Position]\r\n"
+                            "Top = -5\r\n"
+                            "Left = 120\r\n"
+                            "\r\n"
+                            "[Recent Presets]\r\n"
+                            "RecentPreset = /p/old.rwp\r\n"
+                            "RecentPreset = /p/new.rwp\r\n"
+                            "\r\n"
+                            "[Recent Files]\r\n"
+                            "RecentFile = /in/a.c\r\n"
+                            "RecentFile = /in/b.c\r\n"
+                            "\r\n"
+                            "[Presets]\r\n"
+                            "Preset = /fav/1.rwp\r\n"
+                            "Preset = /fav/2.rwp\r\n"));
+        QCOMPARE(SettingsFileText(SettingsValues{}).value_or(QByteArray()).right(31),
                  QByteArray("\r\n[Recent Files]\r\n\r\n[Presets]\r\n"));
     }
 

@@ -155,7 +155,7 @@ TfrmMain& MainHarness::restart(int recentCount, const QStringList& presets,
     values.Presets = presets;
     values.RecentFiles = recentFiles;
     values.RecentPresets = recentPresets;
-    if (!writeAll(configFile(), SettingsFileText(values)))
+    if (!writeAll(configFile(), SettingsFileText(values).value_or(QByteArray())))
         qFatal("cannot write the settings file");
     return create();
 }

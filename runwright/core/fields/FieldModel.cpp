@@ -250,6 +250,10 @@ QString FieldModel::GetPresetEntry() const {
     return entry;
 }
 
+QString FieldModel::PresetValue() const {
+    return m_rules->presetValue ? m_rules->presetValue(*this) : QString();
+}
+
 void FieldModel::LoadPresetValue(const QString& value) {
     m_rules->loadValue(*this, value);
 }

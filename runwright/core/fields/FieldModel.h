@@ -88,6 +88,8 @@ public:
     // GetParam() when the already lower-cased name is one of FieldGroups, else empty.
     QString GetParamFor(const QString& name, const ParamExpander& expand) const;
     QString GetPresetEntry() const;
+    // The value as a preset keeps it; empty for a field that keeps none.
+    QString PresetValue() const;
     void LoadPresetValue(const QString& value);
     // Unticked, the value back at its starting state.
     void Reset();

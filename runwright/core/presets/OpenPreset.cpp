@@ -139,8 +139,15 @@ bool LoadSpecificationFile(Workspace& ws, const QString& programFolder, const QS
 
 OpenedPreset OpenPresetFile(Workspace& ws, const QString& programFolder, const QString& path,
                             bool importMode, OpenView& view) {
-    if (!QFileInfo(path).isFile()) {
-        view.error(path + QStringLiteral(" not found."));
+    // A name that the recent lists and the settings could not keep is refused at once.
+    if (holdsLineBreak(path)) {
+        view.error(lineBreakInNameMessage(path));
+        return {};
+    }
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        view.error(path + (info.exists() ? QStringLiteral(" is not a file.")
+                                         : QStringLiteral(" not found.")));
         return {};
     }
     QStringList lines;

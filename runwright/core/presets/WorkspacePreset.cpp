@@ -1,13 +1,25 @@
 #include "runwright/core/presets/WorkspacePreset.h"
 
+#include "common/TextLines.h"
 #include "runwright/core/specification/Workspace.h"
 
 namespace rw {
 
-QByteArray PresetText(const Workspace& ws, const std::optional<QString>& inputFile) {
+std::optional<QByteArray> PresetText(const Workspace& ws, const std::optional<QString>& inputFile,
+                                     QString* refused) {
+    // Names and captions come from the specification's lines; the values are the user's.
+    QStringList values{ws.SpecFile, inputFile.value_or(QString())};
     QStringList blocks;
-    for (const auto& group : ws.Groups)
+    for (const auto& group : ws.Groups) {
+        for (const FieldModel* field : group->Fields())
+            values.append(field->PresetValue());
         blocks.append(group->GetPresetText());
+    }
+    if (const std::optional<QString> value = firstWithLineBreak(values)) {
+        if (refused)
+            *refused = *value;
+        return std::nullopt;
+    }
     return PresetFileText({ws.SpecFile, inputFile}, blocks);
 }
 

@@ -11,8 +11,10 @@ namespace rw {
 struct Workspace;
 
 // The workspace as a preset file: its specification, the input file when the preset keeps it
-// (nothing: the bare "File =" line), and every group's block.
-QByteArray PresetText(const Workspace& ws, const std::optional<QString>& inputFile);
+// (nothing: the bare "File =" line), and every group's block. Nothing, with the value in
+// *refused, when one of the values holds a line break.
+std::optional<QByteArray> PresetText(const Workspace& ws, const std::optional<QString>& inputFile,
+                                     QString* refused = nullptr);
 
 // Carries the lines of a preset into the workspace's groups. What the header's entries do (the
 // specification, the input file) and how a line without "=" is told is the owner's.

@@ -137,7 +137,7 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
     return shown;
 }
 
-QByteArray SettingsFileText(const SettingsValues& values) {
+std::optional<QByteArray> SettingsFileText(const SettingsValues& values, QString* refused) {
     QStringList lines{
         QStringLiteral("[Runwright]"),
         QStringLiteral("RecentFiles = ") + QString::number(values.RecentCount),
@@ -173,7 +173,7 @@ QByteArray SettingsFileText(const SettingsValues& values) {
     lines.append(QStringLiteral("[Presets]"));
     for (const QString& preset : values.Presets)
         lines.append(QStringLiteral("Preset = ") + preset);
-    return joinLines(lines);
+    return joinEntryLines(lines, refused);
 }
 
 QString SettingsFolder(const QString& programFolder) {

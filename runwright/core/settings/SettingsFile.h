@@ -65,8 +65,10 @@ SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
 
 // The settings file as written: CR LF line ends, the recent lists oldest first. Keys that came
 // after the first files are written only when they differ from their defaults, so that a file
-// written before them stays as it was.
-QByteArray SettingsFileText(const SettingsValues& values);
+// written before them stays as it was. Nothing, with the line in *refused, when a value holds a
+// line break.
+std::optional<QByteArray> SettingsFileText(const SettingsValues& values,
+                                           QString* refused = nullptr);
 
 // The settings file beside the program: Config/config.ini.
 QString SettingsFolder(const QString& programFolder);

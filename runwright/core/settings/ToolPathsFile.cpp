@@ -13,15 +13,16 @@ QString ToolPathsFileName(const QString& specFile, const QString& programFolder)
     return programFolder + QStringLiteral("/Config/") + name;
 }
 
-QByteArray ToolPathsText(const QString& basePath, const QString& fileDest,
-                         const QList<QPair<QString, QString>>& rows) {
+std::optional<QByteArray> ToolPathsText(const QString& basePath, const QString& fileDest,
+                                        const QList<QPair<QString, QString>>& rows,
+                                        QString* refused) {
     QStringList lines;
     lines.reserve(rows.size() + 2);
     lines.append(QStringLiteral("BasePath = ") + basePath);
     lines.append(QStringLiteral("FileDest = ") + fileDest);
     for (const QPair<QString, QString>& row : rows)
         lines.append(row.first + QStringLiteral(" = ") + row.second);
-    return joinLines(lines);
+    return joinEntryLines(lines, refused);
 }
 
 } // namespace rw

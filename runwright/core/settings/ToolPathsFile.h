@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rw {
@@ -19,9 +20,10 @@ namespace rw {
 QString ToolPathsFileName(const QString& specFile, const QString& programFolder);
 
 // The file as written: "BasePath = ", "FileDest = ", then one "<group> = <tool>" line per row;
-// CR LF line ends.
-QByteArray ToolPathsText(const QString& basePath, const QString& fileDest,
-                         const QList<QPair<QString, QString>>& rows);
+// CR LF line ends. Nothing, with the line in *refused, when a path holds a line break.
+std::optional<QByteArray> ToolPathsText(const QString& basePath, const QString& fileDest,
+                                        const QList<QPair<QString, QString>>& rows,
+                                        QString* refused = nullptr);
 
 // What the lines of a tool paths file set besides the tools.
 struct ToolPathsFolders {

@@ -80,10 +80,6 @@ void PresetCommands::import() {
 }
 
 bool PresetCommands::openPreset(const QString& path, bool importMode) {
-    if (!QFileInfo(path).isFile()) {
-        m_dialogs.error(path + QStringLiteral(" not found."));
-        return false;
-    }
     if (!readPreset(path, importMode))
         return false;
     const bool hasInputFile = !m_controls.file->text().isEmpty();

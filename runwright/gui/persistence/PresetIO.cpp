@@ -59,8 +59,14 @@ bool PresetCommands::writePreset(const QString& path) {
     std::optional<QString> inputFile;
     if (m_controls.rememberFile->isChecked())
         inputFile = m_controls.file->text();
+    QString refused;
+    const std::optional<QByteArray> text = PresetText(m_ws, inputFile, &refused);
+    if (!text) {
+        m_dialogs.error(lineBreakNotWrittenMessage(path, refused));
+        return false;
+    }
     QString error;
-    if (!saveFile(path, PresetText(m_ws, inputFile), &error)) {
+    if (!saveFile(path, *text, &error)) {
         m_dialogs.error(error);
         return false;
     }

@@ -115,7 +115,14 @@ bool WindowSettings::write(const QString& path, QString* error) {
     values.RecentPresets = merged.RecentPresets;
     values.RecentFiles = merged.RecentFiles;
     values.Presets = merged.Presets;
-    if (!saveFile(path, SettingsFileText(values), error))
+    QString refused;
+    const std::optional<QByteArray> text = SettingsFileText(values, &refused);
+    if (!text) {
+        if (error)
+            *error = lineBreakNotWrittenMessage(path, refused);
+        return false;
+    }
+    if (!saveFile(path, *text, error))
         return false;
     if (m_ws.RecentPresets != merged.RecentPresets) {
         m_ws.RecentPresets = merged.RecentPresets;
