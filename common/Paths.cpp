@@ -1,5 +1,7 @@
 #include "common/Paths.h"
 
+#include "common/TextLines.h"
+
 #include <QFileInfo>
 
 namespace rw {
@@ -11,6 +13,17 @@ QString NormalizePath(const QString& path) {
     if (!file.isFile())
         return {};
     return file.canonicalFilePath();
+}
+
+QString StartFileProblem(const QString& argument) {
+    if (holdsLineBreak(argument))
+        return lineBreakInNameMessage(argument);
+    const QFileInfo file(argument);
+    if (file.isFile())
+        return QString();
+    if (file.exists())
+        return argument + QStringLiteral(" is not a file.");
+    return QStringLiteral("File not found: ") + argument;
 }
 
 } // namespace rw

@@ -337,14 +337,10 @@ void TfrmMain::FormCreate() {
     if (ReadSettings(settingsFile())) {
         if (m_arguments.size() == 1) {
             const QString& argument = m_arguments.constFirst();
-            const QFileInfo file(argument);
-            if (file.isFile())
+            if (const QString problem = rw::StartFileProblem(argument); problem.isEmpty())
                 OpenLogFile(rw::NormalizePath(argument));
-            else if (file.exists())
-                // A folder or a device is there: "not found" would send the user looking.
-                m_platform.dialogs.error(argument + QStringLiteral(" is not a file."));
             else
-                m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
+                m_platform.dialogs.error(problem);
         } else if (m_arguments.size() >= 2) {
             m_platform.dialogs.error(QStringLiteral("To many parameters."));
         }

@@ -36,6 +36,13 @@ private slots:
         QTest::newRow("one missing path")
             << L({"{dir}/missing.rwp"}) << recent << QStringLiteral("Runwright") << QString()
             << QString() << L({"File not found: {dir}/missing.rwp"});
+        QTest::newRow("a folder") << L({"{dir}/sub"}) << recent << QStringLiteral("Runwright")
+                                  << QString() << QString() << L({"{dir}/sub is not a file."});
+        QTest::newRow("a name with a line break")
+            << L({"{dir}/a\nb.rwp"}) << recent << QStringLiteral("Runwright") << QString()
+            << QString()
+            << L({"\"{dir}/a\\nb.rwp\" holds a line break, which presets and settings "
+                  "cannot keep. Rename it, or choose another."});
         QTest::newRow("two arguments count as none")
             << L({"{dir}/p.rwp", "{dir}/p.rwp"}) << recent << QStringLiteral("q.rwp - Runwright")
             << QStringLiteral("{dir}/q.rwp") << QStringLiteral("{in}/kept.c") << QStringList{};

@@ -324,10 +324,10 @@ void TfrmMain::formShow() {
     if (m_arguments.size() == 1) {
         // The way a preset opened from the desktop arrives.
         const QString& argument = m_arguments.constFirst();
-        if (QFileInfo(argument).isFile())
+        if (const QString problem = StartFileProblem(argument); problem.isEmpty())
             m_presets->openPreset(NormalizePath(argument), false);
         else
-            m_platform.dialogs.error(QStringLiteral("File not found: ") + argument);
+            m_platform.dialogs.error(problem);
     } else {
         // The most recent preset and, when that left no input file, the most recent input file.
         if (!m_ws.RecentPresets.isEmpty()) {
