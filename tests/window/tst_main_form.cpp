@@ -319,6 +319,35 @@ private slots:
         QCOMPARE(visited, order);
     }
 
+    // A page tab's access key chooses its page with one press, also where a menu the window hides
+    // (Links, Presets) has the same key; a menu in sight keeps its own.
+    void pageAccessKeysPassHiddenMenus_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("key of the hidden Links menu") << int(Qt::Key_L) << 1;
+        QTest::newRow("key of the hidden Presets menu") << int(Qt::Key_P) << 2;
+        QTest::newRow("key of no menu") << int(Qt::Key_K) << 0;
+    }
+    void pageAccessKeysPassHiddenMenus() {
+        QFETCH(int, key);
+        QFETCH(int, page);
+        Harness h({QStringLiteral("keys.rws")});
+        // Opened as the desktop opens a preset: the menu bar takes its keys after the pages.
+        const QString preset = h.path(QStringLiteral("keys.rwp"));
+        QVERIFY(writeAll(preset, "RWP200\r\n\r\n[Header]\r\nSpecFile = keys.rws\r\n"));
+        h.create({preset});
+        h.main->show();
+        QTRY_COMPARE(h.ws().Groups.size(), std::size_t(3));
+        QVERIFY(QTest::qWaitForWindowActive(h.main.get()));
+        QVERIFY(!h.menu("cmdLinks")->menuAction()->isVisible());
+        QVERIFY(!h.menu("cmdPresetsMenu")->menuAction()->isVisible());
+        auto* tabs = h.control<PageTabs>("tabMain");
+        tabs->setCurrentIndex(page == 0 ? 2 : 0);
+        QTest::keyClick(h.main.get(), Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(tabs->currentIndex(), page);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
     // A long input file shows its start, as a user reads it, however it was chosen.
     void inputFileShowsItsStart_data() {
         QTest::addColumn<bool>("fromDialog");

@@ -275,23 +275,31 @@ private:
 
     // The next tab after the current one, round the end, that has the key of that shortcut.
     void chooseByAccessKey(int shortcut) {
-        int combined = 0;
         for (auto it = m_accessKeys.cbegin(); it != m_accessKeys.cend(); ++it) {
-            if (it->shortcut == shortcut)
-                combined = it.key();
-        }
-        if (combined == 0)
-            return;
-        for (int step = 1; step <= count(); ++step) {
-            const int index = (std::max(m_current, 0) + step) % count();
-            const QKeySequence key = accessKeyOf(m_texts[index]);
-            if (!key.isEmpty() && key[0].toCombined() == combined) {
-                m_tabs->setCurrentIndex(index);
+            if (it->shortcut == shortcut) {
+                chooseByKey(it.key());
                 return;
             }
         }
     }
 
+public:
+    // The next tab after the current one, round the end, whose access key is combined.
+    bool chooseByKey(int combined) {
+        if (!m_accessKeys.contains(combined))
+            return false;
+        for (int step = 1; step <= count(); ++step) {
+            const int index = (std::max(m_current, 0) + step) % count();
+            const QKeySequence key = accessKeyOf(m_texts[index]);
+            if (!key.isEmpty() && key[0].toCombined() == combined) {
+                m_tabs->setCurrentIndex(index);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
     int buttonWidth() const {
         return style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this);
     }
@@ -648,6 +656,10 @@ QRect PageTabs::tabRect(int index) const {
     ensureLayout();
     const QRect rect = m_strip->tabRect(index);
     return rect.isEmpty() ? rect : rect.translated(m_strip->pos());
+}
+
+bool PageTabs::chooseByAccessKey(const QKeySequence& key) {
+    return !key.isEmpty() && m_strip->chooseByKey(key[0].toCombined());
 }
 
 QWidget* PageTabs::strip() const {

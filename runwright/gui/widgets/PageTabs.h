@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeySequence;
 class QStackedWidget;
 class QStyleOptionTabWidgetFrame;
 
@@ -34,6 +35,10 @@ public:
     QString tabText(int index) const;
     // The tab's place in this widget's coordinates; empty while it is scrolled out of sight.
     QRect tabRect(int index) const;
+
+    // Chooses the next page after the current one whose tab has that access key, as the key
+    // itself does; false when no tab has it.
+    bool chooseByAccessKey(const QKeySequence& key);
 
     // The strip of tabs. In the tab order the current page's controls come right after it.
     QWidget* strip() const;

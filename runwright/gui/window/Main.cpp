@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcutEvent>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -89,6 +90,36 @@ public:
 private:
     const QWidget* m_window;
     const QAction* m_run;
+};
+
+// The menu bar keeps the access key of a menu the window hides (Presets, Links, with nothing in
+// them), and would take that key from a page tab with the same access key, doing nothing with it.
+// A key of no menu in sight goes to the pages instead.
+class HiddenMenuKeysToPages final : public QObject {
+public:
+    HiddenMenuKeysToPages(QMenuBar* bar, PageTabs* pages)
+        : QObject(bar)
+        , m_bar(bar)
+        , m_pages(pages) {
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_bar || event->type() != QEvent::Shortcut)
+            return false;
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        const QList<QAction*> menus = m_bar->actions();
+        for (const QAction* menu : menus) {
+            if (menu->isVisible() && QKeySequence::mnemonic(menu->text()) == key)
+                return false;
+        }
+        m_pages->chooseByAccessKey(key);
+        return true;
+    }
+
+private:
+    QMenuBar* m_bar;
+    PageTabs* m_pages;
 };
 
 } // namespace
@@ -174,6 +205,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     connectCommands();
     QCoreApplication::instance()->installEventFilter(
         new RunKeyOverTextBoxes(this, ui.cmdRunBatchFile));
+    new HiddenMenuKeysToPages(menuBar(), ui.tabMain); // owned by the menu bar
     formCreate();
 }
 
