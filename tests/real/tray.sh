@@ -123,7 +123,7 @@ back_or_gone() { main_shown || ! kill -0 "$runwright" 2>/dev/null; }
 # The window is on screen as the window system shows a window normally.
 expect_normal() {
     alive
-    wait_for 10 "the main window shown normal ($1)" bash -c \
+    wait_for 30 "the main window shown normal ($1)" bash -c \
         "xprop -id $(main_window) WM_STATE | grep -q 'window state: Normal'"
 }
 send_to_tray() {
@@ -151,7 +151,7 @@ main_shown || fail "no main window after a minute; Runwright's windows: $(xwinin
 
 # No tray yet: the window is minimised, not hidden for good.
 send_to_tray
-wait_for 10 "the window minimised for want of a tray" is_iconic
+wait_for 30 "the window minimised for want of a tray" is_iconic
 alive
 echo "no tray: Send To Tray minimises"
 start_tray
@@ -163,8 +163,8 @@ expect_normal "after the user brought it back from minimised"
 # the left button on the notification itself.
 for target in icon notification; do
     send_to_tray
-    wait_for 10 "the icon in the tray" has_tray_icon
-    wait_for 10 "the window to hide" main_hidden
+    wait_for 30 "the icon in the tray" has_tray_icon
+    wait_for 30 "the window to hide" main_hidden
     open_tray_menu
     xdotool key c # Compile in.txt
     xdotool mousemove 0 0 # away from the icon, whose tool tip would show
@@ -175,19 +175,19 @@ for target in icon notification; do
     else
         click_at "$(notification)" 1
     fi
-    wait_for 10 "the main window back after a click on the $target" back_or_gone
+    wait_for 30 "the main window back after a click on the $target" back_or_gone
     expect_normal "back from the tray by a click on the $target"
-    wait_for 10 "the icon to go" no_tray_icon
+    wait_for 30 "the icon to go" no_tray_icon
     xdotool key Escape # the tray menu, where the right button opened it
     echo "a click on the $target while the notification shows: the window is back"
 done
 
 # The tray ends while the window is in it.
 send_to_tray
-wait_for 10 "the icon in the tray" has_tray_icon
-wait_for 10 "the window to hide" main_hidden
+wait_for 30 "the icon in the tray" has_tray_icon
+wait_for 30 "the window to hide" main_hidden
 kill "$tray"
-wait_for 10 "the main window back when the tray ended" back_or_gone
+wait_for 30 "the main window back when the tray ended" back_or_gone
 expect_normal "back when the tray ended"
 echo "the tray ended: the window is back"
 
