@@ -410,6 +410,97 @@ private slots:
         QCOMPARE(outcome.err.contains(QStringLiteral("\nUsage: ")), exitCode == 2);
     }
 
+    void checkTellsEachProblem_data() {
+        QTest::addColumn<QStringList>("arguments");
+        // Files laid out in the work folder before the run: name = content.
+        QTest::addColumn<QStringList>("files");
+        // Standard error, line by line; "@/" stands for the test's folder.
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<int>("exitCode");
+
+        const QString good = QStringLiteral("good.rws=setup = Good\r\n{\r\n}\r\n"
+                                            "group = g\r\n{\r\neditbox = Name\r\n{\r\n}\r\n}\r\n");
+        QTest::newRow("a good file")
+            << L({"--check", "good.rws"}) << QStringList{good} << QStringList{} << 0;
+        QTest::newRow("a bundled specification") << L({"--check", "../prog/SpecFiles/hello-c.rws"})
+                                                 << QStringList{} << QStringList{} << 0;
+        QTest::newRow("missing =")
+            << L({"--check", "bad.rws"})
+            << L({"bad.rws=// a comment\r\n\r\nsetup = Bad\r\n{\r\nauthor\r\n}\r\n"})
+            << L({"bad.rws:5: Expected: \"=\", got: author"}) << 1;
+        QTest::newRow("missing Setup")
+            << L({"--check", "bad.rws"}) << L({"bad.rws=group = g\r\n{\r\n}\r\n"})
+            << L({"bad.rws:1: Expected: \"Setup\", got: group = g"}) << 1;
+        QTest::newRow("missing brace")
+            << L({"--check", "bad.rws"}) << L({"bad.rws=setup = Bad\r\nauthor = me\r\n"})
+            << L({"bad.rws:2: Expected: \"{\", got: author = me"}) << 1;
+        QTest::newRow("missing Group")
+            << L({"--check", "bad.rws"}) << L({"bad.rws=setup = Bad\r\n{\r\n}\r\nlink = a|b\r\n"})
+            << L({"bad.rws:4: Expected: \"Group\", got: link = a|b"}) << 1;
+        QTest::newRow("new object in a hint")
+            << L({"--check", "bad.rws"})
+            << L({"bad.rws=setup = Bad\r\n{\r\n}\r\ngroup = g\r\n{\r\neditbox = e\r\n{\r\n"
+                  "hint = \r\nsome words\r\n{\r\n}\r\n}\r\n"})
+            << L({"bad.rws:10: Unexpected start of new object. (Did you miss a \"{\"?)"}) << 1;
+        QTest::newRow("missing file")
+            << L({"--check", "gone.rws"}) << QStringList{} << L({"gone.rws: not found."}) << 1;
+        QTest::newRow("a folder") << L({"--check", "."}) << QStringList{}
+                                  << L({".: is a folder, not a specification file."}) << 1;
+        // Every file is read: a problem does not hide the ones after it, nor a good file them.
+        QTest::newRow("several files")
+            << L({"--check", "a.rws", "good.rws", "gone.rws", "b.rws"})
+            << QStringList{good, QStringLiteral("a.rws=setup\r\n"),
+                           QStringLiteral("b.rws=setup = B\r\n{\r\n}\r\nnonsense\r\n")}
+            << L({"a.rws:1: Expected: \"=\", got: setup", "gone.rws: not found.",
+                  "b.rws:4: Expected: \"=\", got: nonsense"})
+            << 1;
+        QTest::newRow("several good files") << L({"--check", "good.rws", "@/work/good.rws"})
+                                            << QStringList{good} << QStringList{} << 0;
+    }
+
+    // Each problem on a line of its own, in the form editors and build logs read, and nothing on
+    // standard output.
+    void checkTellsEachProblem() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, problems);
+        QFETCH(int, exitCode);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        for (const QString& file : files) {
+            const qsizetype equals = file.indexOf(u'=');
+            QVERIFY(writeAll(cli.work(file.left(equals)), file.mid(equals + 1).toLocal8Bit()));
+        }
+        arguments.replaceInStrings(QStringLiteral("@/"), cli.path(QString()) + u'/');
+        const Outcome outcome = cli.run(arguments);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY(outcome.out.isEmpty());
+        QStringList lines = outcome.err.split(u'\n');
+        QCOMPARE(lines.takeLast(), QString()); // the last line ends too
+        QCOMPARE(lines, problems);
+    }
+
+    void checkCommandLineErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file") << L({"--check"}) << QStringLiteral("--check needs a");
+        QTest::newRow("with --script")
+            << L({"--check", "a.rws", "--script", "p.rwp"}) << QStringLiteral("--check goes alone");
+        QTest::newRow("with --run")
+            << L({"--run", "p.rwp", "--check", "a.rws"}) << QStringLiteral("--check goes alone");
+    }
+
+    void checkCommandLineErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        CommandLine cli;
+        QVERIFY2(cli.install(), qPrintable(cli.error));
+        const Outcome outcome = cli.run(arguments);
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.err.contains(message) && outcome.err.contains(QStringLiteral("\nUsage: ")),
+                 qPrintable(outcome.err));
+    }
+
     void whichCommandLinesOpenTheWindow_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("window");
@@ -449,7 +540,8 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         for (const char* option :
              {"--script <preset>", "--output <file>", "--run <preset>", "--stop-on-error",
-              "\nExit status:\n", "the first stage that failed", "the command line is wrong"})
+              "--check ", "--check: a specification file has a problem", "\nExit status:\n",
+              "the first stage that failed", "the command line is wrong"})
             QVERIFY2(help.out.contains(option), help.out.constData());
     }
 };

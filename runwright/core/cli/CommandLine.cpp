@@ -5,6 +5,7 @@
 #include "runwright/core/run/ConsoleRun.h"
 #include "runwright/core/script/PresetScript.h"
 #include "runwright/core/script/ScriptFormat.h"
+#include "runwright/core/specification/SpecificationReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,12 +23,14 @@ constexpr int UsageError = 2;
 // What the exit status tells a cron job or a CI step; the end of --help.
 const QString ExitStatusHelp =
     QStringLiteral("\nExit status:\n"
-                   "  0        --script wrote the script; --run ran it and no stage failed\n"
+                   "  0        --script wrote the script; --run ran it and no stage failed;\n"
+                   "           --check: every file is a good specification\n"
                    "  1 - 125  --run: the status of the first stage that failed (1 when that\n"
                    "           status is above 125), also when the script's last line succeeded;\n"
                    "           when no stage failed but the script did, the script's own status\n"
                    "  1        the preset, its specification, a tool or the input file is\n"
-                   "           missing or wrong, or the script could not be written\n"
+                   "           missing or wrong, or the script could not be written;\n"
+                   "           --check: a specification file has a problem\n"
                    "  2        the command line is wrong, or --output names a file the script\n"
                    "           is made from\n"
                    "  128 + N  --run was stopped by signal N (Ctrl+C: 130)\n");
@@ -58,6 +61,18 @@ bool writeToStandardOutput(const QByteArray& bytes) {
         static_cast<std::size_t>(bytes.size()))
         return false;
     return std::fflush(stdout) == 0;
+}
+
+// Every file is read, also after one with a problem, so that one run tells them all.
+int checkSpecifications(const QStringList& files) {
+    bool good = true;
+    for (const QString& file : files) {
+        for (const QString& problem : CheckSpecificationFile(file)) {
+            printError(problem);
+            good = false;
+        }
+    }
+    return good ? 0 : PresetError;
 }
 
 } // namespace
@@ -111,7 +126,8 @@ QStringList WindowArguments(QStringList arguments) {
 int RunCommandLine() {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Runs the tool chain of a Runwright preset without the window.\n"
+        QStringLiteral("Runs the tool chain of a Runwright preset, or checks specification "
+                       "files, without the window.\n"
                        "With a preset file alone and no option, the window opens on it."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
@@ -131,7 +147,14 @@ int RunCommandLine() {
     const QCommandLineOption stopOnError(
         QStringLiteral("stop-on-error"),
         QStringLiteral("With --run: the first command that fails ends the run (sh -e)."));
-    parser.addOptions({script, output, run, stopOnError});
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Reads each specification file given (FILE.rws...) as loading it would and "
+                       "prints each problem as FILE:LINE: message on standard error."));
+    parser.addOptions({script, output, run, stopOnError, check});
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("With --check: the specification files."),
+                                 QStringLiteral("[FILE.rws...]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser, parser.errorText());
@@ -150,6 +173,13 @@ int RunCommandLine() {
         return usageError(parser, QStringLiteral("--output goes with --script."));
     if (parser.isSet(stopOnError) && !parser.isSet(run))
         return usageError(parser, QStringLiteral("--stop-on-error goes with --run."));
+    if (parser.isSet(check)) {
+        if (parser.isSet(script) || parser.isSet(run))
+            return usageError(parser, QStringLiteral("--check goes alone, with its files."));
+        if (parser.positionalArguments().isEmpty())
+            return usageError(parser, QStringLiteral("--check needs a specification file."));
+        return checkSpecifications(parser.positionalArguments());
+    }
     if (parser.isSet(script) == parser.isSet(run))
         return usageError(parser,
                           QStringLiteral("give either --script or --run, with one preset."));

@@ -21,6 +21,9 @@ QStringList WindowArguments(QStringList arguments);
 //                                                   standard output
 //   Runwright --run PRESET.rwp [--stop-on-error]    writes the script beside the program as Run
 //                                                   does and runs it with /bin/sh
+//   Runwright --check FILE.rws...                   reads each specification file and prints
+//                                                   each problem as FILE:LINE: message; 1 when
+//                                                   there was one
 //
 // Errors go to standard error in the words of the window's message boxes; the result is the
 // exit status. A wrong command line (an unknown option, an option without its value or without

@@ -1,8 +1,11 @@
 #include "runwright/core/specification/SpecificationReader.h"
 
 #include "common/KeyValue.h"
+#include "common/TextLines.h"
 #include "runwright/core/fields/FieldModel.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace rw {
@@ -73,6 +76,10 @@ bool ReadBoolean(QStringView text) {
 }
 
 QString SpecificationError::text() const {
+    return message() + QStringLiteral("\r\nLine: ") + QString::number(LineNumber);
+}
+
+QString SpecificationError::message() const {
     // A line of megabytes would keep a message box busy laying it out for minutes; its start
     // names the line well enough.
     constexpr qsizetype MaxShownLine = 1000;
@@ -83,18 +90,17 @@ QString SpecificationError::text() const {
             --cut;
         shown = shown.left(cut) + QStringLiteral("...");
     }
-    const QString number = QStringLiteral("\r\nLine: ") + QString::number(LineNumber);
     switch (kind) {
     case Kind::MissingEquals:
-        return QStringLiteral("Expected: \"=\", got: ") + shown + number;
+        return QStringLiteral("Expected: \"=\", got: ") + shown;
     case Kind::MissingSetup:
-        return QStringLiteral("Expected: \"Setup\", got: ") + shown + number;
+        return QStringLiteral("Expected: \"Setup\", got: ") + shown;
     case Kind::MissingBrace:
-        return QStringLiteral("Expected: \"{\", got: ") + shown + number;
+        return QStringLiteral("Expected: \"{\", got: ") + shown;
     case Kind::MissingGroup:
-        return QStringLiteral("Expected: \"Group\", got: ") + shown + number;
+        return QStringLiteral("Expected: \"Group\", got: ") + shown;
     case Kind::NewObject:
-        return QStringLiteral("Unexpected start of new object. (Did you miss a \"{\"?)") + number;
+        return QStringLiteral("Unexpected start of new object. (Did you miss a \"{\"?)");
     }
     return {};
 }
@@ -346,6 +352,27 @@ private:
 
 Specification ParseSpecification(const QStringList& lines) {
     return Parser(lines).run();
+}
+
+QStringList CheckSpecificationFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {path + QStringLiteral(": not found.")};
+    if (info.isDir())
+        return {path + QStringLiteral(": is a folder, not a specification file.")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {path + QStringLiteral(": ") + file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {path + QStringLiteral(": ") + file.errorString()};
+    const Specification spec = ParseSpecification(decodeLines(bytes));
+    if (!spec.Error)
+        return {};
+    // A line that holds a carriage return of its own would break the one-line form.
+    QString message = spec.Error->message();
+    message.replace(u'\r', u' ');
+    return {path + u':' + QString::number(spec.Error->LineNumber) + QStringLiteral(": ") + message};
 }
 
 } // namespace rw

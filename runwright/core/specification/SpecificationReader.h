@@ -82,6 +82,8 @@ struct SpecificationError {
 
     // The text of the "Runwright Error" box.
     QString text() const;
+    // The same without its last line, which names the line: for a form that names it elsewhere.
+    QString message() const;
 };
 
 // What a specification file declares, as far as it was read. After an error it holds exactly
@@ -101,5 +103,11 @@ struct Specification {
 
 // Runs the grammar over the physical lines of a file (line ends removed).
 Specification ParseSpecification(const QStringList& lines);
+
+// Reads the specification file at path as loading it would, without building anything, and
+// gives its problems, each on one line in the form editors and build logs read:
+// "path:line: message" for a reading error, "path: message" when the file cannot be read at all.
+// Nothing means the file is good. The path is written as given.
+QStringList CheckSpecificationFile(const QString& path);
 
 } // namespace rw
