@@ -359,7 +359,7 @@ int main(int argc, char* argv[]) {
     const auto searchAll = [&](const QString& needle, bool matchCase) {
         window.dlgFind->txtFindWhat->setText(needle);
         window.dlgFind->chkMatchCase->setChecked(matchCase);
-        window.FindPos = 0;
+        window.searchSession().startAt(0);
         QElapsedTimer t;
         t.start();
         window.dlgFind->cmdFindNext->click();
@@ -379,7 +379,7 @@ int main(int argc, char* argv[]) {
         const auto findEvery = [&] {
             window.dlgFind->txtFindWhat->setText(QStringLiteral("fatal"));
             window.dlgFind->chkMatchCase->setChecked(false);
-            window.FindPos = 0;
+            window.searchSession().startAt(0);
             found = 0;
             QElapsedTimer t;
             t.start();

@@ -1,7 +1,5 @@
 #include "common/gui/AboutBox.h"
 
-#include "platform/OsName.h"
-
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -36,7 +34,7 @@ AboutBox::AboutBox(const AboutFacts& facts, QWidget* parent)
     lblVersion = line(grpAbout, "lblVersion", {40, top, 185, 13},
                       QStringLiteral("Version: ") + facts.version, Qt::AlignHCenter);
     lblPlatform = line(grpAbout, "lblPlatform", {40, top + 16, 185, 13},
-                       QStringLiteral("For ") + platform::osName(), Qt::AlignHCenter);
+                       QStringLiteral("For ") + facts.system, Qt::AlignHCenter);
     lblLanguage = line(grpAbout, "lblLanguage", {40, top + 32, 185, 13},
                        QStringLiteral("Written in C++ with Qt"), Qt::AlignHCenter);
     lblAuthor = line(grpAbout, "lblAuthor", {40, top + 48, 185, 13},

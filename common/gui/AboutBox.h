@@ -14,6 +14,7 @@ struct AboutFacts {
     QString program;      // the bold line at the top
     QString iconResource; // the program's icon, drawn 32 pixels square
     QString version;      // shown after "Version: "
+    QString system;       // the system the program was built for, shown after "For "
     int programPixels;    // the program line's font size
     int firstLineTop;     // the version line; the other lines follow 16 pixels apart
     int frameHeight;      // the frame around the lines and what the program adds below them

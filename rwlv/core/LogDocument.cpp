@@ -23,11 +23,7 @@ QByteArrayView lineEndBytes(LineEnd lineEnd) {
 }
 
 LineEnd platformLineEnd() {
-#ifdef Q_OS_WIN
-    return LineEnd::CrLf;
-#else
     return LineEnd::Lf;
-#endif
 }
 
 QByteArrayView utf8Bom() {

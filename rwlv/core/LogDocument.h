@@ -14,7 +14,7 @@ enum class LineEnd { CrLf, Lf, Cr };
 // The bytes of a line end.
 QByteArrayView lineEndBytes(LineEnd lineEnd);
 
-// What a new document uses: CR LF on Windows, LF elsewhere.
+// What a new document uses: the system's own line end, LF.
 LineEnd platformLineEnd();
 
 // The three bytes a UTF-8 file may begin with.

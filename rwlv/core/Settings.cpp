@@ -76,9 +76,9 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
             bounds.moveLeft(readInteger(value, 75));
             correctLeft(bounds, workArea);
         } else if (key == u"height") {
-            bounds.setHeight(readInteger(value, 500));
+            bounds.setHeight(readInteger(value, TViewerSettings().bounds.height()));
         } else if (key == u"width") {
-            bounds.setWidth(readInteger(value, 650));
+            bounds.setWidth(readInteger(value, TViewerSettings().bounds.width()));
         } else if (key == u"windowstate") {
             // Minimised is never restored; numbers that name no state are ignored.
             const int state = readInteger(value, wsNormal);
@@ -89,7 +89,7 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
                 settings.fontName = value;
         } else if (key == u"size") {
             // A font cannot have a size of zero points or less.
-            const int size = readInteger(value, 8);
+            const int size = readInteger(value, TViewerSettings().fontSize);
             if (size > 0)
                 settings.fontSize = size;
         } else if (key == u"bold") {

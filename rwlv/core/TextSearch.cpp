@@ -254,6 +254,17 @@ __attribute__((target("avx2"))) qsizetype candidateAvx2(const unsigned char* p, 
 }
 #endif
 
+bool processorHasAvx2() {
+#if defined(RW_AVX2_SEARCH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+thread_local TScanPath forcedPath = TScanPath::Widest;
+
 // The first position from from on where a match may start, or -1. Many bytes at a time where
 // the processor has the instructions for it.
 qsizetype nextCandidate(QByteArrayView text, qsizetype from, const TNeedle& needle) {
@@ -267,8 +278,9 @@ qsizetype nextCandidate(QByteArrayView text, qsizetype from, const TNeedle& need
         return -1;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const TScanPath path = forcedPath;
 #if defined(RW_AVX2_SEARCH)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = path == TScanPath::Avx2 || (path == TScanPath::Widest && processorHasAvx2());
     if (avx2 && size - i >= 33) {
         const qsizetype found = candidateAvx2(p, i, size, needle);
         if (found >= 0)
@@ -284,7 +296,8 @@ qsizetype nextCandidate(QByteArrayView text, qsizetype from, const TNeedle& need
         // The top bit of a byte from 0x80 on is set already: that is all the mask looks at.
         return high ? _mm_or_si128(m, x) : m;
     };
-    for (; i + 17 <= size; i += 16) {
+    // The plain loop below takes the whole text when that path is forced.
+    for (; path != TScanPath::Plain && i + 17 <= size; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         __m128i m = oneOf(x, needle.first, false);
         if (needle.useSecond) {
@@ -440,6 +453,30 @@ bool writeReplaced(QByteArrayView text, const std::vector<TTextMatch>& matches,
         from = match.position + match.length;
     }
     return from >= text.size() || sink(text.sliced(from));
+}
+
+bool scanPathAvailable(TScanPath path) {
+    switch (path) {
+    case TScanPath::Widest:
+    case TScanPath::Plain:
+        return true;
+    case TScanPath::Sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case TScanPath::Avx2:
+        return processorHasAvx2();
+    }
+    return false;
+}
+
+bool forceScanPath(TScanPath path) {
+    if (!scanPathAvailable(path))
+        return false;
+    forcedPath = path;
+    return true;
 }
 
 } // namespace rwlv

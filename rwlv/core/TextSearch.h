@@ -57,4 +57,16 @@ qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8);
 // The number of characters in text.
 qsizetype characterCount(QByteArrayView text, bool utf8);
 
+// The ways a forward search looks for where a match may start: many bytes at a time with the
+// processor's vector instructions, or one byte at a time. The search takes the widest the
+// processor has; tests and measurements force a narrower one to check each against the others.
+enum class TScanPath { Widest, Plain, Sse2, Avx2 };
+
+// Whether this build on this processor can run path (Widest always can).
+bool scanPathAvailable(TScanPath path);
+
+// Makes every search of the calling thread use path from now on, until TScanPath::Widest is
+// set again; a path the processor lacks is not taken (false).
+bool forceScanPath(TScanPath path);
+
 } // namespace rwlv

@@ -1,6 +1,7 @@
 #include "rwlv/gui/About.h"
 
 #include "common/Version.h"
+#include "platform/OsName.h"
 #include "rwlv/core/ProgramFacts.h"
 
 namespace rwlv {
@@ -13,6 +14,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
               .iconResource = rwlvFacts().iconResource,
               // The box names three parts of the version.
               .version = rw::rwlvVersion().section(u'.', 0, 2),
+              .system = rw::platform::osName(),
               .programPixels = 12,
               .firstLineTop = 48,
               .frameHeight = 129,

@@ -39,4 +39,8 @@ TFindDialog::TFindDialog(QWidget* parent)
     updateButtons();
 }
 
+bool TFindDialog::searchesUp() const {
+    return optUp->isChecked();
+}
+
 } // namespace rwlv

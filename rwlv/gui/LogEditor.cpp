@@ -1,12 +1,11 @@
 #include "rwlv/gui/LogEditor.h"
 
 #include "common/SafeSave.h"
+#include "rwlv/gui/ScintillaLoader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,24 +15,7 @@
 
 namespace rwlv {
 
-// The editor component's interface for building a document away from the screen
-// (SCI_CREATELOADER): the bytes go in without undo history, change notifications or style
-// bytes, and the document is attached whole once it is complete.
-// Declared outside an anonymous namespace: its implementation lives in the component, and the
-// compiler must not conclude from this file that no object of it can exist.
-class ILoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~ILoader() = default;
-};
-
 namespace {
-
-constexpr long kStatusOk = 0;
 
 // The wrapper's accessibility interface works out the caret's character offset from the start
 // of the document at every caret move and every repaint, which makes a big log crawl. Qt asks
@@ -82,12 +64,6 @@ constexpr long bgr(int red, int green, int blue) {
     return long(red) | (long(green) << 8) | (long(blue) << 16);
 }
 
-// How long a load waits before it reads on in the background (ms).
-constexpr int kFirstSliceDelay = 50;
-
-// How much of the document one slice of the background count reads.
-constexpr qsizetype kCountSlice = qsizetype(2) << 20;
-
 // The first local file among dropped data, if any.
 QString droppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls())
@@ -131,7 +107,9 @@ bool isCodeEditorCommand(QsciCommand::Command command) {
 } // namespace
 
 TLogEditor::TLogEditor(QWidget* parent)
-    : QsciScintilla(parent) {
+    : QsciScintilla(parent)
+    , m_loader(new TLogLoader(*this, this))
+    , m_problems(new TProblemCounter(*this, this)) {
     installPlainAccessibility();
     // The wrapper keeps account of the document it started with; keep that one alive so that
     // documents can be exchanged underneath it and it is given back before the wrapper goes.
@@ -184,12 +162,9 @@ TLogEditor::TLogEditor(QWidget* parent)
     SendScintilla(SCI_SETMARGINMASKN, kProblemMargin,
                   long((1u << mkErrorSymbol) | (1u << mkWarningSymbol)));
     SendScintilla(SCI_SETMARGINWIDTHN, kProblemMargin, 12l);
-    m_loadTimer = new QTimer(this);
-    m_loadTimer->setInterval(0);
-    connect(m_loadTimer, &QTimer::timeout, this, &TLogEditor::loadSome);
-    m_scanTimer = new QTimer(this);
-    m_scanTimer->setInterval(0);
-    connect(m_scanTimer, &QTimer::timeout, this, &TLogEditor::countSomeProblems);
+    connect(m_loader, &TLogLoader::progress, this, &TLogEditor::loadProgress);
+    connect(m_loader, &TLogLoader::finished, this, &TLogEditor::loadFinished);
+    connect(m_problems, &TProblemCounter::counted, this, &TLogEditor::problemsCountChanged);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { scheduleMarks(); });
 
     for (QsciCommand* command : standardCommands()->commands()) {
@@ -204,19 +179,8 @@ TLogEditor::TLogEditor(QWidget* parent)
     newDocument();
 }
 
-// A file being read into the document in the background.
-struct TLogEditor::TLoad {
-    QString path;
-    QFile file;
-    qint64 total = 0;
-    qint64 read = 0;
-    TLogScanner scanner;
-    QByteArray piece;
-    bool allocated = false;
-};
-
 TLogEditor::~TLogEditor() {
-    m_load.reset();
+    m_loader->forget();
     releaseUndoDocuments();
     // Hand the wrapper its own document back; the one on show is released with it.
     SendScintilla(SCI_SETDOCPOINTER, 0ul, m_initialDocument);
@@ -241,13 +205,13 @@ void TLogEditor::showDocument(void* document) {
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
     forgetMarks();
     ++m_generation;
-    restartProblemCount(0);
+    m_problems->restart(0);
     scheduleMarks();
 }
 
 void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     releaseUndoDocuments(); // another document: the old undo goes
-    m_partial = false;
+    m_loader->clearPartial();
     SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the editor holds it now
     m_format = format;
@@ -265,140 +229,80 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     m_changePending = false; // a new document is no edit
     forgetMarks();
     ++m_generation;
-    restartProblemCount(0);
+    m_problems->restart(0);
     scheduleMarks();
 }
 
 bool TLogEditor::beginLoad(const QString& path, QString* error) {
-    auto load = std::make_unique<TLoad>();
-    load->path = path;
-    load->file.setFileName(path);
-    const auto fail = [&](const QString& reason) {
-        if (error)
-            *error = rw::fileErrorText(path, reason);
-        return false;
-    };
-    if (!load->file.open(QIODevice::ReadOnly))
-        return fail(load->file.errorString());
-    load->total = std::max<qint64>(load->file.size(), 0);
-    load->piece.resize(qsizetype(std::max<qint64>(m_loadPiece, 1)));
-    // The first piece is read before anything of the current document goes.
-    const qint64 got = load->file.read(load->piece.data(), load->piece.size());
-    if (got < 0)
-        return fail(load->file.errorString());
-    cancelLoad();
-    m_partial = false;
+    return m_loader->start(path, error);
+}
+
+void TLogEditor::cancelLoad() {
+    m_loader->cancel();
+}
+
+void TLogEditor::setLoadPiece(qint64 bytes, int milliseconds) {
+    m_loader->setPiece(bytes, milliseconds);
+}
+
+bool TLogEditor::isLoading() const {
+    return m_loader->loading();
+}
+
+bool TLogEditor::isPartial() const {
+    return m_loader->partial();
+}
+
+qint64 TLogEditor::loadedBytes() const {
+    return m_loader->loading() ? m_loader->readBytes() : fileSize();
+}
+
+qint64 TLogEditor::loadTotal() const {
+    if (m_loader->loading() || m_loader->partial())
+        return m_loader->totalBytes();
+    return fileSize();
+}
+
+void TLogEditor::loadBegins() {
     void* document = reinterpret_cast<void*>(
         SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
     // UTF-8 until a byte says otherwise; the line end mode once all are counted.
     attachDocument(document, TLogFormat{});
-    m_load = std::move(load);
-    m_load->read = got;
-    m_load->scanner.feed(QByteArrayView(m_load->piece.constData(), got), [this](QByteArrayView b) {
-        appendFileBytes(b);
-        return true;
-    });
-    followLoadFormat();
     SendScintilla(SCI_SETREADONLY, 1ul);
-    if (got == 0 || m_load->read >= m_load->total) {
-        // Small enough to be whole at once, unless it grew meanwhile.
-        loadSome();
-        if (!m_load)
-            return true;
-    }
-    // The background begins a moment later, once the window had the time to show the first
-    // screen; from then on it runs whenever the window has nothing else to do.
-    m_loadTimer->start(kFirstSliceDelay);
-    return true;
 }
 
-void TLogEditor::setLoadPiece(qint64 bytes, int milliseconds) {
-    m_loadPiece = std::max<qint64>(bytes, 1);
-    m_loadMilliseconds = milliseconds;
+void TLogEditor::loadReserve(qint64 bytes) {
+    if (bytes > length())
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes));
 }
 
-qint64 TLogEditor::loadedBytes() const {
-    return m_load ? m_load->read : fileSize();
+void TLogEditor::loadBytes(QByteArrayView bytes) {
+    appendFileBytes(bytes);
 }
 
-qint64 TLogEditor::loadTotal() const {
-    if (m_load)
-        return std::max(m_load->total, m_load->read);
-    return m_partial ? m_partialTotal : fileSize();
-}
-
-void TLogEditor::loadSome() {
-    if (!m_load)
-        return;
-    m_loadTimer->setInterval(0);
-    QElapsedTimer slice;
-    slice.start();
-    if (!m_load->allocated) {
-        // Room for the whole file and the first edits at once, so that the text is never
-        // copied to grow; made once the first screen is shown, since the memory is cleared.
-        m_load->allocated = true;
-        const qint64 room = m_load->total + m_load->total / 64 + (qint64(1) << 20);
-        if (room > length())
-            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(room));
-    }
-    const TByteSink sink = [this](QByteArrayView bytes) {
-        appendFileBytes(bytes);
-        return true;
-    };
-    do {
-        const qint64 got = m_load->file.read(m_load->piece.data(), m_load->piece.size());
-        if (got < 0) {
-            endLoad(false, rw::fileErrorText(m_load->path, m_load->file.errorString()));
-            return;
-        }
-        if (got == 0) {
-            QByteArray leading;
-            const TLogFormat format = m_load->scanner.finish(sink, &leading);
-            // A byte order mark in front of bytes that are not UTF-8 goes back into the text.
-            if (!format.utf8)
-                leaveUtf8();
-            m_format.lineEnd = format.lineEnd;
-            SendScintilla(SCI_SETEOLMODE,
-                          static_cast<unsigned long>(scintillaEolMode(format.lineEnd)));
-            endLoad(true, {});
-            return;
-        }
-        m_load->read += got;
-        m_load->scanner.feed(QByteArrayView(m_load->piece.constData(), got), sink);
-        followLoadFormat();
-    } while (slice.elapsed() < m_loadMilliseconds);
-    Q_EMIT loadProgress();
-}
-
-void TLogEditor::followLoadFormat() {
+void TLogEditor::loadFormat(bool bom, bool utf8SoFar) {
     if (!m_format.utf8)
         return;
     // A byte order mark is held back while the file may be UTF-8; once a byte shows that it is
     // not, the view changes at once and the mark becomes text again.
-    m_format.bom = m_load->scanner.bom();
-    if (!m_load->scanner.utf8SoFar())
+    m_format.bom = bom;
+    if (!utf8SoFar)
         leaveUtf8();
 }
 
-void TLogEditor::cancelLoad() {
-    if (!m_load)
-        return;
-    endLoad(false, {});
-}
-
-void TLogEditor::endLoad(bool whole, const QString& error) {
-    m_loadTimer->stop();
-    m_partialTotal = std::max(m_load->total, m_load->read);
-    m_load.reset();
-    m_partial = !whole;
-    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(m_partial));
-    Q_EMIT loadFinished(whole, error);
+void TLogEditor::loadEnds(bool whole, const TLogFormat& format) {
+    if (whole) {
+        // A byte order mark in front of bytes that are not UTF-8 goes back into the text.
+        if (!format.utf8)
+            leaveUtf8();
+        m_format.lineEnd = format.lineEnd;
+        SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(scintillaEolMode(format.lineEnd)));
+    }
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(!whole));
 }
 
 void TLogEditor::newDocument() {
-    m_load.reset();
-    m_loadTimer->stop();
-    m_partial = false;
+    m_loader->forget();
     void* document = reinterpret_cast<void*>(
         SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE)));
     attachDocument(document, TLogFormat{});
@@ -418,7 +322,7 @@ bool TLogEditor::loadFile(const QString& path, QString* error) {
         return false;
     }
     const TByteSink sink = [loader](QByteArrayView piece) {
-        return loader->AddData(piece.data(), piece.size()) == kStatusOk;
+        return loader->AddData(piece.data(), piece.size()) == kLoaderOk;
     };
     QByteArray leading;
     const auto format = readLogFile(path, sink, &leading, error);
@@ -449,6 +353,18 @@ qsizetype TLogEditor::length() const {
     return SendScintilla(SCI_GETLENGTH);
 }
 
+qsizetype TLogEditor::byteCount() const {
+    return length();
+}
+
+QByteArrayView TLogEditor::range(qsizetype position, qsizetype length) const {
+    return QByteArrayView(rangePointer(position, length), std::max<qsizetype>(length, 0));
+}
+
+bool TLogEditor::utf8() const {
+    return m_format.utf8;
+}
+
 QByteArray TLogEditor::documentBytes() const {
     const qsizetype size = length();
     return QByteArray(rangePointer(0, size), size);
@@ -465,38 +381,6 @@ bool TLogEditor::saveFile(const QString& path, QString* error) const {
 
 QByteArray TLogEditor::encode(const QString& text) const {
     return m_format.utf8 ? text.toUtf8() : text.toLatin1();
-}
-
-std::optional<TTextMatch> TLogEditor::find(qsizetype from, const QString& needle,
-                                           const TSearchOptions& options) const {
-    const qsizetype size = length();
-    if (from > size)
-        return std::nullopt;
-    // A few bytes before the start tell whether a match there begins a word.
-    const qsizetype start = std::max<qsizetype>(0, from - 4);
-    const QByteArrayView text(rangePointer(start, size - start), size - start);
-    auto match = findText(text, from - start, needle, options, m_format.utf8);
-    if (match)
-        match->position += start;
-    return match;
-}
-
-std::optional<TTextMatch> TLogEditor::findBackward(qsizetype before, const QString& needle,
-                                                   const TSearchOptions& options) const {
-    const qsizetype size = length();
-    // A few bytes after the end tell whether a match there ends a word.
-    const qsizetype end = std::min(size, before + needle.size() * 4 + 4);
-    return findTextBackward(QByteArrayView(rangePointer(0, end), end), before, needle, options,
-                            m_format.utf8);
-}
-
-qsizetype TLogEditor::nextCharacterPosition(qsizetype position) const {
-    const qsizetype size = length();
-    if (position >= size)
-        return position + 1;
-    const qsizetype span = std::min<qsizetype>(4, size - position);
-    return position +
-           nextCharacter(QByteArrayView(rangePointer(position, span), span), 0, m_format.utf8);
 }
 
 qsizetype TLogEditor::caretPosition() const {
@@ -571,13 +455,13 @@ qsizetype TLogEditor::replaceAll(const QString& needle, const QString& replaceme
     buffer.reserve(kPiece);
     bool fits = true;
     const auto flush = [&] {
-        fits = fits && loader->AddData(buffer.constData(), buffer.size()) == kStatusOk;
+        fits = fits && loader->AddData(buffer.constData(), buffer.size()) == kLoaderOk;
         buffer.clear();
         return fits;
     };
     const bool written = writeReplaced(text, matches, bytes, [&](QByteArrayView piece) {
         if (piece.size() >= kPiece)
-            return flush() && loader->AddData(piece.data(), piece.size()) == kStatusOk;
+            return flush() && loader->AddData(piece.data(), piece.size()) == kLoaderOk;
         if (buffer.size() + piece.size() > kPiece && !flush())
             return false;
         buffer.append(piece);
@@ -657,7 +541,7 @@ void TLogEditor::noteModification(int type) {
         return;
     m_marksMoved = true;
     // An edit anywhere may change any line's number: count again, once the typing pauses.
-    restartProblemCount(300);
+    m_problems->restart(300);
     m_changePending = true;
     if (!m_flushQueued) {
         // Changes made outside an event of this widget are reported by the event loop.
@@ -707,10 +591,7 @@ void TLogEditor::appendFileBytes(QByteArrayView bytes) {
     SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
     m_silent = false;
     // The count goes on from where it was: only the new bytes are read.
-    if (m_marking && m_scanDone && m_scanned == from) {
-        m_scanDone = false;
-        m_scanTimer->start();
-    }
+    m_problems->grew(from);
 }
 
 void TLogEditor::leaveUtf8() {
@@ -729,7 +610,7 @@ void TLogEditor::leaveUtf8() {
         SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
         SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
         m_silent = false;
-        restartProblemCount(0);
+        m_problems->restart(0);
     }
 }
 
@@ -749,47 +630,14 @@ void TLogEditor::setFirstVisibleLine(int line) {
 // --- Problem lines -------------------------------------------------------------------------
 
 void TLogEditor::setProblemMarking(bool on) {
-    m_marking = on;
     SendScintilla(SCI_SETMARGINWIDTHN, kProblemMargin, on ? 12l : 0l);
     m_markedGeneration = ~quint64(0);
-    restartProblemCount(0);
+    m_problems->setEnabled(on);
     scheduleMarks();
 }
 
-void TLogEditor::restartProblemCount(int delay) {
-    m_scanner = TProblemScanner();
-    m_scanned = 0;
-    m_scanDone = false;
-    if (!m_scanTimer)
-        return;
-    if (!m_marking) {
-        m_scanTimer->stop();
-        return;
-    }
-    m_scanTimer->start(delay);
-}
-
-void TLogEditor::countSomeProblems() {
-    m_scanTimer->setInterval(0);
-    const qsizetype size = length();
-    const qsizetype take = std::min(kCountSlice, size - m_scanned);
-    if (take > 0) {
-        m_scanner.feed(QByteArrayView(rangePointer(m_scanned, take), take));
-        m_scanned += take;
-    }
-    if (m_scanned < size)
-        return;
-    m_scanTimer->stop();
-    m_scanDone = true;
-    Q_EMIT problemsCountChanged();
-}
-
 int TLogEditor::problemLine(int line, bool forward) {
-    if (!m_marking)
-        return -1;
-    while (!m_scanDone)
-        countSomeProblems();
-    return int(forward ? m_scanner.next(line) : m_scanner.previous(line));
+    return m_problems->nearest(line, forward);
 }
 
 void TLogEditor::forgetMarks() {
@@ -852,7 +700,7 @@ void TLogEditor::refreshMarks() {
     m_markedFirst = first;
     m_markedLast = last;
     m_markedGeneration = m_generation;
-    if (!m_marking)
+    if (!m_problems->enabled())
         return;
     for (int line = first; line <= last; ++line) {
         const TProblem problem = lineProblem(line);

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "rwlv/core/LogDocument.h"
-#include "rwlv/core/ProblemLines.h"
+#include "rwlv/core/DocumentBytes.h"
+#include "rwlv/core/LogLoader.h"
+#include "rwlv/core/ProblemCounter.h"
 #include "rwlv/core/TextSearch.h"
 
 #include <Qsci/qsciscintilla.h>
-#include <memory>
 #include <vector>
-
-class QTimer;
 
 namespace rwlv {
 
 // The viewer's editor: plain text without the additions of a code editor, holding a log's bytes
 // exactly as they are. Positions are byte positions in the document; what the user is shown
-// (columns) counts characters.
-class TLogEditor final : public QsciScintilla {
+// (columns) counts characters. Loading a file in the background, counting its problem lines and
+// searching it are the core's; the editor holds the bytes and shows them.
+class TLogEditor final : public QsciScintilla, public TDocumentBytes, private TLoadSink {
     Q_OBJECT
 
 public:
@@ -34,9 +33,9 @@ public:
     bool beginLoad(const QString& path, QString* error);
     // Stops a load: what was read stays, read-only, as a partial view.
     void cancelLoad();
-    bool isLoading() const { return m_load != nullptr; }
+    bool isLoading() const;
     // The document holds only the first part of its file (a load was stopped or failed).
-    bool isPartial() const { return m_partial; }
+    bool isPartial() const;
     // The bytes read so far and the size of the file, also after a load stopped part way; the
     // document's size otherwise.
     qint64 loadedBytes() const;
@@ -70,9 +69,9 @@ public:
     // Problem lines: those on screen are marked and coloured; all of them are counted in the
     // background, a slice at a time. Off, nothing is marked or counted.
     void setProblemMarking(bool on);
-    bool problemsCounted() const { return m_scanDone; }
-    qsizetype errorCount() const { return m_scanner.errors(); }
-    qsizetype warningCount() const { return m_scanner.warnings(); }
+    bool problemsCounted() const { return m_problems->done(); }
+    qsizetype errorCount() const { return m_problems->errors(); }
+    qsizetype warningCount() const { return m_problems->warnings(); }
     // The nearest problem line after (or before) line, counting whatever is still uncounted
     // first; -1 when there is none.
     int problemLine(int line, bool forward);
@@ -84,12 +83,10 @@ public:
     // The bytes a text takes in this document.
     QByteArray encode(const QString& text) const;
 
-    std::optional<TTextMatch> find(qsizetype from, const QString& needle,
-                                   const TSearchOptions& options) const;
-    // The last match that starts before before.
-    std::optional<TTextMatch> findBackward(qsizetype before, const QString& needle,
-                                           const TSearchOptions& options) const;
-    qsizetype nextCharacterPosition(qsizetype position) const;
+    // TDocumentBytes: what searching and counting read.
+    qsizetype byteCount() const override;
+    QByteArrayView range(qsizetype position, qsizetype length) const override;
+    bool utf8() const override;
 
     qsizetype caretPosition() const;
     qsizetype selectionStartPosition() const;
@@ -170,26 +167,21 @@ private:
     const char* rangePointer(qsizetype position, qsizetype length) const;
     void applySelectionVisibility();
     void noteModification(int type);
-    // Counts from the start again after delay ms.
-    void restartProblemCount(int delay);
-    void countSomeProblems();
     void scheduleMarks();
     void refreshMarks();
     // A document was put on show: no marker of the last one's is known on it any more.
     void forgetMarks();
     TProblem lineProblem(int line) const;
 
-    struct TLoad;
-    void loadSome();
-    void followLoadFormat();
-    void endLoad(bool whole, const QString& error);
+    // TLoadSink: a background load fills the document.
+    void loadBegins() override;
+    void loadReserve(qint64 bytes) override;
+    void loadBytes(QByteArrayView bytes) override;
+    void loadFormat(bool bom, bool utf8SoFar) override;
+    void loadEnds(bool whole, const TLogFormat& format) override;
 
-    std::unique_ptr<TLoad> m_load;
-    bool m_partial = false;
-    qint64 m_partialTotal = 0; // the size of the file a partial document is the start of
-    qint64 m_loadPiece = qint64(1) << 20;
-    int m_loadMilliseconds = 20;
-    QTimer* m_loadTimer = nullptr;
+    TLogLoader* m_loader = nullptr;        // owned by the editor
+    TProblemCounter* m_problems = nullptr; // owned by the editor
     void* m_initialDocument = nullptr;
     // The documents as they were before each Replace All, newest last: Undo goes back to them
     // once the document on show has nothing more to undo.
@@ -200,11 +192,6 @@ private:
     bool m_flushQueued = false;
     bool m_silent = false; // changes of the program's own that are no edits
 
-    bool m_marking = true;
-    TProblemScanner m_scanner;
-    qsizetype m_scanned = 0; // bytes of the document counted so far
-    bool m_scanDone = false;
-    QTimer* m_scanTimer = nullptr;
     quint64 m_generation = 0; // changes with every change of the text
     quint64 m_markedGeneration = ~quint64(0);
     int m_markedFirst = -1;

@@ -9,6 +9,7 @@
 #include "common/TextLines.h"
 #include "platform/qt/ThemeIcon.h"
 #include "rwlv/core/ProgramFacts.h"
+#include "rwlv/core/StatusText.h"
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/LogEditor.h"
@@ -97,7 +98,11 @@ void TfrmMain::buildForm() {
 
     txtLog = new TLogEditor(this);
     txtLog->setObjectName(QStringLiteral("txtLog"));
-    txtLog->setFont(editorFont(QStringLiteral("Courier New"), 8, false, false));
+    // The font and the bounds the window has before the settings say otherwise are the settings'
+    // own defaults.
+    const TViewerSettings defaults;
+    txtLog->setFont(
+        editorFont(defaults.fontName, defaults.fontSize, defaults.bold, defaults.italic));
     setCentralWidget(txtLog);
 
     // Menus.
@@ -329,7 +334,7 @@ void TfrmMain::buildForm() {
     connect(txtLog, &QsciScintilla::selectionChanged, this, &TfrmMain::txtLogSelectionChange);
     connect(txtLog, &QsciScintilla::cursorPositionChanged, this, &TfrmMain::txtLogSelectionChange);
 
-    setOuterBounds(QRect(190, 134, 650, 500));
+    setOuterBounds(defaults.bounds);
 }
 
 void TfrmMain::FormCreate() {
@@ -405,7 +410,7 @@ void TfrmMain::cmdNewClick() {
     setTitle(kUntitled);
     txtLog->newDocument();
     setUndoItems(false);
-    FindPos = 0;
+    m_search.startAt(0);
     setDocumentPath({});
     watch->stop();
     cmdSave->setEnabled(false);
@@ -453,7 +458,7 @@ bool TfrmMain::OpenLogFile(const QString& path) {
     m_loadStamp = stamp;
     setTitle(fileNamePart(path) + kTitleSuffix);
     setUndoItems(false);
-    FindPos = 0;
+    m_search.startAt(0);
     AddRecentFile(path);
     setDocumentPath(path);
     cmdSave->setEnabled(true);
@@ -493,17 +498,11 @@ void TfrmMain::showLoadState() {
     if (!whole && dlgReplace->isVisible())
         dlgReplace->close();
     const QString name = fileNamePart(documentPath());
-    const auto percent = [this] {
-        const qint64 total = std::max<qint64>(txtLog->loadTotal(), 1);
-        return QString::number(txtLog->loadedBytes() * 100 / total) + u'%';
-    };
     if (loading) {
-        pnlProblems->setText(QStringLiteral("Loading... ") + percent() +
-                             QStringLiteral(" (Esc stops)"));
+        pnlProblems->setText(loadingText(txtLog->loadedBytes(), txtLog->loadTotal()));
     } else if (partial) {
         setTitle(name + QStringLiteral(" (partial, read-only)") + kTitleSuffix);
-        pnlProblems->setText(QStringLiteral("Partial: ") + percent() +
-                             QStringLiteral(" loaded, read-only"));
+        pnlProblems->setText(partialText(txtLog->loadedBytes(), txtLog->loadTotal()));
     } else {
         showProblemCount();
         return;
@@ -561,7 +560,7 @@ bool TfrmMain::SaveLogFile(const QString& path) {
 void TfrmMain::watchDocument(const QString& path, const TDiskStamp& stamp) {
     watch->watch(path, txtLog->fileSize(), txtLog->fileHead(TLogWatch::kSampleSize),
                  txtLog->fileTail(TLogWatch::kSampleSize), txtLog->format().utf8, stamp);
-    m_declinedStamp.reset();
+    m_diskPolicy.forget();
 }
 
 bool TfrmMain::confirmOverwrite(const QString& path) {
@@ -581,37 +580,30 @@ void TfrmMain::checkDisk() {
     if (m_checkingDisk || QApplication::activeModalWidget())
         return;
     const QScopedValueRollback busy(m_checkingDisk, true);
-    switch (watch->check()) {
-    case TDiskChange::None:
-    case TDiskChange::Deleted: // kept as it is; a file made anew there is a rewrite
+    const QString path = watch->path();
+    switch (m_diskPolicy.decide(watch->check(), path, cmdFollowLog->isChecked(), Modified)) {
+    case TDiskAction::Ignore:
         return;
-    case TDiskChange::Grown:
-        if (!cmdFollowLog->isChecked())
-            return;
-        if (!Modified)
-            appendFromDisk();
-        else
-            // The user's edits stay as they are, and the new lines are not mixed into them;
-            // the user is told why the log no longer follows the file.
-            showPathMessage(fileNamePart(watch->path()) +
-                            QStringLiteral(" has grown on disk; new lines are not shown while the "
-                                           "text has unsaved changes."));
+    case TDiskAction::Append:
+        appendFromDisk();
         return;
-    case TDiskChange::Rewritten:
-        break;
-    }
-    if (Modified) {
-        const TDiskStamp now = diskStamp(watch->path());
-        if (m_declinedStamp == now)
-            return;
-        const QString question = fileNamePart(watch->path()) +
-                                 QStringLiteral(" has changed on disk. Reload it and lose your "
-                                                "changes?");
-        if (m_platform.dialogs.confirm(question, rw::platform::Buttons::YesNo) !=
-            rw::platform::Answer::Yes) {
-            m_declinedStamp = now;
+    case TDiskAction::TellGrown:
+        // The user is told why the log no longer follows the file.
+        showPathMessage(fileNamePart(path) +
+                        QStringLiteral(" has grown on disk; new lines are not shown while the "
+                                       "text has unsaved changes."));
+        return;
+    case TDiskAction::AskReload:
+        if (m_platform.dialogs.confirm(fileNamePart(path) +
+                                           QStringLiteral(" has changed on disk. Reload it and "
+                                                          "lose your changes?"),
+                                       rw::platform::Buttons::YesNo) != rw::platform::Answer::Yes) {
+            m_diskPolicy.refused();
             return;
         }
+        break;
+    case TDiskAction::Reload:
+        break;
     }
     reloadFromDisk();
 }
@@ -642,7 +634,7 @@ void TfrmMain::reloadFromDisk() {
         return; // gone again: the next report tries again
     watchDocument(path, stamp);
     setUndoItems(false);
-    FindPos = 0;
+    m_search.startAt(0);
     if (tailing) {
         txtLog->goToEnd();
     } else {
@@ -941,14 +933,11 @@ void TfrmMain::showProblemCount() {
 }
 
 void TfrmMain::layoutStatusPanels() {
-    const int width = statMain->width();
-    // Neither the problem count nor the caret position is cut off: where they do not fit beside
-    // three quarters for the path, the path panel gives them the room.
     const int count = pnlProblems->text().isEmpty()
                           ? 0
                           : pnlProblems->fontMetrics().horizontalAdvance(pnlProblems->text());
     const int slack = 40; // the status bar's margins, spacing and size grip
-    pnlPath->setFixedWidth(std::clamp(width - pnlCaret->width() - count - slack, 0, width / 4 * 3));
+    pnlPath->setFixedWidth(pathPanelWidth(statMain->width(), pnlCaret->width(), count, slack));
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -1006,7 +995,7 @@ void TfrmMain::ShowCaretPosition() {
     const qsizetype start = txtLog->selectionStartPosition();
     const int line = txtLog->lineAt(start);
     const qsizetype column = txtLog->columnAt(start);
-    pnlCaret->setText(QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(column + 1));
+    pnlCaret->setText(caretText(line, column));
     // The panel starts at its usual width and grows, never shrinks, when a long line or a big
     // log needs more: cut, "Ln 100, Col" would be read as a position of its own.
     const int needed = pnlCaret->sizeHint().width();
@@ -1052,13 +1041,13 @@ void TfrmMain::cmdDateTimeClick() {
 
 void TfrmMain::cmdFindClick() {
     txtLog->setHideSelection(false);
-    FindPos = txtLog->selectionStartPosition();
+    m_search.startAt(txtLog->selectionStartPosition());
     dlgFind->present(txtLog->selectedText());
 }
 
 void TfrmMain::cmdReplaceClick() {
     txtLog->setHideSelection(false);
-    FindPos = txtLog->selectionStartPosition();
+    m_search.startAt(txtLog->selectionStartPosition());
     dlgReplace->present(txtLog->selectedText());
 }
 
@@ -1075,25 +1064,14 @@ bool TfrmMain::SearchText(bool replaceDialog, bool showMessage) {
     TSearchOptions options;
     options.wholeWord = replaceDialog ? dlgReplace->wholeWord() : dlgFind->wholeWord();
     options.matchCase = replaceDialog ? dlgReplace->matchCase() : dlgFind->matchCase();
-    std::optional<TTextMatch> match;
-    if (!replaceDialog && dlgFind->optUp->isChecked()) {
-        // Towards the start: matches that begin before the search position, and before the
-        // match selected last; after a failed search from the end of the text.
-        qsizetype before = FindPos < 0 ? txtLog->length() : FindPos;
-        if (FindPos >= 0 && txtLog->hasSelectedText())
-            before = std::min(before, txtLog->selectionStartPosition());
-        match = txtLog->findBackward(before, text, options);
-    } else {
-        // After a failed search the next one starts again from the beginning of the text.
-        match = txtLog->find(std::max<qsizetype>(FindPos, 0), text, options);
-    }
-    if (match) {
+    const TSearchDirection direction =
+        !replaceDialog && dlgFind->searchesUp() ? TSearchDirection::Up : TSearchDirection::Down;
+    const std::optional<qsizetype> selectionStart =
+        txtLog->hasSelectedText() ? std::optional(txtLog->selectionStartPosition()) : std::nullopt;
+    if (const auto match = m_search.search(*txtLog, text, options, direction, selectionStart)) {
         txtLog->selectRange(match->position, match->length, true);
-        // The next search starts one character after the start of this match.
-        FindPos = txtLog->nextCharacterPosition(match->position);
         return true;
     }
-    FindPos = -1;
     if (showMessage)
         m_platform.dialogs.information(u'"' + text + QStringLiteral("\" not found."));
     QDialog* dialog = replaceDialog ? static_cast<QDialog*>(dlgReplace) : dlgFind;
@@ -1106,7 +1084,7 @@ bool TfrmMain::SearchText(bool replaceDialog, bool showMessage) {
 void TfrmMain::ReplaceSelection() {
     const qsizetype start = txtLog->selectionStartPosition();
     const qsizetype length = txtLog->replaceSelectionWith(dlgReplace->replaceText());
-    FindPos = start + length;
+    m_search.replaced(start, length);
 }
 
 void TfrmMain::dlgFindFind() {
@@ -1141,16 +1119,12 @@ void TfrmMain::dlgReplaceReplace(bool all) {
         txtLog->replaceAll(dlgReplace->findText(), dlgReplace->replaceText(), options);
     QApplication::restoreOverrideCursor();
     pnlProblems->setText(shown);
+    // The run ends with one more search, quietly, as every failed search ends it.
+    m_search.replacedAll(replaced, txtLog->selectionEndPosition(), txtLog->length());
+    SearchText(true, false);
     if (replaced > 0) {
-        // The search after the last replacement finds nothing more; it ends the run as every
-        // failed search does.
-        FindPos = txtLog->selectionEndPosition();
-        SearchText(true, false);
         txtLogChange();
         txtLog->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
-    } else {
-        FindPos = txtLog->length() + 1; // nothing to find: the run ends at once
-        SearchText(true, false);
     }
     txtLogSelectionChange();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "rwlv/core/DiskChange.h"
 #include "rwlv/core/LogWatch.h"
 #include "rwlv/core/RecentFiles.h"
+#include "rwlv/core/SearchSession.h"
 #include "rwlv/core/Settings.h"
 
 #include <QIcon>
@@ -24,8 +26,9 @@ class TLogEditor;
 class TReplaceDialog;
 class TfrmAbout;
 
-// The log viewer's window. The document's path is the text of the status bar's path panel; an
-// empty panel means the document is untitled.
+// The log viewer's window. The document's path is held apart from the status bar's path panel,
+// which shows it except for the few seconds a message takes its place; an empty path means the
+// document is untitled.
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
 
@@ -34,8 +37,8 @@ public:
     TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The byte position at which the next search starts; -1 after a failed search.
-    qsizetype FindPos = 0;
+    // The run of searches with the find and the replace dialog.
+    TSearchSession& searchSession() { return m_search; }
     // The text changed since it was last cleared, opened or saved.
     bool Modified = false;
 
@@ -54,8 +57,8 @@ public:
     // Looks at the document's file on disk and follows what happened to it: appends what was
     // appended, reloads what was rewritten (asking first when there are unsaved changes).
     void checkDisk();
-    // Searches with the find (or replace) dialog's text and options from FindPos; true when a
-    // match was found and selected.
+    // Searches with the find (or replace) dialog's text and options, going on with the run of
+    // searches; true when a match was found and selected.
     bool SearchText(bool replaceDialog, bool showMessage);
     void ReplaceSelection();
 
@@ -209,8 +212,9 @@ private:
     std::vector<std::pair<QAction*, QIcon>> m_toolIcons; // put on the tool bar once it shows
     QString m_documentPath;
     QTimer* m_pathMessageTimer = nullptr;
-    std::optional<bool> m_followLogSetting;    // kept in the settings file once it was changed
-    std::optional<TDiskStamp> m_declinedStamp; // the disk state whose reload was refused
+    std::optional<bool> m_followLogSetting; // kept in the settings file once it was changed
+    TDiskChangePolicy m_diskPolicy;
+    TSearchSession m_search;
     bool m_checkingDisk = false;
     bool m_opening = false;
     TDiskStamp m_loadStamp; // the file's stamp before the load began

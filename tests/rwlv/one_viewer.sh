@@ -27,6 +27,9 @@ running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 sockets() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'rwlv-*' | wc -l; }
 listening() { [ "$(sockets)" -ge "$1" ]; }
+# The viewer's main thread waits in its event loop (the window's or a message box's): it has
+# done what it does on starting.
+idle() { grep -q poll "/proc/$1/wchan" 2>/dev/null; }
 # The inode of a.log's socket (named after the log's real path): the one the first viewer made is
 # replaced when it is taken over.
 socket_a=$XDG_RUNTIME_DIR/rwlv-$(printf %s "$(realpath "$tmp/logs/a.log")" | sha1sum | cut -d' ' -f1)
@@ -68,8 +71,7 @@ wait "$third" "$other" 2>/dev/null
 # SIGTERM while a message box is up (here the one for a missing file) ends the viewer too.
 start "$tmp/logs/missing.log"
 boxed=$viewer
-wait_for 20 "the viewer on a missing log to start" running "$boxed"
-sleep 1 # the box is up by now; a signal before it would be handled the same way
+wait_for 20 "the viewer on a missing log to show its box" idle "$boxed"
 kill "$boxed"
 wait_for 10 "the viewer with a box to end on SIGTERM" ended "$boxed"
 wait "$boxed"
@@ -104,10 +106,11 @@ if [ "$(id -u)" -eq 0 ]; then
     start "$tmp/logs/a.log"
     second=$viewer
     # Neither may take the other's log: with no trusted folder each shows its own window.
-    wait_for 20 "the viewers to show their windows" \
-        sh -c "kill -0 $planted && kill -0 $second && [ -z \"\$(find $TMPDIR/rwlv-0 -type s)\" ]"
-    sleep 1 # a viewer that wrongly handed over would have ended by now
+    # A viewer that wrongly handed over would have ended before it waited in a window.
+    wait_for 20 "the viewers to wait in their windows" \
+        sh -c "grep -q poll /proc/$planted/wchan && grep -q poll /proc/$second/wchan"
     running "$planted" && running "$second" || fail "a viewer ended on a planted folder"
+    [ -z "$(find "$TMPDIR/rwlv-0" -type s)" ] || fail "a viewer listened in a planted folder"
 else
     echo "SKIP: a folder planted by another user needs root"
 fi

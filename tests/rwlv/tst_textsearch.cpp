@@ -6,6 +6,46 @@ using namespace rwlv;
 
 namespace {
 
+// The matches found from from on, one at every place a match starts, the slow way: the text at
+// every character start is decoded and compared as a string.
+std::vector<TTextMatch> naiveMatches(const QByteArray& text, qsizetype from, const QString& needle,
+                                     bool matchCase, bool utf8) {
+    std::vector<TTextMatch> matches;
+    const auto characterStart = [&](qsizetype i) {
+        return i >= text.size() || !utf8 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    };
+    const auto decode = [&](qsizetype i, qsizetype length) {
+        const QByteArray part = text.mid(i, length);
+        return utf8 ? QString::fromUtf8(part) : QString::fromLatin1(part);
+    };
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (!characterStart(i))
+            continue;
+        for (qsizetype end = i + 1; end <= std::min(text.size(), i + needle.size() * 4); ++end) {
+            if (characterStart(end) && decode(i, end - i).compare(needle, sensitivity) == 0) {
+                matches.push_back({i, end - i});
+                break;
+            }
+        }
+    }
+    return matches;
+}
+
+const char* pathName(TScanPath path) {
+    switch (path) {
+    case TScanPath::Widest:
+        return "widest";
+    case TScanPath::Plain:
+        return "plain";
+    case TScanPath::Sse2:
+        return "SSE2";
+    case TScanPath::Avx2:
+        return "AVX2";
+    }
+    return "?";
+}
+
 class TestTextSearch : public QObject {
     Q_OBJECT
 
@@ -165,6 +205,72 @@ private Q_SLOTS:
         }
         QCOMPARE(result, loop);
     }
+
+    // Every way of scanning the text that this processor has finds what the slow search finds:
+    // texts around the widths of the vector instructions, with matches at either end, letters
+    // of another case and characters beyond ASCII that fold to ASCII ones.
+    void everyScanPathFindsWhatTheSlowSearchFinds_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("utf8");
+        struct Needle {
+            const char* name;
+            QString needle;
+            QByteArray written; // how it appears in the text
+            bool matchCase;
+            bool utf8;
+        };
+        const Needle needles[] = {
+            {"two letters, other case", QStringLiteral("ab"), "aB", false, true},
+            {"two letters, matched case", QStringLiteral("ab"), "ab", true, true},
+            {"one letter", QStringLiteral("e"), "E", false, true},
+            {"filler's letter first", QStringLiteral("x1"), "X1", false, true},
+            {"Kelvin sign folds to k", QStringLiteral("k"), "\xE2\x84\xAA", false, true},
+            {"beyond ASCII", QStringLiteral("\u00E9"), "\xC3\x89", false, true},
+            {"one byte a character", QStringLiteral("\u00E9"), "\xC9", false, false},
+        };
+        for (const Needle& n : needles) {
+            for (const int length : {0, 1, 15, 16, 17, 31, 32, 33, 34, 48, 63, 64, 65, 66, 100}) {
+                const QByteArray filler(length, 'x');
+                const QByteArray texts[] = {
+                    n.written + filler, filler + n.written, n.written + filler + n.written,
+                    filler.left(length / 2) + n.written + filler.mid(length / 2), filler};
+                const char* places[] = {"start", "end", "both ends", "middle", "none"};
+                for (int k = 0; k < 5; ++k)
+                    QTest::addRow("%s, %d, %s", n.name, length, places[k])
+                        << texts[k] << n.needle << n.matchCase << n.utf8;
+            }
+        }
+    }
+
+    void everyScanPathFindsWhatTheSlowSearchFinds() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, needle);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, utf8);
+        TSearchOptions options;
+        options.matchCase = matchCase;
+        for (const TScanPath path : {TScanPath::Plain, TScanPath::Sse2, TScanPath::Avx2}) {
+            if (!forceScanPath(path))
+                continue; // not on this processor
+            for (qsizetype from = 0; from <= text.size(); ++from) {
+                const std::vector<TTextMatch> expected =
+                    naiveMatches(text, from, needle, matchCase, utf8);
+                const auto found = rwlv::findText(text, from, needle, options, utf8);
+                const std::optional<TTextMatch> wanted =
+                    expected.empty() ? std::nullopt : std::optional(expected.front());
+                QVERIFY2(found == wanted,
+                         qPrintable(QStringLiteral("%1 from %2: found %3, expected %4")
+                                        .arg(QLatin1StringView(pathName(path)))
+                                        .arg(from)
+                                        .arg(found ? found->position : -1)
+                                        .arg(wanted ? wanted->position : -1)));
+            }
+        }
+    }
+
+    void cleanup() { forceScanPath(TScanPath::Widest); }
 
     void nextCharacterSkipsWholeCharacters() {
         const QByteArray text("\xC3\xA9"

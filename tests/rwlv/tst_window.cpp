@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -586,7 +587,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("\"aa\" not found.")});
         QVERIFY(!v->dlgFind->isVisible());
         QVERIFY(v->txtLog->hideSelection());
-        QCOMPARE(v->FindPos, -1);
+        QCOMPARE(v->searchSession().position(), -1);
         // The search text and options stay; F3 starts again from the beginning.
         QCOMPARE(v->dlgFind->findText(), QStringLiteral("aa"));
         QVERIFY(v->cmdFindNext->isEnabled());
@@ -882,7 +883,7 @@ private Q_SLOTS:
         QCOMPARE(v.text(), QStringLiteral("hello there"));
         QCOMPARE(v.selStart(), 6);
         QCOMPARE(v.selEnd(), 11);
-        QCOMPARE(v->FindPos, 11);
+        QCOMPARE(v->searchSession().position(), 11);
         QVERIFY(v.dialogs.messages.isEmpty());
         // No search follows: the next Find Next starts after the inserted text.
         v->dlgReplace->txtFindWhat->setText(QStringLiteral("e"));
@@ -1552,6 +1553,7 @@ private Q_SLOTS:
         v->show();
         v->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(v.window.get()));
+        QSignalSpy progress(v->txtLog, &TLogEditor::loadProgress);
         QVERIFY(v->OpenLogFile(log));
         QVERIFY(v->txtLog->isLoading());
         QVERIFY(v->pnlProblems->text().startsWith(QStringLiteral("Loading... ")));
@@ -1559,7 +1561,8 @@ private Q_SLOTS:
         for (QAction* action : {v->cmdSave, v->cmdToolSave, v->cmdSaveAs, v->cmdReplace,
                                 v->cmdToolReplace, v->cmdPaste, v->cmdDateTime})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-        QTest::qWait(20);
+        // Stopped once the background has read on.
+        QVERIFY(progress.wait());
         v->txtLog->setFocus();
         QTest::keyClick(v->txtLog, Qt::Key_Escape);
         QVERIFY(!v->txtLog->isLoading());

@@ -21,23 +21,31 @@ openbox_pid=
 trap '[ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # The settings live beside the program: a copy in a folder of its own.
 cp "$program" "$work/RWLV"
+# until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds; false when
+# it never did.
+until_true() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 openbox >/dev/null 2>&1 &
 openbox_pid=$!
-sleep 1
+# The window manager runs once it has announced itself on the root window.
+until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "FAIL: openbox did not start" >&2; exit 1; }
 
 failures=0
-# Starts the viewer, gives the window manager time to frame it, prints the frame's
-# "left top width height", then closes the viewer through its File menu.
-run_once() {
-    "$work/RWLV" >/dev/null 2>&1 &
-    local pid=$!
-    local id
-    id=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Runwright Log Viewer" | head -1)
-    sleep 1.5
-    # The client's place and size, and the frame the window manager put around it.
+# The frame's "left top width height" of window id: the client's place and size and the frame
+# the window manager put around it.
+frame_of() {
     local info extents
-    info=$(xwininfo -id "$id")
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    info=$(xwininfo -id "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
     local l r t b
     IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
     local left top width height
@@ -46,9 +54,23 @@ run_once() {
     width=$(($(sed -n 's/.*Width: *//p' <<<"$info") + l + r))
     height=$(($(sed -n 's/.*Height: *//p' <<<"$info") + t + b))
     echo "$left $top $width $height"
+}
+framed_as() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q = && [ "$(frame_of "$1")" = "$2" ]; }
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -ge 2 ]; }
+
+# run_once EXPECTED: starts the viewer, waits until the window manager framed it and the frame is
+# as expected (or ten seconds passed), prints the frame, then closes the viewer through its File
+# menu.
+run_once() {
+    "$work/RWLV" >/dev/null 2>&1 &
+    local pid=$!
+    local id
+    id=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Runwright Log Viewer" | head -1)
+    until_true 10 framed_as "$id" "$1" || true
+    frame_of "$id"
     xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers alt+f
-    sleep 0.3
+    until_true 10 menu_open "$pid" || echo "FAIL: the File menu did not open" >&2
     xdotool key x
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
@@ -71,7 +93,8 @@ expect() {
 setting() { sed -n "s/^$1 = //p" "$work/Config/rwlv.ini" | tr -d '\r'; }
 
 for start in 1 2 3; do
-    expect "start $start, frame left top width height" "$(run_once)" "190 134 650 500"
+    expect "start $start, frame left top width height" "$(run_once "190 134 650 500")" \
+        "190 134 650 500"
     expect "start $start, saved bounds" \
         "$(setting Left) $(setting Top) $(setting Width) $(setting Height)" "190 134 650 500"
 done
@@ -79,7 +102,7 @@ done
 # Bounds of the user's own are restored as they were saved.
 sed -i -e 's/^Height = .*/Height = 450\r/' -e 's/^Width = .*/Width = 700\r/' \
     -e 's/^Top = .*/Top = 80\r/' -e 's/^Left = .*/Left = 100\r/' "$work/Config/rwlv.ini"
-expect "saved bounds restored" "$(run_once)" "100 80 700 450"
+expect "saved bounds restored" "$(run_once "100 80 700 450")" "100 80 700 450"
 expect "saved again unchanged" \
     "$(setting Left) $(setting Top) $(setting Width) $(setting Height)" "100 80 700 450"
 

@@ -1,5 +1,6 @@
 #include "runwright/gui/window/About.h"
 
+#include "platform/OsName.h"
 #include "runwright/core/ProgramFacts.h"
 
 #include <QGroupBox>
@@ -14,6 +15,7 @@ TfrmAbout::TfrmAbout(const QString& version, QWidget* parent)
               .program = QStringLiteral("Runwright"),
               .iconResource = runwrightFacts().iconResource,
               .version = version,
+              .system = platform::osName(),
               .programPixels = 16,
               .firstLineTop = 56,
               .frameHeight = 217,

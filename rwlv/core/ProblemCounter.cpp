@@ -1,0 +1,61 @@
+#include "rwlv/core/ProblemCounter.h"
+
+#include <QTimer>
+
+namespace rwlv {
+
+TProblemCounter::TProblemCounter(const TDocumentBytes& document, QObject* parent)
+    : QObject(parent)
+    , m_document(document) {
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &TProblemCounter::countSome);
+}
+
+void TProblemCounter::setEnabled(bool on) {
+    m_enabled = on;
+    restart(0);
+}
+
+void TProblemCounter::restart(int delay) {
+    m_scanner = TProblemScanner();
+    m_scanned = 0;
+    m_done = false;
+    if (!m_enabled) {
+        m_timer->stop();
+        return;
+    }
+    m_timer->start(delay);
+}
+
+void TProblemCounter::grew(qsizetype from) {
+    if (m_enabled && m_done && m_scanned == from) {
+        m_done = false;
+        m_timer->start();
+    }
+}
+
+void TProblemCounter::countSome() {
+    m_timer->setInterval(0);
+    const qsizetype size = m_document.byteCount();
+    const qsizetype take = std::min(m_slice, size - m_scanned);
+    if (take > 0) {
+        m_scanner.feed(m_document.range(m_scanned, take));
+        m_scanned += take;
+    }
+    if (m_scanned < size)
+        return;
+    m_timer->stop();
+    m_done = true;
+    Q_EMIT counted();
+}
+
+int TProblemCounter::nearest(int line, bool forward) {
+    if (!m_enabled)
+        return -1;
+    while (!m_done)
+        countSome();
+    return int(forward ? m_scanner.next(line) : m_scanner.previous(line));
+}
+
+} // namespace rwlv

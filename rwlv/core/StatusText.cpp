@@ -1,0 +1,34 @@
+#include "rwlv/core/StatusText.h"
+
+#include <algorithm>
+
+namespace rwlv {
+
+namespace {
+
+QString percent(qint64 read, qint64 total) {
+    return QString::number(read * 100 / std::max<qint64>(total, 1)) + u'%';
+}
+
+} // namespace
+
+QString caretText(qsizetype line, qsizetype column) {
+    return QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(column + 1);
+}
+
+QString loadingText(qint64 read, qint64 total) {
+    return QStringLiteral("Loading... ") + percent(read, total) + QStringLiteral(" (Esc stops)");
+}
+
+QString partialText(qint64 read, qint64 total) {
+    return QStringLiteral("Partial: ") + percent(read, total) +
+           QStringLiteral(" loaded, read-only");
+}
+
+int pathPanelWidth(int barWidth, int caretWidth, int countWidth, int slack) {
+    // Neither the problem count nor the caret position is cut off: where they do not fit beside
+    // three quarters for the path, the path panel gives them the room.
+    return std::clamp(barWidth - caretWidth - countWidth - slack, 0, barWidth / 4 * 3);
+}
+
+} // namespace rwlv

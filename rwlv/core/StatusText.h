@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace rwlv {
+
+// The caret panel's text for a line and a column, both counted from 0.
+QString caretText(qsizetype line, qsizetype column);
+
+// The problem panel's text while a load runs ("Loading... 40% (Esc stops)") or after one
+// stopped part way ("Partial: 40% loaded, read-only"): the share of the file read.
+QString loadingText(qint64 read, qint64 total);
+QString partialText(qint64 read, qint64 total);
+
+// The status bar's room for the path panel: three quarters of the bar at most, less what the
+// caret panel and the problem count need (slack is the bar's margins, spacing and size grip).
+int pathPanelWidth(int barWidth, int caretWidth, int countWidth, int slack);
+
+} // namespace rwlv
