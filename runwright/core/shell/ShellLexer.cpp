@@ -607,6 +607,15 @@ void Lexer::taint() {
     }
 }
 
+// A back-quoted command substitution reads its text with a lexer of its own once the closing
+// back quote is found; inDouble says whether it stands inside "...", which changes its escapes.
+void Lexer::openBackquote(bool inDouble) {
+    auto b = frame(Backquote);
+    b->inDouble = inDouble;
+    b->child.reset(new Lexer(m_shell, this, Command));
+    push(std::move(b));
+}
+
 void Lexer::startWord(Frame& f) {
     if (f.word.active)
         return;
@@ -667,7 +676,7 @@ void Lexer::process(QChar c) {
         commandChar(f, c);
         return;
     case Double:
-        doubleChar(f, c);
+        expandingTextChar(f, c, true);
         return;
     case Single:
         if (c == u'\'')
@@ -703,10 +712,7 @@ void Lexer::process(QChar c) {
         } else if (c == u'$') {
             f.dollar = Dollar::Bare;
         } else if (c == u'`') {
-            auto b = frame(Backquote);
-            b->inDouble = true;
-            b->child.reset(new Lexer(m_shell, this, Command));
-            push(std::move(b));
+            openBackquote(true);
         } else if (c == u'"') {
             lose(QStringLiteral("a double quote inside single quotes inside \"${...}\", which "
                                 "bash reads its own way"));
@@ -735,7 +741,7 @@ void Lexer::process(QChar c) {
         hereBodyChar(f, c);
         return;
     case HereText:
-        hereTextChar(f, c);
+        expandingTextChar(f, c, false);
         return;
     }
 }
@@ -866,9 +872,7 @@ void Lexer::commandChar(Frame& f, QChar c) {
         startWord(f);
         f.word.raw += c;
         taint();
-        auto b = frame(Backquote);
-        b->child.reset(new Lexer(m_shell, this, Command));
-        push(std::move(b));
+        openBackquote(false);
         return;
     }
     case u'$':
@@ -918,12 +922,16 @@ void Lexer::commandChar(Frame& f, QChar c) {
     literal(c);
 }
 
-void Lexer::doubleChar(Frame& f, QChar c) {
+// Inside "..." and in the body of a here-document whose delimiter is not quoted the shell reads
+// alike: a backslash escapes only what would otherwise be special there, and "$" and "`" expand.
+// Only inside "..." is a double quote special: it ends the text.
+void Lexer::expandingTextChar(Frame& f, QChar c, bool doubleQuotes) {
     if (f.escaped) {
         f.escaped = false;
         if (c == u'\n')
             return;
-        if (!QStringView(u"$`\"\\").contains(c))
+        const QStringView escapable = doubleQuotes ? QStringView(u"$`\"\\") : QStringView(u"$`\\");
+        if (!escapable.contains(c))
             literal(u'\\');
         literal(c);
         return;
@@ -935,12 +943,11 @@ void Lexer::doubleChar(Frame& f, QChar c) {
     } else if (c == u'$') {
         f.dollar = Dollar::Bare;
     } else if (c == u'`') {
-        taint();
-        auto b = frame(Backquote);
-        b->inDouble = true;
-        b->child.reset(new Lexer(m_shell, this, Command));
-        push(std::move(b));
-    } else if (c == u'"') {
+        // A command substitution in a word makes the word more than its plain characters.
+        if (doubleQuotes)
+            taint();
+        openBackquote(true);
+    } else if (doubleQuotes && c == u'"') {
         pop();
     } else {
         literal(c);
@@ -1014,10 +1021,7 @@ void Lexer::paramChar(Frame& f, QChar c) {
     } else if (c == u'$') {
         f.dollar = Dollar::Bare;
     } else if (c == u'`') {
-        auto b = frame(Backquote);
-        b->inDouble = f.inDouble;
-        b->child.reset(new Lexer(m_shell, this, Command));
-        push(std::move(b));
+        openBackquote(f.inDouble);
     } else if (c == u'"') {
         push(frame(Double));
     } else if (c == u'\'') {
@@ -1059,10 +1063,7 @@ void Lexer::arithChar(Frame& f, QChar c) {
     } else if (c == u'$') {
         f.dollar = Dollar::Bare;
     } else if (c == u'`') {
-        auto b = frame(Backquote);
-        b->inDouble = true;
-        b->child.reset(new Lexer(m_shell, this, Command));
-        push(std::move(b));
+        openBackquote(true);
     } else if (c == u'"') {
         push(frame(Double));
     } else if (c == u'\'') {
@@ -1154,34 +1155,6 @@ void Lexer::hereBodyChar(Frame& f, QChar c) {
     // outside expansions, which is the same while no line inside equals the delimiter (see above).
     if (f.child) {
         f.child->feed(c);
-    } else {
-        literal(c);
-    }
-}
-
-void Lexer::hereTextChar(Frame& f, QChar c) {
-    // The body of a here-document with an unquoted delimiter: as inside "...", except that a
-    // double quote is an ordinary character.
-    if (f.escaped) {
-        f.escaped = false;
-        if (c == u'\n')
-            return;
-        if (!QStringView(u"$`\\").contains(c))
-            literal(u'\\');
-        literal(c);
-        return;
-    }
-    if (f.dollar != Dollar::None && dollarChar(f, c))
-        return;
-    if (c == u'\\') {
-        f.escaped = true;
-    } else if (c == u'$') {
-        f.dollar = Dollar::Bare;
-    } else if (c == u'`') {
-        auto b = frame(Backquote);
-        b->inDouble = true;
-        b->child.reset(new Lexer(m_shell, this, Command));
-        push(std::move(b));
     } else {
         literal(c);
     }

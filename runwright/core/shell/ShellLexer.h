@@ -102,12 +102,11 @@ private:
 
     void process(QChar c);
     void commandChar(Frame& f, QChar c);
-    void doubleChar(Frame& f, QChar c);
+    void expandingTextChar(Frame& f, QChar c, bool doubleQuotes);
     void paramChar(Frame& f, QChar c);
     void arithChar(Frame& f, QChar c);
     void backquoteChar(Frame& f, QChar c);
     void hereBodyChar(Frame& f, QChar c);
-    void hereTextChar(Frame& f, QChar c);
     bool dollarChar(Frame& f, QChar c);
     void finishOperator(Frame& f);
     void operatorDone(Frame& f, const QString& op);
@@ -122,6 +121,7 @@ private:
     void pop();
     void literal(QChar c);
     void taint();
+    void openBackquote(bool inDouble);
     Frame* wordFrame();
     Frame* nearestCommand();
     void startReparse(Frame& f);
