@@ -3,11 +3,7 @@
 namespace rw {
 
 QString executableFileName(const QString& baseName) {
-#ifdef Q_OS_WIN
-    return baseName + QStringLiteral(".exe");
-#else
     return baseName;
-#endif
 }
 
 QString executablePath(const QString& folder, const QString& baseName) {

@@ -11,10 +11,8 @@ QString patternsFor(const QString& patterns) {
     const QStringList parts = patterns.split(u';', Qt::SkipEmptyParts);
     for (QString part : parts) {
         part = part.trimmed();
-#ifndef Q_OS_WIN
         if (part == u"*.*" || part.compare(u"*.exe", Qt::CaseInsensitive) == 0)
             part = QStringLiteral("*");
-#endif
         if (!part.isEmpty() && !result.contains(part))
             result.append(part);
     }

@@ -8,11 +8,7 @@ namespace rw::platform {
 // names that end in ".rws" exactly, and a file found as "Upper.RWS" cannot be opened as
 // "Upper.rws".
 constexpr Qt::CaseSensitivity fileNameCase() {
-#ifdef Q_OS_WIN
-    return Qt::CaseInsensitive;
-#else
     return Qt::CaseSensitive;
-#endif
 }
 
 } // namespace rw::platform

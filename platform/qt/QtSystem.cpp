@@ -6,11 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
@@ -65,10 +63,6 @@ QRect QtSystem::workArea() const {
 }
 
 QString QtSystem::systemVersionText() const {
-#ifdef Q_OS_WIN
-    const auto version = QOperatingSystemVersion::current();
-    return QStringLiteral("%1.%2").arg(version.majorVersion()).arg(version.minorVersion());
-#else
     // The kernel's "6.1.0-18-amd64" gives "6.1".
     const QStringList parts = QSysInfo::kernelVersion().split(u'.');
     if (parts.size() < 2)
@@ -80,7 +74,6 @@ QString QtSystem::systemVersionText() const {
         minor.append(c);
     }
     return parts[0] + u'.' + (minor.isEmpty() ? QStringLiteral("0") : minor);
-#endif
 }
 
 QtSystem::QtSystem(ProgramFacts facts)
@@ -94,25 +87,6 @@ bool QtSystem::registerDocumentType(const QString& programPath, QString* error) 
             *error = QStringLiteral("The program opens no type of file.");
         return false;
     }
-#ifdef Q_OS_WIN
-    // The per-user branch of the classes root: writable without elevation.
-    const QString& className = document.className;
-    const QString program = QDir::toNativeSeparators(programPath);
-    QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
-                      QSettings::NativeFormat);
-    classes.setValue(u'.' + document.suffix + QStringLiteral("/."), className);
-    classes.setValue(className + QStringLiteral("/."), document.description);
-    classes.setValue(className + QStringLiteral("/DefaultIcon/."), program);
-    classes.setValue(className + QStringLiteral("/Shell/Open/Command/."),
-                     u'"' + program + QStringLiteral("\", \"%1\""));
-    classes.sync();
-    if (classes.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("The file association cannot be written to the registry.");
-        return false;
-    }
-    return true;
-#else
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (data.isEmpty() || config.isEmpty()) {
@@ -172,7 +146,6 @@ bool QtSystem::registerDocumentType(const QString& programPath, QString* error) 
            saveFile(list,
                     withDefaultApplication(text, document.mimeType, m_facts.desktopId).toUtf8(),
                     error);
-#endif
 }
 
 QString desktopEntryExec(const QString& programPath) {

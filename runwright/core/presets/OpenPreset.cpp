@@ -19,11 +19,7 @@ namespace rw {
 namespace {
 
 bool isPlainFileName(const QString& name) {
-#ifdef Q_OS_WIN
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
-#else
     return !name.contains(u'/');
-#endif
 }
 
 // Carries out the header of a preset; the group blocks go to the groups as they are read.

@@ -21,17 +21,11 @@ inline const ScriptFormat& scriptFormat() {
         const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ReadUser | QFileDevice::WriteUser |
                               QFileDevice::ReadGroup | QFileDevice::ReadOther;
-#ifdef Q_OS_WIN
-        return ScriptFormat{QStringLiteral("compile.bat"), QByteArray("\r\n"),
-                            QStringLiteral("Batch Files (*.bat)|*.bat"), QStringLiteral("bat"),
-                            readable};
-#else
         // sh cannot run CR LF lines; the mode is 0755.
         return ScriptFormat{QStringLiteral("compile.sh"), QByteArray("\n"),
                             QStringLiteral("Shell Scripts (*.sh)|*.sh"), QStringLiteral("sh"),
                             readable | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                 QFileDevice::ExeGroup | QFileDevice::ExeOther};
-#endif
     }();
     return format;
 }
