@@ -14,6 +14,14 @@ struct ScriptOptions {
     friend bool operator==(const ScriptOptions&, const ScriptOptions&) = default;
 };
 
+// The one way a generated script is handed to the shell, wherever it runs (the window's run
+// panel, the command line, a terminal, detached): the program, then its arguments, as
+// "sh compile.sh" or "sh -e compile.sh" would run it. With a command text the shell runs that text
+// instead of reading the file, and the script's path stays its $0, so that the script still names
+// itself in messages.
+QStringList ScriptShellCommand(const QString& scriptPath, const ScriptOptions& options,
+                               const QString& commandText = QString());
+
 // Starting things outside the program. Nothing here waits for what it started.
 class Shell {
 public:

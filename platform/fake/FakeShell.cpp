@@ -18,11 +18,10 @@ bool FakeShell::startScript(const QString& scriptPath, const ScriptOptions& opti
     scripts.append(scriptPath);
     scriptOptions.append(options);
     if (runScripts) {
-        QStringList arguments{scriptPath};
-        if (options.stopAtFirstFailure)
-            arguments.prepend(QStringLiteral("-e"));
+        QStringList arguments = ScriptShellCommand(scriptPath, options);
+        const QString shell = arguments.takeFirst();
         QProcess process;
-        process.start(QStringLiteral("/bin/sh"), arguments);
+        process.start(shell, arguments);
         process.waitForFinished(-1);
         lastScriptExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }

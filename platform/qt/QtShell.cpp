@@ -16,32 +16,26 @@ bool QtShell::startProgram(const QString& program, const QStringList& arguments)
 }
 
 QStringList QtShell::scriptCommand(const QString& scriptPath, const ScriptOptions& options) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(options);
-    return {QStringLiteral("cmd.exe"), QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)};
-#else
-    const QString shell = QStringLiteral("/bin/sh");
     if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
             const QString found = QStandardPaths::findExecutable(QString::fromLatin1(terminal));
-            // The window stays open after the script until Enter, so that its output can be read.
-            if (!found.isEmpty())
+            // The window stays open after the script until Enter, so that its output can be
+            // read. The terminal's shell runs the script's command with the path as its "$1".
+            if (!found.isEmpty()) {
+                const QString shell = QStringLiteral("/bin/sh");
                 return {found,
                         QStringLiteral("-e"),
                         shell,
                         QStringLiteral("-c"),
-                        (options.stopAtFirstFailure ? QStringLiteral("/bin/sh -e \"$1\"")
-                                                    : QStringLiteral("/bin/sh \"$1\"")) +
+                        ScriptShellCommand(QStringLiteral("\"$1\""), options).join(u' ') +
                             QStringLiteral("; printf '\\n%s' 'Press Enter to close this "
                                            "window. '; read -r answer"),
                         shell,
                         scriptPath};
+            }
         }
     }
-    if (options.stopAtFirstFailure)
-        return {shell, QStringLiteral("-e"), scriptPath};
-    return {shell, scriptPath};
-#endif
+    return ScriptShellCommand(scriptPath, options);
 }
 
 bool QtShell::startScript(const QString& scriptPath, const ScriptOptions& options) {

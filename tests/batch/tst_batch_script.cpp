@@ -65,7 +65,7 @@ private slots:
         else
             stageAction(h.menu("mnuRunStages"), stage)->trigger(); // stages come first in chain.rws
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(h.shell.scripts, QStringList{h.script()});
+        QCOMPARE(h.panelRuns, 1);
         const QByteArray bytes = readAll(h.script());
         QVERIFY(!bytes.contains('\r'));
         QVERIFY(bytes.endsWith('\n'));
@@ -131,14 +131,14 @@ private slots:
                                        "Group = cc\n\rGroup = lnk\n\rPlease set these paths up.\n\r"
                                        "They are set in Options > Setup > Paths.")});
         QVERIFY(!QFileInfo::exists(h.script()));
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
 
         // A single stage names its own tool only.
         stageAction(h.menu("cmdTrayRun"), 1)->trigger();
         QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error).value(1),
                  QStringLiteral("The path for cc2 could not be found.\n\r"
                                 "It is set in Options > Setup > Paths."));
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
     }
 
     void untickedStageWithoutToolDoesNotStopRun() {
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(h.tickStage(QStringLiteral("cc")));
         h.control<QPushButton>("cmdCompile")->click();
         QVERIFY(h.dialogs.messages.isEmpty());
-        QCOMPARE(h.shell.scripts.size(), 1);
+        QCOMPARE(h.panelRuns, 1);
     }
 
     void runKeyInTextBoxes_data() {
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(target->hasFocus());
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(h.shell.scripts.size(), runs ? 1 : 0);
+        QCOMPARE(h.panelRuns, runs ? 1 : 0);
         QCOMPARE(!QGuiApplication::clipboard()->text().isEmpty(), selected);
     }
 
@@ -212,7 +212,7 @@ private slots:
             h.dialogs.texts(FakeDialogs::Kind::Error),
             QStringList({gone + QStringLiteral(" not found."), gone + QStringLiteral(" not found."),
                          h.in() + QStringLiteral(" not found.")}));
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
         QVERIFY(!QFileInfo::exists(h.script()));
     }
 
@@ -246,12 +246,12 @@ private slots:
         const QStringList errors = h.dialogs.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QStringLiteral("compile.sh")), qPrintable(errors[0]));
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
         // The program goes on: the next run works once the obstacle is gone.
         if (obstacle == u"folder")
             QVERIFY(QDir(h.script()).removeRecursively());
         h.control<QPushButton>("cmdCompile")->click();
-        QCOMPARE(h.shell.scripts, QStringList{h.script()});
+        QCOMPARE(h.panelRuns, 1);
     }
 
     void saveBatchAs() {
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(options.defaultSuffix, QStringLiteral("sh"));
         QCOMPARE(h.scriptLines(chosen).value(1),
                  h.fill(QStringLiteral("{bin}/A  \"{in}/none.c\"")));
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
         QVERIFY(!QFileInfo::exists(h.script()));
     }
 
@@ -286,9 +286,14 @@ private slots:
         h.main->show();
         h.control<QPushButton>("cmdCompile")->click();
         QVERIFY(h.main->isVisible());
+        QCOMPARE(h.panelRuns, 1);
+        QVERIFY(h.waitForPanelRun() >= 0);
+        // A run that must outlive the window is the script alone, detached.
         h.action("cmdCloseProgramOnRun")->setChecked(true);
         stageAction(h.menu("mnuRunStages"), 0)->trigger();
-        QCOMPARE(h.shell.scripts.size(), 2);
+        QCOMPARE(h.panelRuns, 1);
+        QCOMPARE(h.shell.programs.size(), 1);
+        QCOMPARE(h.shell.programs[0].arguments, QStringList{h.script()});
         QVERIFY(!h.main->isVisible());
     }
 

@@ -36,13 +36,13 @@ private slots:
         QVERIFY(h.setField(QStringLiteral("pack"), QStringLiteral("Keep program")));
         QVERIFY(h.setField(QStringLiteral("pack"), QStringLiteral("Verbose")));
 
-        h.shell.runScripts = true;
         h.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(h.shell.scripts, QStringList{h.script()});
+        QCOMPARE(h.panelRuns, 1);
+        const int status = h.waitForPanelRun();
         const QString log = work + QStringLiteral("/hello.log");
         const QByteArray logText = readAll(log);
-        QVERIFY2(h.shell.lastScriptExitCode == 0, logText.constData());
+        QVERIFY2(status == 0, logText.constData());
 
         const QString program = work + QStringLiteral("/hello");
         QCOMPARE(standInArguments(tools, QStringLiteral("compile")).join(u'|'),
@@ -71,7 +71,8 @@ private slots:
         QVERIFY(QFile::remove(program + QStringLiteral(".gz")));
         QVERIFY(QFile::remove(tools + QStringLiteral("/compile.args")));
         stageAction(h.menu("cmdTrayRun"), 2)->trigger();
-        QCOMPARE(h.shell.lastScriptExitCode, 0);
+        QCOMPARE(h.panelRuns, 2);
+        QCOMPARE(h.waitForPanelRun(), 0);
         QVERIFY(QFileInfo::exists(program + QStringLiteral(".gz")));
         QVERIFY(standInArguments(tools, QStringLiteral("compile")).isEmpty());
         const QByteArray stageLog = readAll(log);

@@ -177,13 +177,15 @@ private Q_SLOTS:
 
         h.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(h.shell.scripts.size(), 1);
+        QCOMPARE(h.panelRuns, 1);
+        h.waitForPanelRun();
+        QFile::remove(h.path(QStringLiteral("record")));
         QProcess shell;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("RECORD"), h.path(QStringLiteral("record")));
         shell.setProcessEnvironment(environment);
         shell.setWorkingDirectory(h.dir.path());
-        shell.start(QStringLiteral("/bin/sh"), {h.shell.scripts.constFirst()});
+        shell.start(QStringLiteral("/bin/sh"), {h.system.folder + QStringLiteral("/compile.sh")});
         QVERIFY(shell.waitForFinished());
 
         QList<QByteArrayList> expected;
@@ -220,7 +222,7 @@ private Q_SLOTS:
                  QStringList{spec + QStringLiteral(":5: the script was not written: a value would "
                                                    "land in an arithmetic expression, which reads "
                                                    "it as arithmetic.")});
-        QVERIFY(h.shell.scripts.isEmpty());
+        QCOMPARE(h.panelRuns, 0);
         QVERIFY(!QFile::exists(h.system.folder + QStringLiteral("/compile.sh")));
     }
 };

@@ -78,10 +78,12 @@ private slots:
             QAction* secondItem = stageAction(menu, 3);
             QCOMPARE(firstItem->data().toInt(), 4);
             QCOMPARE(secondItem->data().toInt(), 5);
+            // One run at a time: the next starts once the panel's run has ended.
             secondItem->trigger();
+            QVERIFY(h.waitForPanelRun() >= 0);
             firstItem->trigger();
         }
-        QCOMPARE(h.shell.scripts.size(), 2);
+        QCOMPARE(h.panelRuns, 2);
         QCOMPARE(h.dialogs.texts(FakeDialogs::Kind::Error),
                  QStringList(2, QStringLiteral("The path for Twin could not be found.\n\r"
                                                "It is set in Options > Setup > Paths.")));

@@ -214,7 +214,7 @@ private Q_SLOTS:
                 QCOMPARE(main.workspace().BasePath, QStringLiteral("/old"));
             } else {
                 control<QPushButton>(main, "cmdCompile")->click();
-                QVERIFY(h.shell.scripts.isEmpty());
+                QCOMPARE(h.panelRuns, 0);
             }
             errors = h.dialogs.texts(Kind::Error);
             QCOMPARE(readAll(file), old);

@@ -155,7 +155,7 @@ private slots:
             // After a No the changes are still unsaved, so closing asks a second time.
             h.dialogs.answers = {answer, answer};
             h.control<QPushButton>("cmdCompile")->click();
-            QCOMPARE(h.shell.scripts.size(), 1);
+            QCOMPARE(h.shell.programs.size(), 1);
             wentOn = [&h] { return !h.main->isVisible(); };
         }
 
@@ -179,7 +179,7 @@ private slots:
         h.action("cmdCloseProgramOnRun")->setChecked(true);
         h.dialogs.answers = {Answer::No, Answer::Cancel};
         h.control<QPushButton>("cmdCompile")->click();
-        QCOMPARE(h.shell.scripts.size(), 1);
+        QCOMPARE(h.shell.programs.size(), 1);
         QCOMPARE(h.dialogs.texts(Kind::Confirm).size(), 2);
         QVERIFY(h.main->isVisible());
         QVERIFY(h.ws().Modified);

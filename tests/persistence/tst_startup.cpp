@@ -152,10 +152,9 @@ private slots:
 
         TfrmMain& main = h.create({path});
         main.show();
-        h.shell.runScripts = true;
         control<QPushButton>(main, "cmdCompile")->click();
         QVERIFY2(h.dialogs.messages.isEmpty(), qPrintable(h.dialogs.messages.value(0).text));
-        QCOMPARE(h.shell.lastScriptExitCode, 0);
+        QCOMPARE(h.waitForPanelRun(), 0);
         const QString program = h.path(QStringLiteral("in/hello"));
         const QStringList compiled = standInArguments(tools, QStringLiteral("compile"));
         QVERIFY(compiled.contains(QStringLiteral("SHOUT")));

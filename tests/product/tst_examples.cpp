@@ -132,17 +132,16 @@ private slots:
                                        .toLocal8Bit()));
         example.start(preset);
         example.action("cmdViewLogAfterCompile")->setChecked(true);
-        example.shell.runScripts = true;
         example.control<QPushButton>("cmdCompile")->click();
         QVERIFY2(example.dialogs.messages.isEmpty(), qPrintable(example.messages()));
-        QCOMPARE(example.shell.scripts,
-                 QStringList{example.prog() + QStringLiteral("/compile.sh")});
+        QCOMPARE(example.panelRuns, 1);
+        const int status = example.waitForPanelRun();
 
         const QFileInfo inputFile(example.work(input));
         const QString log =
             inputFile.absolutePath() + u'/' + inputFile.completeBaseName() + QStringLiteral(".log");
         const QByteArray logText = readAll(log);
-        QVERIFY2(example.shell.lastScriptExitCode == 0, logText.constData());
+        QVERIFY2(status == 0, logText.constData());
         QVERIFY2(
             logText.startsWith("Runwright 2.0.3.1: " + inputFile.fileName().toLocal8Bit() + " at "),
             logText.constData());
@@ -170,9 +169,8 @@ private slots:
         Example example;
         QVERIFY2(example.prepare(), qPrintable(example.error));
         example.start(QStringLiteral("image-tools/sample.rwp"));
-        example.shell.runScripts = true;
         example.control<QPushButton>("cmdCompile")->click();
-        QCOMPARE(example.shell.lastScriptExitCode, 0);
+        QCOMPARE(example.waitForPanelRun(), 0);
 
         const QImage result(example.work(QStringLiteral("image-tools/sample-edited.png")));
         QVERIFY(!result.isNull());
@@ -205,12 +203,11 @@ private slots:
         palette.Check()->click();
         QVERIFY(palette.Edit()->isEnabled());
 
-        example.shell.runScripts = true;
         const QList<QAction*> stages = example.menu("mnuRunStages")->actions();
         QCOMPARE(stages.size(), 3);
         QCOMPARE(stages[1]->text(), QStringLiteral("colours"));
         stages[1]->trigger();
-        QCOMPARE(example.shell.lastScriptExitCode, 0);
+        QCOMPARE(example.waitForPanelRun(), 0);
         const QByteArray log = readAll(example.work(QStringLiteral("image-tools/sample.log")));
         QVERIFY2(log.contains("colours: done") && !log.contains("resize: done") &&
                      !log.contains("border: done"),

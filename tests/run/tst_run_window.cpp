@@ -94,7 +94,6 @@ struct Window : test::MainHarness {
         test::writeAll(dir.filePath(QStringLiteral("runs.rws")), specification);
         test::writeAll(input(), "text\n");
         create();
-        main->setRunInWindow(true);
         main->LoadSpecification(dir.filePath(QStringLiteral("runs.rws")));
         main->SetInputFile(input());
         for (const char* name : {"one", "two", "three"})

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 
 namespace rw::test {
@@ -84,10 +85,17 @@ TfrmMain& MainHarness::create(const QStringList& arguments) {
     // A restart: the window before ends first, as the program before would.
     main.reset();
     main = std::make_unique<TfrmMain>(platform::Platform{dialogs, shell, system}, arguments);
-    // Runs go to the shell fake, which records them (and runs them when asked to); the tests of
-    // the run panel turn this back on.
-    main->setRunInWindow(false);
+    panelRuns = 0;
+    QObject::connect(&runPanel(*main), &RunPanel::started, main.get(), [this] { ++panelRuns; });
     return *main;
+}
+
+int MainHarness::waitForPanelRun() const {
+    RunPanel& panel = runPanel(*main);
+    QSignalSpy finished(&panel, &RunPanel::finished);
+    if (panel.isRunning() && !finished.wait(30000))
+        return -1;
+    return panel.lastRun().exitStatus();
 }
 
 TRWGroup* MainHarness::group(const QString& name, int nth) const {

@@ -47,6 +47,8 @@ struct MainHarness {
     platform::FakeShell shell;
     platform::FakeSystem system;
     std::unique_ptr<TfrmMain> main;
+    // Runs the window started in its run panel since it was made.
+    int panelRuns = 0;
 
     MainHarness();
     virtual ~MainHarness();
@@ -90,6 +92,8 @@ struct MainHarness {
     void setRunOptions(bool stopAtFirstFailure, bool inTerminal);
     // A change of the user's: the first field of the pages ticked or unticked.
     void modify();
+    // Waits until the run in the panel has ended: its exit status, or -1 when it goes on.
+    int waitForPanelRun() const;
 };
 
 } // namespace rw::test

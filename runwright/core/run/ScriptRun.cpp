@@ -1,6 +1,7 @@
 #include "runwright/core/run/ScriptRun.h"
 
 #include "common/SafeSave.h"
+#include "platform/Shell.h"
 #include "runwright/core/run/ScriptMarkers.h"
 
 #include <QCoreApplication>
@@ -198,13 +199,10 @@ bool ScriptRun::start(const RunPlan& runPlan) {
         logTimer.start();
 
     // The script itself names $0, as when it is run directly.
-    QStringList arguments;
-    if (plan.stopAtFirstFailure)
-        arguments << QStringLiteral("-e");
-    if (carried)
-        arguments << QStringLiteral("-c") << command;
-    arguments << plan.scriptPath;
-    process->start(QStringLiteral("/bin/sh"), arguments);
+    QStringList arguments = platform::ScriptShellCommand(plan.scriptPath, {plan.stopAtFirstFailure},
+                                                         carried ? command : QString());
+    const QString shell = arguments.takeFirst();
+    process->start(shell, arguments);
     if (!running)
         return false;
     tree = platform::ProcessTree(process->processId(), plan.viewerProgram);

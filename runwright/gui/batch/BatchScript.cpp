@@ -3,6 +3,7 @@
 #include "common/MenuText.h"
 #include "common/SafeSave.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/core/run/LaunchPlan.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/specification/Workspace.h"
@@ -80,23 +81,24 @@ void RunCommands::run(int stageIndex) {
         m_platform.dialogs.error(inputPath + QStringLiteral(" not found."));
         return;
     }
-    const bool closing = m_controls.closeProgramOnRun->isChecked();
-    // A run that must outlive the window, or that the user wants in a terminal, is detached.
-    const bool inWindow = m_runInWindow && !m_ws.RunInTerminal && !closing;
-    if (inWindow && !m_runs.readyForNewRun())
+    const run::LaunchPlan launch = run::PlanLaunch(m_ws.StopAtFirstFailure, m_ws.RunInTerminal,
+                                                   m_controls.closeProgramOnRun->isChecked());
+    const bool inPanel = launch.place == run::LaunchPlace::Panel;
+    if (inPanel && !m_runs.readyForNewRun())
         return;
     const QString path = scriptPath();
     const bool written =
         stageIndex < 0 ? writeBatchScript(path) : writeStageScript(path, stageIndex);
     if (!written)
         return;
-    if (inWindow) {
+    switch (launch.place) {
+    case run::LaunchPlace::Panel: {
         const ScriptStages stages = ScriptStagesOf(m_ws, currentSettings(), stageIndex);
         run::RunPlan plan;
         plan.scriptPath = path;
         plan.stageNames = stages.names;
         plan.lineStages = stages.lineStages;
-        plan.stopAtFirstFailure = m_ws.StopAtFirstFailure;
+        plan.stopAtFirstFailure = launch.options.stopAtFirstFailure;
         plan.followedLog = LogFileFor(m_controls.file->text());
         plan.viewerProgram = ViewerProgram(m_platform.system.programFolder());
         // A run that cannot start (its script unreadable, no room for its run folder) says why.
@@ -104,23 +106,20 @@ void RunCommands::run(int stageIndex) {
             m_platform.dialogs.error(m_runs.panel()->lastRun().errorText());
         return;
     }
-    // Detached, the script runs as "sh compile.sh" (or "sh -e compile.sh") would: nothing is
-    // woven into it, and the file on disk stays the one that was written. Never waited for; what
-    // the script does is its own business.
-    if (m_ws.RunInTerminal || !m_runInWindow) {
-        platform::ScriptOptions options;
-        options.stopAtFirstFailure = m_ws.StopAtFirstFailure;
-        m_platform.shell.startScript(path, options);
-    } else {
-        // No terminal wanted: the script alone, in a session of its own, so that it outlives
-        // the program.
-        QStringList arguments{path};
-        if (m_ws.StopAtFirstFailure)
-            arguments.prepend(QStringLiteral("-e"));
-        m_platform.shell.startProgram(QStringLiteral("/bin/sh"), arguments);
+    // Outside the panel nothing is woven into the script, and the file on disk stays the one
+    // that was written. Never waited for; what the script does is its own business.
+    case run::LaunchPlace::Terminal:
+        m_platform.shell.startScript(path, launch.options);
+        break;
+    case run::LaunchPlace::Detached: {
+        QStringList command = platform::ScriptShellCommand(path, launch.options);
+        const QString shell = command.takeFirst();
+        m_platform.shell.startProgram(shell, command);
+        break;
+    }
     }
     // The close handler asks once more while the changes are still unsaved (after a No).
-    if (closing && m_window.askSaveChanges())
+    if (launch.closesProgram && m_window.askSaveChanges())
         m_window.close();
 }
 

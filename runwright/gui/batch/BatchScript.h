@@ -50,9 +50,9 @@ public:
 
     // The common end of Run (stageIndex -1) and of a single-stage run: nothing without an
     // input file, and "... not found." in a box (the details box back in the panel's place) when
-    // no file is at its path; write the run script and run it in the window's run panel, one run
-    // at a time. With Close Program On 'Run' ticked the script starts detached instead and the
-    // window closes.
+    // no file is at its path; write the run script and start it where the core's launch plan
+    // says: in the window's run panel (one run at a time), in a terminal, or detached, after
+    // which the window closes when Close Program On 'Run' is ticked.
     void run(int stageIndex);
     // Runs the stage whose group index the item carries, ticked or not.
     void runStage(const QAction* item);
@@ -64,10 +64,6 @@ public:
     void addStageItems(const QString& name, int index);
     void clearStageItems();
 
-    // False sends every run to the shell as a detached script, as Close Program On 'Run' does;
-    // for tests that look at the written script rather than at its run.
-    void setRunInWindow(bool inWindow) { m_runInWindow = inWindow; }
-
 private:
     bool writeScriptFile(const QString& path, const QStringList& lines);
 
@@ -77,7 +73,6 @@ private:
     RunController& m_runs;
     QWidget* m_dialogOwner;
     RunWindowCalls m_window;
-    bool m_runInWindow = true;
 };
 
 } // namespace rw

@@ -237,10 +237,6 @@ void TfrmMain::SetInputFile(const QString& path) {
     m_inputFile->set(path);
 }
 
-void TfrmMain::setRunInWindow(bool inWindow) {
-    m_runCommands->setRunInWindow(inWindow);
-}
-
 void TfrmMain::setSystemTrayAvailable(std::function<bool()> available) {
     m_systemTrayAvailable = std::move(available);
 }

@@ -54,9 +54,6 @@ public:
     // Makes path the input file, as choosing it in the file dialog does.
     void SetInputFile(const QString& path);
 
-    // False sends every run to the shell as a detached script, as Close Program On 'Run' does;
-    // for tests that look at the written script rather than at its run.
-    void setRunInWindow(bool inWindow);
     // Whether the desktop has a notification area now; replaceable so that tests can have one.
     void setSystemTrayAvailable(std::function<bool()> available);
 
