@@ -3,13 +3,16 @@
 #include "common/KeyValue.h"
 #include "common/MenuText.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 
 namespace rw {
 
@@ -25,28 +28,45 @@ QString ItemBaseName(const QAction& item) {
 } // namespace
 
 SpecificationMenu::SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items,
-                                     QString folder, platform::Dialogs& dialogs,
+                                     QAction* openFolder, QString folder,
+                                     platform::Dialogs& dialogs, platform::Shell& shell,
                                      SpecificationLoader& loader, SpecificationChoiceCalls window)
     : m_ws(ws)
     , m_menu(menu)
     , m_items(items)
+    , m_openFolder(openFolder)
     , m_folder(std::move(folder))
     , m_dialogs(dialogs)
+    , m_shell(shell)
     , m_loader(loader)
     , m_window(std::move(window)) {
+    QObject::connect(m_openFolder, &QAction::triggered, m_menu, [this] { openFolder(); });
 }
 
 void SpecificationMenu::find() {
     const QStringList names = ListSpecifications(m_folder);
     for (const QString& name : names)
         addItem(name);
-    if (!names.isEmpty())
-        m_menu->menuAction()->setVisible(true);
+    // The menu shows also without a specification: its last command is where one is added.
+    m_menu->menuAction()->setVisible(true);
+}
+
+void SpecificationMenu::openFolder() {
+    if (!QDir().mkpath(m_folder)) {
+        m_dialogs.error(QStringLiteral("The specifications folder %1 could not be made.")
+                            .arg(QDir::toNativeSeparators(m_folder)));
+        return;
+    }
+    if (!m_shell.openUrl(QUrl::fromLocalFile(m_folder)))
+        m_dialogs.error(QStringLiteral("The specifications folder %1 could not be opened.")
+                            .arg(QDir::toNativeSeparators(m_folder)));
 }
 
 QAction* SpecificationMenu::addItem(const QString& fileName) {
     const QString baseName = FileBaseName(fileName);
-    QAction* item = m_menu->addAction(MenuText(baseName)); // owned by the menu
+    // Before the separator that stands above the folder command; owned by the menu.
+    QAction* item = new QAction(MenuText(baseName), m_menu);
+    m_menu->insertAction(m_menu->actions().value(m_items->actions().size()), item);
     item->setData(baseName);
     item->setCheckable(true);
     m_items->addAction(item);

@@ -13,7 +13,8 @@ namespace rw {
 
 namespace platform {
 class Dialogs;
-}
+class Shell;
+} // namespace platform
 class SpecificationLoader;
 struct Workspace;
 
@@ -23,18 +24,23 @@ struct SpecificationChoiceCalls {
     std::function<void(const QString&)> setTitle;
 };
 
-// The Specifications menu: one radio item per specification file beside the program.
+// The Specifications menu: one radio item per specification file beside the program, then the
+// command that opens their folder.
 class SpecificationMenu {
 public:
-    SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QString folder,
-                      platform::Dialogs& dialogs, SpecificationLoader& loader,
-                      SpecificationChoiceCalls window);
+    SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QAction* openFolder,
+                      QString folder, platform::Dialogs& dialogs, platform::Shell& shell,
+                      SpecificationLoader& loader, SpecificationChoiceCalls window);
 
     // The folder the catalogue is read from: SpecFiles beside the program.
     const QString& folder() const { return m_folder; }
 
-    // Fills the menu from the folder, once at start; the menu shows when it has an item.
+    // Fills the menu from the folder, once at start.
     void find();
+
+    // Shows the folder in the desktop's file manager, making it first when it is missing, so
+    // that a new specification has somewhere to go.
+    void openFolder();
 
     // Loads the item's specification into an untitled workspace. A file gone since start is
     // reported and changes nothing; so does a save-changes question the user cancels.
@@ -53,8 +59,10 @@ private:
     Workspace& m_ws;
     QMenu* m_menu;
     QActionGroup* m_items;
+    QAction* m_openFolder;
     QString m_folder;
     platform::Dialogs& m_dialogs;
+    platform::Shell& m_shell;
     SpecificationLoader& m_loader;
     SpecificationChoiceCalls m_window;
 };

@@ -181,8 +181,9 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
                            m_links.get(), [this] { resetCommands(); }},
         m_platform);
     m_specifications = std::make_unique<SpecificationMenu>(
-        m_ws, ui.cmdSpecificationsMenu, ui.grpSpecifications,
-        SpecificationFolder(m_platform.system.programFolder()), m_platform.dialogs, *m_loader,
+        m_ws, ui.cmdSpecificationsMenu, ui.grpSpecifications, ui.cmdOpenSpecificationsFolder,
+        SpecificationFolder(m_platform.system.programFolder()), m_platform.dialogs,
+        m_platform.shell, *m_loader,
         SpecificationChoiceCalls{[this] { return m_presets->askSaveChanges(); },
                                  [this](const QString& title) { setTitle(title); }});
     m_presets = std::make_unique<PresetCommands>(

@@ -280,10 +280,13 @@ void MainUi::build(QMainWindow* window) {
     cmdPresetsMenu->menuAction()->setVisible(false);
     cmdSpecificationsMenu =
         addMenu(bar, "cmdSpecificationsMenu", QStringLiteral("&Specifications"));
-    cmdSpecificationsMenu->menuAction()->setVisible(false);
     grpSpecifications = new QActionGroup(cmdSpecificationsMenu); // owned by the menu
     grpSpecifications->setObjectName(QStringLiteral("grpSpecifications"));
     grpSpecifications->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    cmdSpecificationsMenu->addSeparator();
+    cmdOpenSpecificationsFolder = addItem(cmdSpecificationsMenu, "cmdOpenSpecificationsFolder",
+                                          QStringLiteral("&Open Specifications Folder"), true, {},
+                                          icon("folder-open", QStyle::SP_DirOpenIcon));
 
     mnuOptions = addMenu(bar, "mnuOptions", QStringLiteral("&Options"));
     cmdSetup = addItem(mnuOptions, "cmdSetup", QStringLiteral("&Setup"), true, {},

@@ -71,7 +71,8 @@ struct MainUi {
     // Presets, Specifications, Links: filled at run time
     QMenu* cmdPresetsMenu = nullptr;
     QMenu* cmdSpecificationsMenu = nullptr;
-    QActionGroup* grpSpecifications = nullptr; // makes the specification items radio items
+    QActionGroup* grpSpecifications = nullptr;      // makes the specification items radio items
+    QAction* cmdOpenSpecificationsFolder = nullptr; // below the items
     QMenu* cmdLinks = nullptr;
     // Options
     QMenu* mnuOptions = nullptr;
