@@ -5,6 +5,7 @@
 #include "platform/fake/FakeDialogs.h"
 #include "runwright/core/MainRules.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
 #include "runwright/gui/persistence/SettingsWindow.h"
@@ -273,6 +274,28 @@ private slots:
         QCOMPARE(w.stages().mid(1), test::L({"two: not run", "three: not run"}));
         QVERIFY(group.empty());
         QCOMPARE(w.control<QToolButton>("cmdToolRun")->toolTip(), runTip);
+    }
+
+    // An edit to the specification during a run is read once the run has ended: the run's pages
+    // and stage rows stay what the run shows.
+    void specificationEditWaitsForTheRun() {
+        Window w("while [ ! -e \"$0.go\" ]; do sleep 0.05; done\necho one released\n");
+        w.control<QPushButton>("cmdCompile")->click();
+        QVERIFY(w.panel()->isRunning());
+        auto* watch = w.main->findChild<SpecificationWatch*>();
+        QVERIFY(watch);
+        QSignalSpy changed(watch, &SpecificationWatch::fileChanged);
+        QByteArray edited(specification);
+        edited.replace("editbox = Note", "editbox = Comment");
+        test::writeAll(w.dir.filePath(QStringLiteral("runs.rws")), edited);
+        QVERIFY(changed.wait());
+        QVERIFY(w.field(QStringLiteral("three"), QStringLiteral("Note")));
+
+        test::writeAll(w.bin(QStringLiteral("one")) + QStringLiteral(".go"), "");
+        QVERIFY(w.waitForEnd());
+        QTRY_VERIFY(w.field(QStringLiteral("three"), QStringLiteral("Comment")));
+        QVERIFY(!w.field(QStringLiteral("three"), QStringLiteral("Note")));
+        QVERIFY(w.dialogs.messages.isEmpty());
     }
 
     // Esc stops a run while the focus is in the run panel, which takes it when Run is pressed;

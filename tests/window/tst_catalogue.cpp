@@ -75,20 +75,24 @@ private slots:
         const QMenu* menu = h.menu("cmdSpecificationsMenu");
         QVERIFY(menu->menuAction()->isVisible());
         // A single "&" would be an access key: the caption doubles it, so it shows unchanged.
-        QCOMPARE(texts(menu->actions()),
+        const QList<QAction*> items = h.actionGroup("grpSpecifications")->actions();
+        QCOMPARE(texts(items),
                  (QStringList{u"Beta"_s, u"R&&D"_s, u"a.b"_s, u"bare"_s, u"linked"_s}));
+        QCOMPARE(menu->actions().mid(0, items.size()), items);
         QVERIFY(h.actionGroup("grpSpecifications")->isExclusive());
-        for (const QAction* item : menu->actions()) {
+        for (const QAction* item : items) {
             QVERIFY(item->isCheckable());
             QVERIFY(!item->isChecked());
             QCOMPARE(item->actionGroup(), h.actionGroup("grpSpecifications"));
         }
     }
 
-    void noSpecificationsHidesTheMenu() {
+    // The menu shows also without a specification: its folder command is where one is added.
+    void noSpecificationsLeavesTheFolderCommand() {
         Harness h(QStringList{});
-        QVERIFY(!h.menu("cmdSpecificationsMenu")->menuAction()->isVisible());
-        QVERIFY(h.menu("cmdSpecificationsMenu")->actions().isEmpty());
+        QVERIFY(h.menu("cmdSpecificationsMenu")->menuAction()->isVisible());
+        QVERIFY(h.actionGroup("grpSpecifications")->actions().isEmpty());
+        QVERIFY(h.action("cmdOpenSpecificationsFolder")->isEnabled());
     }
 
     void selectLoadsTheFileTheCaptionNames_data() {

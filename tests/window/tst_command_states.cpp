@@ -47,6 +47,7 @@ private slots:
         row("cmdAboutRunwright", "++++");
         row("cmdPresetsMenu", "++++", "----");
         row("cmdSpecificationsMenu", "++++", "++++");
+        row("cmdOpenSpecificationsFolder", "++++", "++++");
         row("cmdLinks", "++++", "-+++");
         row("tabMain", "++++", "++++");
     }

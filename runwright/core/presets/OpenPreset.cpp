@@ -84,6 +84,11 @@ private:
 
 } // namespace
 
+void OpenView::specificationError(const QString& path, const SpecificationError& error) {
+    Q_UNUSED(path)
+    readerError(error.text());
+}
+
 bool OpenView::loadSpecification(Workspace& ws, const QString& programFolder, const QString& path) {
     return LoadSpecificationFile(ws, programFolder, path, *this);
 }
@@ -123,7 +128,7 @@ bool LoadSpecificationFile(Workspace& ws, const QString& programFolder, const QS
     ApplySpecification(ws, spec);
     view.specificationRead(spec.Links);
     if (spec.Error) {
-        view.readerError(spec.Error->text());
+        view.specificationError(path, *spec.Error);
         return false;
     }
     if (!ReadToolPaths(ws, programFolder, &error)) {

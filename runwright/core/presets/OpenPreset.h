@@ -5,6 +5,7 @@
 
 namespace rw {
 
+struct SpecificationError;
 struct Workspace;
 
 // What opening a specification or a preset does besides the workspace. A window shows pages,
@@ -20,6 +21,9 @@ public:
     virtual void error(const QString& text) = 0;
     // The specification reader's box: a line of a specification or a preset that it refuses.
     virtual void readerError(const QString& text) = 0;
+    // A line of the specification file at path that the reader refuses. The default is the
+    // reader's box with the error's own text; a window adds which file it read.
+    virtual void specificationError(const QString& path, const SpecificationError& error);
 
     // Loads the specification file at path, which exists, in place of the loaded one; true when
     // it was read whole. The default is LoadSpecificationFile on this view; a window wraps it

@@ -4,6 +4,7 @@
 #include "common/TextLines.h"
 #include "runwright/core/fields/FieldModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -77,6 +78,10 @@ bool ReadBoolean(QStringView text) {
 
 QString SpecificationError::text() const {
     return message() + QStringLiteral("\r\nLine: ") + QString::number(LineNumber);
+}
+
+QString SpecificationError::textInFile(const QString& path) const {
+    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + text();
 }
 
 QString SpecificationError::message() const {

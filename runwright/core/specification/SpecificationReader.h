@@ -84,6 +84,9 @@ struct SpecificationError {
     QString text() const;
     // The same without its last line, which names the line: for a form that names it elsewhere.
     QString message() const;
+    // The box's text with the file's path on a line of its own above it, for a window in which
+    // nothing else says which file was read.
+    QString textInFile(const QString& path) const;
 };
 
 // What a specification file declares, as far as it was read. After an error it holds exactly

@@ -28,13 +28,13 @@ QString ItemBaseName(const QAction& item) {
 } // namespace
 
 SpecificationMenu::SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items,
-                                     QAction* openFolder, QString folder,
+                                     QAction* openFolderItem, QString folder,
                                      platform::Dialogs& dialogs, platform::Shell& shell,
                                      SpecificationLoader& loader, SpecificationChoiceCalls window)
     : m_ws(ws)
     , m_menu(menu)
     , m_items(items)
-    , m_openFolder(openFolder)
+    , m_openFolder(openFolderItem)
     , m_folder(std::move(folder))
     , m_dialogs(dialogs)
     , m_shell(shell)
@@ -49,6 +49,28 @@ void SpecificationMenu::find() {
         addItem(name);
     // The menu shows also without a specification: its last command is where one is added.
     m_menu->menuAction()->setVisible(true);
+}
+
+void SpecificationMenu::setNames(const QStringList& names) {
+    QStringList current;
+    QString checked;
+    const QList<QAction*> items = m_items->actions();
+    for (const QAction* item : items) {
+        current << ItemBaseName(*item) + Extension;
+        if (item->isChecked())
+            checked = current.constLast();
+    }
+    if (current == names)
+        return;
+    // Rebuilt whole: the listing's order is the menu's, and a folder changes seldom.
+    for (QAction* item : items) {
+        m_items->removeAction(item);
+        m_menu->removeAction(item);
+        delete item;
+    }
+    for (const QString& name : names)
+        addItem(name);
+    check(checked);
 }
 
 void SpecificationMenu::openFolder() {

@@ -28,15 +28,18 @@ struct SpecificationChoiceCalls {
 // command that opens their folder.
 class SpecificationMenu {
 public:
-    SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QAction* openFolder,
+    SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QAction* openFolderItem,
                       QString folder, platform::Dialogs& dialogs, platform::Shell& shell,
                       SpecificationLoader& loader, SpecificationChoiceCalls window);
 
     // The folder the catalogue is read from: SpecFiles beside the program.
     const QString& folder() const { return m_folder; }
 
-    // Fills the menu from the folder, once at start.
+    // Fills the menu from the folder, at start.
     void find();
+    // Makes the items those of names (file names, in catalogue order) when the folder changed
+    // while the program runs. The mark stays on the item it was on, while that file is listed.
+    void setNames(const QStringList& names);
 
     // Shows the folder in the desktop's file manager, making it first when it is missing, so
     // that a new specification has somewhere to go.

@@ -1,6 +1,7 @@
 #include "runwright/gui/specification/SpecificationLoader.h"
 
 #include "runwright/core/presets/OpenPreset.h"
+#include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/batch/BatchScript.h"
 #include "runwright/gui/batch/Stages.h"
@@ -80,6 +81,10 @@ public:
     void readerError(const QString& text) override {
         m_loader.m_platform.dialogs.programError(text);
     }
+    // The box's first line says which file: the folder read may not be the one the user edits.
+    void specificationError(const QString& path, const SpecificationError& error) override {
+        m_loader.m_platform.dialogs.programError(error.textInFile(path));
+    }
 
     void specificationEnding() override {
         m_loader.destroyGroups();
@@ -104,7 +109,10 @@ private:
 
 bool SpecificationLoader::load(const QString& path) {
     View view(*this);
-    return LoadSpecificationFile(m_ws, programFolder(), path, view);
+    const bool loaded = LoadSpecificationFile(m_ws, programFolder(), path, view);
+    if (m_views.loaded && !m_ws.SpecPath.isEmpty())
+        m_views.loaded(m_ws.SpecPath);
+    return loaded;
 }
 
 bool SpecificationLoader::loadHidden(const QString& path) {

@@ -29,6 +29,9 @@ struct SpecificationViews {
     // Puts the window's commands as a freshly loaded specification allows them, and empties the
     // input-file and details boxes.
     std::function<void()> resetCommands;
+    // Hears the path of every specification file loaded, also one whose load failed: its edits on
+    // disk are followed from then on.
+    std::function<void(const QString&)> loaded;
 };
 
 // Reads specifications into the workspace and keeps one page per group, in the order of Groups.

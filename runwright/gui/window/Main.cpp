@@ -5,6 +5,7 @@
 #include "runwright/core/ProgramFacts.h"
 #include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/batch/BatchScript.h"
 #include "runwright/gui/batch/InputFile.h"
 #include "runwright/gui/batch/Stages.h"
@@ -18,6 +19,7 @@
 #include "runwright/gui/specification/Catalogue.h"
 #include "runwright/gui/specification/Links.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
+#include "runwright/gui/specification/SpecificationReload.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 
@@ -178,7 +180,11 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     m_loader = std::make_unique<SpecificationLoader>(
         m_ws, static_cast<GroupHost&>(*this),
         SpecificationViews{ui.tabMain, ui.mnuTab, m_stages.get(), m_runCommands.get(),
-                           m_links.get(), [this] { resetCommands(); }},
+                           m_links.get(), [this] { resetCommands(); },
+                           [this](const QString& path) {
+                               if (m_specWatch)
+                                   m_specWatch->follow(path);
+                           }},
         m_platform);
     m_specifications = std::make_unique<SpecificationMenu>(
         m_ws, ui.cmdSpecificationsMenu, ui.grpSpecifications, ui.cmdOpenSpecificationsFolder,
@@ -186,6 +192,17 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
         m_platform.shell, *m_loader,
         SpecificationChoiceCalls{[this] { return m_presets->askSaveChanges(); },
                                  [this](const QString& title) { setTitle(title); }});
+    m_specWatch = new SpecificationWatch(m_specifications->folder(), this);
+    connect(m_specWatch, &SpecificationWatch::namesChanged, this,
+            [this](const QStringList& names) { m_specifications->setNames(names); });
+    m_reload = new SpecificationReload(
+        m_ws, *m_loader, *m_stages,
+        ReloadControls{ui.txtFile, ui.chkRememberFile, ui.cmdSavePreset, ui.tabMain, ui.txtDetails,
+                       runControls()},
+        m_platform.dialogs, [this] { return m_runs->isRunning(); }, this);
+    connect(m_specWatch, &SpecificationWatch::fileChanged, m_reload,
+            &SpecificationReload::fileChanged);
+    connect(m_runs, &RunController::runFinished, m_reload, &SpecificationReload::busyEnded);
     m_presets = std::make_unique<PresetCommands>(
         m_ws,
         PresetControls{ui.txtFile, ui.chkRememberFile, ui.cmdSavePreset, ui.cmdPresetsMenu,

@@ -26,6 +26,8 @@ class RunController;
 struct RunControls;
 class SpecificationLoader;
 class SpecificationMenu;
+class SpecificationReload;
+class SpecificationWatch;
 class StageList;
 class TfrmAbout;
 class TfrmOptions;
@@ -122,6 +124,8 @@ private:
     std::unique_ptr<LinksMenu> m_links;
     std::unique_ptr<SpecificationLoader> m_loader;
     std::unique_ptr<SpecificationMenu> m_specifications;
+    SpecificationWatch* m_specWatch = nullptr; // owned by the window
+    SpecificationReload* m_reload = nullptr;   // owned by the window
     std::unique_ptr<PresetCommands> m_presets;
     std::unique_ptr<WindowSettings> m_settings;
     TfrmOptions* m_options = nullptr; // owned by the window
