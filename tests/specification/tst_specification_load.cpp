@@ -222,12 +222,14 @@ private slots:
         w.writeToolPaths(QStringLiteral("plain.rws"),
                          "BasePath = before\r\nFileDest = before dest\r\n");
         w.main->LoadSpecification(w.copyFixture(QStringLiteral("plain.rws")));
-        w.main->LoadSpecification(w.copyFixture(QStringLiteral("err_after_groups.rws")));
+        const QString broken = w.copyFixture(QStringLiteral("err_after_groups.rws"));
+        w.main->LoadSpecification(broken);
         const Workspace& ws = w.main->workspace();
 
+        // The reader's text, under the path of the file read.
         QCOMPARE(w.dialogs.texts(platform::FakeDialogs::Kind::ProgramError),
-                 QStringList{QStringLiteral(
-                     "Unexpected start of new object. (Did you miss a \"{\"?)\r\nLine: 28")});
+                 QStringList{broken + QStringLiteral("\r\nUnexpected start of new object. (Did "
+                                                     "you miss a \"{\"?)\r\nLine: 28")});
         QCOMPARE(w.dialogs.messages.size(), 1);
         QCOMPARE(w.tabCaptions(), (QStringList{u"One"_s, u"Two"_s}));
         QCOMPARE(w.stageRows(), QStringList{u"One"_s});
