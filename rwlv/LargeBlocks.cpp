@@ -6,19 +6,33 @@
 // malloc.
 //
 // Replacing the global allocation function is how C++ lets a program choose its allocator; the
-// editor component's library calls it too, since the program's definition comes first.
+// editor component's library calls it too, since the program's definition comes first. The build
+// leaves it out with -DRWLV_HUGE_PAGES=OFF.
+//
+// The advice is given before the block's first touch, so the block must be a mapping of its own
+// that nothing has touched yet. glibc maps a large block afresh only above its mmap threshold,
+// and by default it raises that threshold to the size of each mapped block that is freed (up to
+// 32 MiB): after the first big log was closed, the next blocks of a few megabytes would come
+// from the heap, touched before. Setting the threshold fixes it at the size of a large block.
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
 namespace {
 
 constexpr std::size_t kLargeBlock = std::size_t(8) << 20;
+
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD)
+// Before main, and before the first large block: every block from kLargeBlock on is a mapping
+// of its own, whatever was freed before it.
+[[maybe_unused]] const bool thresholdFixed = mallopt(M_MMAP_THRESHOLD, int(kLargeBlock)) == 1;
+#endif
 
 void adviseHugePages([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
