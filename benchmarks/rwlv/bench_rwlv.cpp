@@ -21,11 +21,15 @@
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
+#include "rwlv/gui/DocumentCommands.h"
+#include "rwlv/gui/FindCommands.h"
 #include "rwlv/gui/FindDialog.h"
+#include "rwlv/gui/FollowCommands.h"
 #include "rwlv/gui/LogEditor.h"
 #include "rwlv/gui/Main.h"
 #include "rwlv/gui/ReplaceDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -168,8 +172,15 @@ int main(int argc, char* argv[]) {
     system.folder = folder.path();
     rwlv::TfrmMain window(rw::platform::Platform{dialogs, shell, system}, {});
     window.show();
+    auto* const editor = window.findChild<rwlv::TLogEditor*>(QStringLiteral("txtLog"));
+    auto* const findDialog = window.findChild<rwlv::TFindDialog*>(QStringLiteral("dlgFind"));
+    auto* const replaceDialog =
+        window.findChild<rwlv::TReplaceDialog*>(QStringLiteral("dlgReplace"));
+    const auto action = [&window](const char* name) {
+        return window.findChild<QAction*>(QString::fromLatin1(name));
+    };
     if (args.contains(QStringLiteral("--no-marking")))
-        window.txtLog->setProblemMarking(false);
+        editor->setProblemMarking(false);
     QCoreApplication::processEvents();
     report("window shown, empty", 0);
     const qint64 emptyKb = memory().rssKb;
@@ -181,14 +192,14 @@ int main(int argc, char* argv[]) {
     const auto open = [&] {
         QElapsedTimer t;
         t.start();
-        if (!window.OpenLogFile(log)) {
+        if (!window.documents().open(log)) {
             std::printf("open failed: %s\n",
                         qPrintable(dialogs.texts(rw::platform::FakeDialogs::Kind::Error).value(0)));
             std::exit(1);
         }
-        window.txtLog->repaint(); // on screen: the first page drawn
+        editor->repaint(); // on screen: the first page drawn
         firstScreen = t.elapsed();
-        while (window.txtLog->isLoading())
+        while (editor->isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return t.elapsed();
     };
@@ -225,7 +236,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer t;
         t.start();
         const QString saved = folder.filePath(QStringLiteral("saved.log"));
-        window.SaveLogFile(saved);
+        window.documents().save(saved);
         const qint64 ms = t.elapsed();
         QFile a(log), b(saved);
         bool identical =
@@ -241,11 +252,11 @@ int main(int argc, char* argv[]) {
     // Problem marking: the window shows the first page at once and counts in the background.
     if (!onlyFind) {
         const auto openCounted = [&](bool marking, qint64* counted) {
-            window.txtLog->setProblemMarking(marking);
+            editor->setProblemMarking(marking);
             const qint64 shown = open();
             QElapsedTimer t;
             t.start();
-            while (marking && !window.txtLog->problemsCounted())
+            while (marking && !editor->problemsCounted())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             *counted = t.elapsed();
             return shown;
@@ -267,8 +278,8 @@ int main(int argc, char* argv[]) {
                QStringLiteral("on/off %1; all counted %2 ms later: %3 errors, %4 warnings")
                    .arg(double(shownOn) / double(std::max<qint64>(shownOff, 1)), 0, 'f', 2)
                    .arg(countedOn)
-                   .arg(window.txtLog->errorCount())
-                   .arg(window.txtLog->warningCount()));
+                   .arg(editor->errorCount())
+                   .arg(editor->warningCount()));
         Q_UNUSED(countedOff);
     }
 
@@ -282,8 +293,8 @@ int main(int argc, char* argv[]) {
         }
         writer.write("start\n");
         writer.flush();
-        window.OpenLogFile(growing);
-        window.txtLog->goToEnd();
+        window.documents().open(growing);
+        editor->goToEnd();
         QFile source(log);
         source.open(QIODevice::ReadOnly);
         const int perSecond = 10;  // 100 KiB ten times a second
@@ -300,8 +311,8 @@ int main(int argc, char* argv[]) {
             writer.flush();
             QElapsedTimer t;
             t.start();
-            window.checkDisk();
-            window.txtLog->repaint();
+            window.follow().checkDisk();
+            editor->repaint();
             costs.push_back(t.nsecsElapsed() / 1000);
             // The rest of the tenth of a second: the event loop runs as it would.
             const qint64 due = (tick + 1) * 1000 / perSecond;
@@ -321,7 +332,7 @@ int main(int argc, char* argv[]) {
                QStringLiteral("%1 appends of 100 KiB, %2 MB in the end; per append %3 ms in "
                               "the first tenth, %4 ms in the last (late/early %5)")
                    .arg(costs.size())
-                   .arg(double(window.txtLog->length()) / 1048576.0, 0, 'f', 1)
+                   .arg(double(editor->length()) / 1048576.0, 0, 'f', 1)
                    .arg(early / 1000.0, 0, 'f', 2)
                    .arg(late / 1000.0, 0, 'f', 2)
                    .arg(late / std::max(early, 1.0), 0, 'f', 2));
@@ -357,12 +368,12 @@ int main(int argc, char* argv[]) {
     };
     // One search over the whole text that finds nothing, as the find dialog runs it.
     const auto searchAll = [&](const QString& needle, bool matchCase) {
-        window.dlgFind->txtFindWhat->setText(needle);
-        window.dlgFind->chkMatchCase->setChecked(matchCase);
-        window.searchSession().startAt(0);
+        findDialog->txtFindWhat->setText(needle);
+        findDialog->chkMatchCase->setChecked(matchCase);
+        window.finds().session().startAt(0);
         QElapsedTimer t;
         t.start();
-        window.dlgFind->cmdFindNext->click();
+        findDialog->cmdFindNext->click();
         return t.nsecsElapsed() / 1000;
     };
     const QString nothing = QStringLiteral("no such text");
@@ -377,13 +388,13 @@ int main(int argc, char* argv[]) {
     {
         qint64 found = 0;
         const auto findEvery = [&] {
-            window.dlgFind->txtFindWhat->setText(QStringLiteral("fatal"));
-            window.dlgFind->chkMatchCase->setChecked(false);
-            window.searchSession().startAt(0);
+            findDialog->txtFindWhat->setText(QStringLiteral("fatal"));
+            findDialog->chkMatchCase->setChecked(false);
+            window.finds().session().startAt(0);
             found = 0;
             QElapsedTimer t;
             t.start();
-            while (window.SearchText(false, false))
+            while (window.finds().search(false, false))
                 ++found;
             return t.nsecsElapsed() / 1000;
         };
@@ -400,21 +411,21 @@ int main(int argc, char* argv[]) {
     // Typing near the end of the big text: each keystroke goes through the window's change
     // handling (undo items, caret panel).
     {
-        window.txtLog->placeCaretAtLine(window.txtLog->lineCountTotal() - 2);
+        editor->placeCaretAtLine(editor->lineCountTotal() - 2);
         QCoreApplication::processEvents();
         const auto typeKey = [&] {
             QElapsedTimer t;
             t.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(window.txtLog, &press);
+            QApplication::sendEvent(editor, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(window.txtLog, &release);
+            QApplication::sendEvent(editor, &release);
             QCoreApplication::processEvents(); // drawn
             return t.elapsed();
         };
         const qint64 firstKey = typeKey();
         report("typing near the end, first keystroke (drawn)", firstKey,
-               window.Modified ? QString() : QStringLiteral("(no change seen!)"));
+               window.isModified() ? QString() : QStringLiteral("(no change seen!)"));
         qint64 total = 0;
         const int keys = 20;
         for (int i = 0; i < keys; ++i)
@@ -440,14 +451,14 @@ int main(int argc, char* argv[]) {
     };
     const auto replaceAll = [&](const QString& needle) {
         open();
-        window.cmdReplace->trigger();
-        window.dlgReplace->txtFindWhat->setText(needle);
-        window.dlgReplace->txtReplaceWith->setText(needle + u'!');
-        window.dlgReplace->chkMatchCase->setChecked(true);
+        action("cmdReplace")->trigger();
+        replaceDialog->txtFindWhat->setText(needle);
+        replaceDialog->txtReplaceWith->setText(needle + u'!');
+        replaceDialog->chkMatchCase->setChecked(true);
         const Memory before = memory();
         QElapsedTimer t;
         t.start();
-        window.dlgReplace->cmdReplaceAll->click();
+        replaceDialog->cmdReplaceAll->click();
         const qint64 ms = t.elapsed();
         const Memory after = memory();
         return std::tuple{ms, before, after};
@@ -477,13 +488,13 @@ int main(int argc, char* argv[]) {
                 after = a;
             }
         }
-        const bool same = window.txtLog->documentBytes() == expected;
+        const bool same = editor->documentBytes() == expected;
         expected = QByteArray();
         QElapsedTimer u;
         u.start();
-        window.cmdUndo->trigger();
+        action("cmdUndo")->trigger();
         const qint64 undoMs = u.elapsed();
-        const bool undone = window.txtLog->documentBytes() == fileBytes;
+        const bool undone = editor->documentBytes() == fileBytes;
         report(
             qPrintable(
                 QStringLiteral("replace all \"%1\", best of 2").arg(QLatin1StringView(p.needle))),
@@ -505,7 +516,7 @@ int main(int argc, char* argv[]) {
     {
         QElapsedTimer t;
         t.start();
-        window.SaveLogFile(folder.filePath(QStringLiteral("saved.log")));
+        window.documents().save(folder.filePath(QStringLiteral("saved.log")));
         const bool identical = [&] {
             QFile f(folder.filePath(QStringLiteral("saved.log")));
             return f.open(QIODevice::ReadOnly) && f.readAll() == fileBytes;
@@ -514,6 +525,6 @@ int main(int argc, char* argv[]) {
                identical ? QStringLiteral("identical to the file")
                          : QStringLiteral("DIFFERS from the file"));
     }
-    window.Modified = false;
+    window.documents().setModified(false);
     return 0;
 }

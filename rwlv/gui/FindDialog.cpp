@@ -17,6 +17,8 @@ TFindDialog::TFindDialog(QWidget* parent)
     auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
     optUp = new QRadioButton(QStringLiteral("&Up"), direction);
     optDown = new QRadioButton(QStringLiteral("&Down"), direction);
+    optUp->setObjectName(QStringLiteral("optUp"));
+    optDown->setObjectName(QStringLiteral("optDown"));
     optDown->setChecked(true);
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(optUp);

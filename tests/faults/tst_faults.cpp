@@ -164,13 +164,14 @@ private Q_SLOTS:
             file = prog + (kind == u"log" ? QStringLiteral("/run.log")
                                           : QStringLiteral("/Config/rwlv.ini"));
             Viewer v(prog, {prog + QStringLiteral("/run.log")});
-            QTest::keyClicks(v.window->txtLog, QStringLiteral("typed "));
-            QVERIFY(v.window->Modified);
+            QTest::keyClicks(v.window->findChild<rwlv::TLogEditor*>(QStringLiteral("txtLog")),
+                             QStringLiteral("typed "));
+            QVERIFY(v.window->isModified());
             const QByteArray old = readAll(file);
             full.fill();
             if (kind == u"log") {
-                v.window->cmdSave->trigger();
-                stillModified = v.window->Modified;
+                v.window->findChild<QAction*>(QStringLiteral("cmdSave"))->trigger();
+                stillModified = v.window->isModified();
             } else {
                 v.dialogs.answers = {platform::Answer::No};
                 v.window->close();
