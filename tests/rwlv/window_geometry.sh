@@ -4,23 +4,19 @@
 # there, so the window never grows from start to start.
 #   window_geometry.sh <path of RWLV>
 # Skips (77) where Xvfb, openbox or xdotool are missing.
-set -euo pipefail
+set -uo pipefail
 
 program=$1
-for tool in Xvfb xvfb-run openbox xdotool xwininfo xprop; do
+for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-
-if [ "${2:-}" != inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" inside
-fi
-
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-openbox_pid=
-trap '[ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
+# An X server of the test's own, whatever other tests run beside it.
+start_display
 # The settings live beside the program: a copy in a folder of its own.
-cp "$program" "$work/RWLV"
+work=$tmp/prog
+mkdir -p "$work"
+cp "$program" "$work/RWLV" || fail "cannot copy $program"
 # until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds; false when
 # it never did.
 until_true() {
@@ -34,10 +30,9 @@ until_true() {
 }
 
 openbox >/dev/null 2>&1 &
-openbox_pid=$!
+pids+=($!)
 # The window manager runs once it has announced itself on the root window.
-until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { echo "FAIL: openbox did not start" >&2; exit 1; }
+wait_for 20 "openbox to start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 failures=0
 # The frame's "left top width height" of window id: the client's place and size and the frame
