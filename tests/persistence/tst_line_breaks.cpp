@@ -82,8 +82,10 @@ private slots:
         QVERIFY(h.saveAs(preset));
         const QByteArray before = readAll(preset);
 
+        // A name with a line feed is a name the file system allows: only a preset line cannot
+        // hold it.
         if (inInputFile)
-            h.control<QLineEdit>("txtFile")->setText(injected);
+            h.main->SetInputFile(injected);
         else
             setField(h.field(QStringLiteral("notes"), QStringLiteral("Title")), true, injected);
         QVERIFY(!h.saveAs(preset));

@@ -5,7 +5,6 @@
 #include "runwright/core/presets/PresetFile.h"
 #include "runwright/core/presets/WorkspacePreset.h"
 #include "runwright/core/script/InputFile.h"
-#include "runwright/core/script/Variables.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Catalogue.h"
 #include "runwright/core/specification/SpecificationReader.h"
@@ -169,14 +168,11 @@ OpenedPreset OpenPresetFile(Workspace& ws, const QString& programFolder, const Q
     // The header's input file holds whatever its place in the header: a specification loaded
     // after it would otherwise have emptied it.
     if (!opened.inputFile.isEmpty()) {
-        if (CarriedExactly(opened.inputFile)) {
-            const InputFileParts parts = SplitInputFile(opened.inputFile);
-            ws.FilePath = parts.FilePath;
-            ws.FileName = parts.FileName;
-            ws.FileExt = parts.FileExt;
+        QString refusal;
+        if (SetInputFile(ws, opened.inputFile, &refusal)) {
             view.inputFile(opened.inputFile);
         } else {
-            view.error(NotCarriedExactlyMessage(opened.inputFile));
+            view.error(refusal);
             opened.inputFile.clear();
         }
     }

@@ -1,5 +1,8 @@
 #include "runwright/core/script/InputFile.h"
 
+#include "runwright/core/script/Variables.h"
+#include "runwright/core/specification/Workspace.h"
+
 namespace rw {
 
 InputFileParts SplitInputFile(const QString& path) {
@@ -13,6 +16,21 @@ InputFileParts SplitInputFile(const QString& path) {
     parts.FileName = dot >= 0 ? fileName.left(dot) : fileName;
     parts.FileExt = dot >= 0 ? fileName.mid(dot + 1) : QString();
     return parts;
+}
+
+bool SetInputFile(Workspace& ws, const QString& path, QString* refusal) {
+    // Better no input file than a tool handed another name than the file's.
+    if (!CarriedExactly(path)) {
+        if (refusal)
+            *refusal = NotCarriedExactlyMessage(path);
+        return false;
+    }
+    const InputFileParts parts = SplitInputFile(path);
+    ws.InputPath = path;
+    ws.FilePath = parts.FilePath;
+    ws.FileName = parts.FileName;
+    ws.FileExt = parts.FileExt;
+    return true;
 }
 
 } // namespace rw

@@ -4,6 +4,8 @@
 
 namespace rw {
 
+struct Workspace;
+
 // An input file taken apart: its folder without a trailing separator, its name without the
 // extension, and the extension without its dot.
 struct InputFileParts {
@@ -14,8 +16,12 @@ struct InputFileParts {
     bool operator==(const InputFileParts&) const = default;
 };
 
-// Splits at the last folder separator ("/" here; "\" and ":" on Windows) and at the last "." of
-// the file name. Does not look at the file system.
+// Splits at the last "/" and at the last "." of the file name. Does not look at the file system.
 InputFileParts SplitInputFile(const QString& path);
+
+// Makes path the workspace's input file, with its parts, for the window and the command line
+// alike. A name that cannot be handed on exactly is refused: nothing changes, and *refusal says
+// why. Does not test that the file exists.
+bool SetInputFile(Workspace& ws, const QString& path, QString* refusal);
 
 } // namespace rw

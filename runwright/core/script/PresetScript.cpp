@@ -1,6 +1,5 @@
 #include "runwright/core/script/PresetScript.h"
 
-#include "common/TextLines.h"
 #include "runwright/core/presets/OpenPreset.h"
 #include "runwright/core/presets/PresetFile.h"
 #include "runwright/core/script/ScriptFormat.h"
@@ -9,8 +8,6 @@
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
-
-#include <QFileInfo>
 
 namespace rw {
 
@@ -34,17 +31,6 @@ private:
     }
 };
 
-// View Log After Compile as the window has it after reading the settings file.
-bool viewLogAfterCompile(const QString& programFolder) {
-    QStringList lines;
-    const QString path = SettingsPath(programFolder);
-    if (!QFileInfo(path).isFile() || !readTextLines(path, lines))
-        return false;
-    SettingsValues values;
-    ApplySettingsLines(lines, values, {});
-    return values.ViewLogAfterCompile;
-}
-
 } // namespace
 
 QString NoInputFileMessage(const QString& presetPath) {
@@ -55,6 +41,8 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
                               const QDateTime& now) {
     PresetScript result;
     Workspace ws;
+    // The run options as the window has them after reading the settings file.
+    ReadRunSettings(programFolder, ws);
     CommandLineView view;
     const OpenedPreset opened = OpenPresetFile(ws, programFolder, presetPath, false, view);
     result.sources = {presetPath, SettingsPath(programFolder)};
@@ -76,8 +64,7 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     }
 
-    const ScriptSettings settings{programFolder, viewLogAfterCompile(programFolder), now,
-                                  ScriptFor::CommandLine};
+    const ScriptSettings settings{programFolder, now, ScriptFor::CommandLine};
     const std::optional<QStringList> script = FullScript(ws, settings, &result.error);
     if (!script)
         return result;

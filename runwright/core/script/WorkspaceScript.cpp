@@ -22,7 +22,7 @@ BatchContext MakeBatchContext(const Workspace& ws, const ScriptSettings& setting
     BatchContext context;
     context.paths = {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest};
     context.Version = ws.Version;
-    context.ViewLogAfterCompile = settings.ViewLogAfterCompile;
+    context.ViewLogAfterCompile = ws.ViewLogAfterCompile;
     context.RWLVPath = executablePath(settings.programFolder, QStringLiteral("RWLV"));
     context.now = settings.now;
     context.groups = ScriptGroups(ws);

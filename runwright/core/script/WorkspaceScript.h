@@ -20,7 +20,6 @@ enum class ScriptFor { Window, CommandLine };
 // What a script needs besides the workspace.
 struct ScriptSettings {
     QString programFolder;
-    bool ViewLogAfterCompile = false;
     QDateTime now = QDateTime::currentDateTime();
     ScriptFor scriptFor = ScriptFor::Window;
 };

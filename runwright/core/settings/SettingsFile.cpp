@@ -4,6 +4,7 @@
 #include "common/RecentList.h"
 #include "common/TextLines.h"
 #include "runwright/core/MainRules.h"
+#include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -191,6 +192,29 @@ SharedLists SharedListsOnDisk(const QString& path) {
     SettingsValues values;
     ApplySettingsLines(lines, values, {});
     return {values.RecentPresets, values.RecentFiles, values.Presets};
+}
+
+void ApplyRunSettings(const SettingsValues& values, Workspace& ws) {
+    ws.ViewLogAfterCompile = values.ViewLogAfterCompile;
+    ws.CloseProgramOnRun = values.CloseProgramOnRun;
+    ws.StopAtFirstFailure = values.StopAtFirstFailure;
+    ws.RunInTerminal = values.RunInTerminal;
+}
+
+void TakeRunSettings(const Workspace& ws, SettingsValues& values) {
+    values.ViewLogAfterCompile = ws.ViewLogAfterCompile;
+    values.CloseProgramOnRun = ws.CloseProgramOnRun;
+    values.StopAtFirstFailure = ws.StopAtFirstFailure;
+    values.RunInTerminal = ws.RunInTerminal;
+}
+
+void ReadRunSettings(const QString& programFolder, Workspace& ws) {
+    QStringList lines;
+    const QString path = SettingsPath(programFolder);
+    SettingsValues values;
+    if (QFileInfo(path).isFile() && readTextLines(path, lines))
+        ApplySettingsLines(lines, values, {});
+    ApplyRunSettings(values, ws);
 }
 
 } // namespace rw

@@ -8,6 +8,8 @@
 
 namespace rw {
 
+struct Workspace;
+
 // Everything the settings file keeps, as the main window holds it.
 struct SettingsValues {
     int RecentCount = 4;
@@ -77,5 +79,13 @@ QString SettingsPath(const QString& programFolder);
 // The shared lists of the settings file at path as a reader sees them; none when there is no
 // readable file.
 SharedLists SharedListsOnDisk(const QString& path);
+
+// The run options the settings file keeps (View Log After Compile, Close Program On 'Run', stop
+// at the first failure, run in a terminal): from the values into the workspace, and back.
+void ApplyRunSettings(const SettingsValues& values, Workspace& ws);
+void TakeRunSettings(const Workspace& ws, SettingsValues& values);
+// The run options of the settings file beside the program, as a window that read it has them;
+// the defaults when there is no readable file.
+void ReadRunSettings(const QString& programFolder, Workspace& ws);
 
 } // namespace rw

@@ -13,7 +13,9 @@ namespace rw {
 struct Specification;
 
 // The state the main window keeps for the whole run: the loaded specification's model, the input
-// file's parts, the current preset and the lists the settings file keeps.
+// file and its parts, the current preset, the run options and the lists the settings file keeps.
+// The window's controls show it and change it; none of them holds state of its own that a rule
+// reads.
 struct Workspace {
     Workspace();
     ~Workspace();
@@ -25,6 +27,9 @@ struct Workspace {
     QStringList Presets;
     QString SpecFile;
     QString BasePath;
+    // The input file as Run hands it on, empty when there is none; its parts below outlive it
+    // (New Preset empties the input file and keeps them).
+    QString InputPath;
     QString FilePath;
     QString FileName;
     QString FileExt;
@@ -56,6 +61,10 @@ struct Workspace {
     // a terminal window instead of the run panel.
     bool StopAtFirstFailure = false;
     bool RunInTerminal = false;
+    // The Options menu's two ticks, kept in the settings file: the script opens the log in the
+    // viewer after a run; Run starts the script detached and closes the program.
+    bool ViewLogAfterCompile = false;
+    bool CloseProgramOnRun = false;
     // Where Online Help goes: a web address or a local file; empty for the page installed beside
     // the program.
     QString OnlineHelp;

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace rw {
@@ -29,8 +28,7 @@ RunCommands::RunCommands(Workspace& ws, const RunCommandControls& controls,
 }
 
 ScriptSettings RunCommands::currentSettings() const {
-    return {m_platform.system.programFolder(), m_controls.viewLogAfterCompile->isChecked(),
-            QDateTime::currentDateTime()};
+    return {m_platform.system.programFolder(), QDateTime::currentDateTime()};
 }
 
 QString RunCommands::scriptPath() const {
@@ -70,7 +68,7 @@ bool RunCommands::writeStageScript(const QString& path, int groupIndex) {
 }
 
 void RunCommands::run(int stageIndex) {
-    const QString inputPath = m_controls.file->text();
+    const QString& inputPath = m_ws.InputPath;
     if (inputPath.isEmpty())
         return;
     if (!QFileInfo(inputPath).isFile()) {
@@ -81,8 +79,8 @@ void RunCommands::run(int stageIndex) {
         m_platform.dialogs.error(inputPath + QStringLiteral(" not found."));
         return;
     }
-    const run::LaunchPlan launch = run::PlanLaunch(m_ws.StopAtFirstFailure, m_ws.RunInTerminal,
-                                                   m_controls.closeProgramOnRun->isChecked());
+    const run::LaunchPlan launch =
+        run::PlanLaunch(m_ws.StopAtFirstFailure, m_ws.RunInTerminal, m_ws.CloseProgramOnRun);
     const bool inPanel = launch.place == run::LaunchPlace::Panel;
     if (inPanel && !m_runs.readyForNewRun())
         return;
@@ -99,7 +97,7 @@ void RunCommands::run(int stageIndex) {
         plan.stageNames = stages.names;
         plan.lineStages = stages.lineStages;
         plan.stopAtFirstFailure = launch.options.stopAtFirstFailure;
-        plan.followedLog = LogFileFor(m_controls.file->text());
+        plan.followedLog = LogFileFor(inputPath);
         plan.viewerProgram = ViewerProgram(m_platform.system.programFolder());
         // A run that cannot start (its script unreadable, no room for its run folder) says why.
         if (!m_runs.start(plan))

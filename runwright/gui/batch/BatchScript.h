@@ -7,7 +7,6 @@
 #include <functional>
 
 class QAction;
-class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -17,9 +16,6 @@ class RunController;
 struct Workspace;
 
 struct RunCommandControls {
-    QLineEdit* file = nullptr;
-    QAction* viewLogAfterCompile = nullptr;
-    QAction* closeProgramOnRun = nullptr;
     QMenu* runStages = nullptr; // the tool-bar Run button's drop-down
     QMenu* trayRun = nullptr;   // the tray's Run submenu
 };
@@ -37,7 +33,7 @@ public:
     RunCommands(Workspace& ws, const RunCommandControls& controls, platform::Platform platform,
                 RunController& runs, QWidget* dialogOwner, RunWindowCalls window);
 
-    // What a script written now takes from the window: View Log After Compile and the clock.
+    // What a script written now takes besides the workspace: the program folder and the clock.
     ScriptSettings currentSettings() const;
     // The run script beside the program.
     QString scriptPath() const;

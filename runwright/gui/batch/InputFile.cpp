@@ -1,7 +1,6 @@
 #include "runwright/gui/batch/InputFile.h"
 
 #include "platform/Dialogs.h"
-#include "runwright/core/script/Variables.h"
 #include "runwright/core/specification/Workspace.h"
 
 #include <QAction>
@@ -33,21 +32,26 @@ InputFile::InputFile(Workspace& ws, const InputFileControls& controls, platform:
 }
 
 void InputFile::set(const QString& path) {
-    // Better no input file than a tool handed another name than the file's.
-    if (!CarriedExactly(path)) {
-        m_dialogs.error(NotCarriedExactlyMessage(path));
+    QString refusal;
+    if (!SetInputFile(m_ws, path, &refusal)) {
+        m_dialogs.error(refusal);
         return;
     }
-    m_controls.file->setText(path);
+    taken();
+}
+
+void InputFile::taken() {
+    m_controls.file->setText(m_ws.InputPath);
     m_controls.run.setEnabled(true);
     m_controls.rememberFile->setEnabled(true);
-    const InputFileParts parts = SplitInputFile(path);
-    m_ws.FilePath = parts.FilePath;
-    m_ws.FileName = parts.FileName;
-    m_ws.FileExt = parts.FileExt;
     if (m_controls.rememberFile->isChecked())
         m_ws.Modified = true; // the preset records the input file
-    m_chosen(path);
+    m_chosen(m_ws.InputPath);
+}
+
+void InputFile::clear() {
+    m_ws.InputPath.clear();
+    m_controls.file->clear();
 }
 
 void InputFile::browse() {

@@ -38,7 +38,7 @@ struct InputFileControls {
     RunControls run;
 };
 
-// The input file: the box that shows it, its parts in the workspace, and the ways to choose it.
+// The input file: the box that shows the workspace's, and the ways to choose it.
 class InputFile {
 public:
     // chosen hears of every input file taken, for the recent files.
@@ -50,6 +50,11 @@ public:
     // file exists. A name that cannot be carried exactly is refused with a message, and nothing
     // changes.
     void set(const QString& path);
+    // The workspace's input file has just been set (as opening a preset does): the box, the run
+    // controls, Modified and the recent files follow it, as after set.
+    void taken();
+    // No input file: the box shows none; the workspace keeps the parts of the last one.
+    void clear();
 
     // Lets the user pick the input file, starting in the folder of the most recent one.
     void browse();

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace rw {
@@ -51,8 +50,8 @@ void PresetCommands::newPreset() {
     m_controls.tabs->setCurrentIndex(0);
     m_parts.stages.untickAll();
     m_controls.rememberFile->setChecked(false);
-    // The workspace keeps the input file's parts; only the box forgets it.
-    m_controls.file->clear();
+    // The workspace keeps the input file's parts; only the input file itself goes.
+    m_parts.inputFile.clear();
     m_controls.savePreset->setEnabled(false);
     m_controls.rememberFile->setEnabled(false);
     m_controls.run.setEnabled(false);
@@ -82,7 +81,7 @@ void PresetCommands::import() {
 bool PresetCommands::openPreset(const QString& path, bool importMode) {
     if (!readPreset(path, importMode))
         return false;
-    const bool hasInputFile = !m_controls.file->text().isEmpty();
+    const bool hasInputFile = !m_ws.InputPath.isEmpty();
     m_controls.rememberFile->setChecked(hasInputFile);
     m_controls.rememberFile->setEnabled(hasInputFile);
     m_controls.run.setEnabled(hasInputFile);

@@ -10,7 +10,6 @@
 
 class QAction;
 class QCheckBox;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QWidget;
@@ -28,7 +27,6 @@ class StageList;
 struct Workspace;
 
 struct PresetControls {
-    QLineEdit* file = nullptr;
     QCheckBox* rememberFile = nullptr;
     QAction* savePreset = nullptr;
     QMenu* presetsMenu = nullptr;

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace rw {
@@ -47,7 +46,7 @@ public:
         m_commands.m_parts.specifications.mark(specFile);
     }
 
-    void inputFile(const QString& path) override { m_commands.m_parts.inputFile.set(path); }
+    void inputFile(const QString&) override { m_commands.m_parts.inputFile.taken(); }
 
     void presetRead() override { m_commands.m_parts.stages.tickFromGroups(); }
 
@@ -58,7 +57,7 @@ private:
 bool PresetCommands::writePreset(const QString& path) {
     std::optional<QString> inputFile;
     if (m_controls.rememberFile->isChecked())
-        inputFile = m_controls.file->text();
+        inputFile = m_ws.InputPath;
     QString refused;
     const std::optional<QByteArray> text = PresetText(m_ws, inputFile, &refused);
     if (!text) {

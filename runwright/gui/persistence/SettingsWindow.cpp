@@ -38,11 +38,8 @@ SettingsValues WindowSettings::current() const {
     SettingsValues values;
     values.RecentCount = m_ws.RecentCount;
     values.Opacity = std::clamp(qRound(window->windowOpacity() * Opaque), 0, Opaque);
-    values.ViewLogAfterCompile = m_controls.viewLogAfterCompile->isChecked();
-    values.CloseProgramOnRun = m_controls.closeProgramOnRun->isChecked();
+    TakeRunSettings(m_ws, values);
     values.ShowDetails = m_controls.showDetails->isChecked();
-    values.StopAtFirstFailure = m_ws.StopAtFirstFailure;
-    values.RunInTerminal = m_ws.RunInTerminal;
     values.Top = window->y();
     values.Left = window->x();
     if (m_controls.clientSize) {
@@ -65,11 +62,10 @@ void WindowSettings::apply(const SettingsValues& values, SettingsShown shown) {
     // Opaque leaves the window as it is; anything else switches translucency on.
     if (values.Opacity < Opaque)
         window->setWindowOpacity(values.Opacity / double(Opaque));
-    m_controls.viewLogAfterCompile->setChecked(values.ViewLogAfterCompile);
-    m_controls.closeProgramOnRun->setChecked(values.CloseProgramOnRun);
+    ApplyRunSettings(values, m_ws);
+    m_controls.viewLogAfterCompile->setChecked(m_ws.ViewLogAfterCompile);
+    m_controls.closeProgramOnRun->setChecked(m_ws.CloseProgramOnRun);
     m_controls.setDetailsShown(values.ShowDetails);
-    m_ws.StopAtFirstFailure = values.StopAtFirstFailure;
-    m_ws.RunInTerminal = values.RunInTerminal;
     window->move(values.Left, values.Top);
     if (m_controls.setClientSize)
         m_controls.setClientSize(QSize(values.Width, values.Height));

@@ -171,10 +171,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
         m_ws, InputFileControls{ui.txtFile, ui.chkRememberFile, runControls()}, m_platform.dialogs,
         this, [this](const QString& path) { m_recent->addFile(path); });
     m_runCommands = std::make_unique<RunCommands>(
-        m_ws,
-        RunCommandControls{ui.txtFile, ui.cmdViewLogAfterCompile, ui.cmdCloseProgramOnRun,
-                           ui.mnuRunStages, ui.cmdTrayRun},
-        m_platform, *m_runs, this,
+        m_ws, RunCommandControls{ui.mnuRunStages, ui.cmdTrayRun}, m_platform, *m_runs, this,
         RunWindowCalls{[this] { return m_presets->askSaveChanges(); }, [this] { close(); }});
     m_links = std::make_unique<LinksMenu>(m_ws, ui.cmdLinks, m_platform.shell);
     m_loader = std::make_unique<SpecificationLoader>(
@@ -205,8 +202,8 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     connect(m_runs, &RunController::runFinished, m_reload, &SpecificationReload::busyEnded);
     m_presets = std::make_unique<PresetCommands>(
         m_ws,
-        PresetControls{ui.txtFile, ui.chkRememberFile, ui.cmdSavePreset, ui.cmdPresetsMenu,
-                       ui.tabMain, ui.txtDetails, runControls()},
+        PresetControls{ui.chkRememberFile, ui.cmdSavePreset, ui.cmdPresetsMenu, ui.tabMain,
+                       ui.txtDetails, runControls()},
         PresetParts{*m_inputFile, *m_stages, *m_recent, *m_loader, *m_specifications},
         m_platform.dialogs, this, [this](const QString& title) { setTitle(title); });
     m_settings = std::make_unique<WindowSettings>(
@@ -330,7 +327,7 @@ void TfrmMain::connectCommands() {
     wire({ui.cmdLaunchRWLV, ui.cmdTrayLaunchRWLV}, [this] { startViewer({}); });
     // The path itself is the one argument: no shell splits it at blanks.
     wire({ui.cmdLaunchRWLVWith, ui.cmdTrayLaunchRWLVWith},
-         [this] { startViewer({LogFileFor(m_ui.txtFile->text())}); });
+         [this] { startViewer({LogFileFor(m_ws.InputPath)}); });
     wire({ui.cmdSendToTray}, [this] { sendToTray(); });
     connect(ui.mnuFile, &QMenu::aboutToShow, this, &TfrmMain::showSendToTrayItem);
     wire({ui.cmdTrayRestore}, [this] { restoreFromTray(); });
@@ -344,7 +341,11 @@ void TfrmMain::connectCommands() {
     // Both Show Details controls have flipped their own mark when they report the click.
     for (QAction* action : {ui.cmdShowDetails, ui.cmdToolShowDetails})
         connect(action, &QAction::triggered, this, &TfrmMain::setDetailsShown);
-    // View Log After Compile and Close Program On 'Run' only flip their own check mark.
+    // View Log After Compile and Close Program On 'Run' are the workspace's; the menu shows them.
+    connect(ui.cmdViewLogAfterCompile, &QAction::toggled, this,
+            [this](bool ticked) { m_ws.ViewLogAfterCompile = ticked; });
+    connect(ui.cmdCloseProgramOnRun, &QAction::toggled, this,
+            [this](bool ticked) { m_ws.CloseProgramOnRun = ticked; });
 }
 
 void TfrmMain::formCreate() {
@@ -380,7 +381,7 @@ void TfrmMain::formShow() {
             const QString mostRecent = m_ws.RecentPresets.constFirst();
             m_presets->openPreset(mostRecent, false);
         }
-        if (m_ui.txtFile->text().isEmpty() && !m_ws.RecentPresets.isEmpty() &&
+        if (m_ws.InputPath.isEmpty() && !m_ws.RecentPresets.isEmpty() &&
             !m_ws.RecentFiles.isEmpty() && m_ws.HasGroups()) {
             const QString mostRecent = m_ws.RecentFiles.constFirst();
             m_inputFile->set(mostRecent);
@@ -407,7 +408,7 @@ void TfrmMain::resetCommands() {
     ui.cmdSavePreset->setEnabled(false);
     ui.chkRememberFile->setEnabled(false);
     runControls().setEnabled(false);
-    ui.txtFile->clear();
+    m_inputFile->clear();
     ui.txtDetails->clear();
 }
 
@@ -415,7 +416,7 @@ void TfrmMain::inputFileChanged() {
     // The box is read-only: every text it gets is a path the program set (a dialog, a preset, a
     // recent file). Like every box, it shows the path's start, as a user reads it.
     m_ui.txtFile->setCursorPosition(0);
-    const InputFileItems items = InputFileItemsFor(m_ui.txtFile->text());
+    const InputFileItems items = InputFileItemsFor(m_ws.InputPath);
     m_ui.cmdTrayCompile->setText(items.trayCompile);
     m_ui.cmdLaunchRWLVWith->setVisible(items.visible);
     m_ui.cmdTrayLaunchRWLVWith->setVisible(items.visible);
