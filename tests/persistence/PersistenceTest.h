@@ -14,7 +14,7 @@
 #include "runwright/gui/fields/Field.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
-#include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/persistence/RecentMenus.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"

@@ -8,7 +8,7 @@
 #include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
-#include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/persistence/WindowSettings.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "runwright/gui/widgets/PageTabs.h"

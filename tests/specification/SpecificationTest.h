@@ -11,7 +11,7 @@
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/fields/LabelBox.h"
-#include "runwright/gui/specification/Links.h"
+#include "runwright/gui/specification/LinksMenu.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/Main.h"

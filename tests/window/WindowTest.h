@@ -7,7 +7,7 @@
 #include "runwright/gui/fields/CheckBox.h"
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
-#include "runwright/gui/specification/Catalogue.h"
+#include "runwright/gui/specification/SpecificationMenu.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
 #include "runwright/gui/window/Main.h"

@@ -7,7 +7,7 @@
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/fields/Field.h"
 #include "runwright/gui/persistence/PresetCommands.h"
-#include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/persistence/RecentMenus.h"
 #include "runwright/gui/widgets/ClientLayout.h"
 
 #include <QCheckBox>

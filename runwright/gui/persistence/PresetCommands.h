@@ -2,7 +2,7 @@
 
 #include "common/Paths.h"
 #include "runwright/core/presets/PresetRules.h"
-#include "runwright/gui/batch/InputFile.h"
+#include "runwright/gui/batch/InputFileBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +37,7 @@ struct PresetControls {
 
 // What the preset commands work with besides the workspace and the controls.
 struct PresetParts {
-    InputFile& inputFile;
+    InputFileBox& inputFile;
     StageList& stages;
     RecentMenus& recent;
     SpecificationLoader& loader;

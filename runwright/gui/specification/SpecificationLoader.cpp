@@ -3,10 +3,10 @@
 #include "runwright/core/presets/OpenPreset.h"
 #include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/core/specification/Workspace.h"
-#include "runwright/gui/batch/BatchScript.h"
-#include "runwright/gui/batch/Stages.h"
+#include "runwright/gui/batch/RunCommands.h"
+#include "runwright/gui/batch/StageList.h"
 #include "runwright/gui/fields/Group.h"
-#include "runwright/gui/specification/Links.h"
+#include "runwright/gui/specification/LinksMenu.h"
 #include "runwright/gui/widgets/PageTabs.h"
 
 #include <QCoreApplication>

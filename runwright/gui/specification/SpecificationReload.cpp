@@ -5,7 +5,7 @@
 #include "runwright/core/presets/ReloadSpecification.h"
 #include "runwright/core/specification/SpecificationReader.h"
 #include "runwright/core/specification/Workspace.h"
-#include "runwright/gui/batch/Stages.h"
+#include "runwright/gui/batch/StageList.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
 #include "runwright/gui/widgets/PageTabs.h"
 

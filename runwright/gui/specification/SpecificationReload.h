@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runwright/gui/batch/InputFile.h"
+#include "runwright/gui/batch/InputFileBox.h"
 
 #include <QObject>
 #include <QString>

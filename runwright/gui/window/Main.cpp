@@ -6,19 +6,19 @@
 #include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/core/specification/FolderWatch.h"
-#include "runwright/gui/batch/BatchScript.h"
-#include "runwright/gui/batch/InputFile.h"
-#include "runwright/gui/batch/Stages.h"
+#include "runwright/gui/batch/InputFileBox.h"
+#include "runwright/gui/batch/RunCommands.h"
+#include "runwright/gui/batch/StageList.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/persistence/Options.h"
 #include "runwright/gui/persistence/PresetCommands.h"
-#include "runwright/gui/persistence/RecentLists.h"
-#include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/persistence/RecentMenus.h"
+#include "runwright/gui/persistence/WindowSettings.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
-#include "runwright/gui/specification/Catalogue.h"
-#include "runwright/gui/specification/Links.h"
+#include "runwright/gui/specification/LinksMenu.h"
 #include "runwright/gui/specification/SpecificationLoader.h"
+#include "runwright/gui/specification/SpecificationMenu.h"
 #include "runwright/gui/specification/SpecificationReload.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
@@ -167,7 +167,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     const MainUi& ui = m_ui;
     m_stages = std::make_unique<StageList>(m_ws, ui.lstStages);
     m_recent = std::make_unique<RecentMenus>(m_ws, ui.cmdRecentPresets, ui.cmdRecentFiles);
-    m_inputFile = std::make_unique<InputFile>(
+    m_inputFile = std::make_unique<InputFileBox>(
         m_ws, InputFileControls{ui.txtFile, ui.chkRememberFile, runControls()}, m_platform.dialogs,
         this, [this](const QString& path) { m_recent->addFile(path); });
     m_runCommands = std::make_unique<RunCommands>(

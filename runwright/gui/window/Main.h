@@ -16,7 +16,7 @@ class QTimer;
 
 namespace rw {
 
-class InputFile;
+class InputFileBox;
 class InstanceSlot;
 class LinksMenu;
 class PresetCommands;
@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<StageList> m_stages;
     std::unique_ptr<RecentMenus> m_recent;
-    std::unique_ptr<InputFile> m_inputFile;
+    std::unique_ptr<InputFileBox> m_inputFile;
     std::unique_ptr<RunCommands> m_runCommands;
     std::unique_ptr<LinksMenu> m_links;
     std::unique_ptr<SpecificationLoader> m_loader;

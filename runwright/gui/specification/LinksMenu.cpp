@@ -1,4 +1,4 @@
-#include "runwright/gui/specification/Links.h"
+#include "runwright/gui/specification/LinksMenu.h"
 
 #include "platform/Shell.h"
 #include "runwright/core/specification/Workspace.h"

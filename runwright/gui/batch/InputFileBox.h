@@ -39,11 +39,11 @@ struct InputFileControls {
 };
 
 // The input file: the box that shows the workspace's, and the ways to choose it.
-class InputFile {
+class InputFileBox {
 public:
     // chosen hears of every input file taken, for the recent files.
-    InputFile(Workspace& ws, const InputFileControls& controls, platform::Dialogs& dialogs,
-              QWidget* dialogOwner, std::function<void(const QString&)> chosen);
+    InputFileBox(Workspace& ws, const InputFileControls& controls, platform::Dialogs& dialogs,
+                 QWidget* dialogOwner, std::function<void(const QString&)> chosen);
 
     // Makes path the input file: the edit box, the run controls, the workspace's parts, Modified
     // when Remember File is ticked, and the head of the recent files. Does not test that the

@@ -1,4 +1,4 @@
-#include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/persistence/RecentMenus.h"
 
 #include "common/MenuText.h"
 #include "runwright/core/specification/Workspace.h"

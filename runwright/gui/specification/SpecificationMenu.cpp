@@ -1,4 +1,4 @@
-#include "runwright/gui/specification/Catalogue.h"
+#include "runwright/gui/specification/SpecificationMenu.h"
 
 #include "common/KeyValue.h"
 #include "common/MenuText.h"

@@ -1,4 +1,4 @@
-#include "runwright/gui/batch/InputFile.h"
+#include "runwright/gui/batch/InputFileBox.h"
 
 #include "platform/Dialogs.h"
 #include "runwright/core/specification/Workspace.h"
@@ -22,8 +22,9 @@ void RunControls::setEnabled(bool enabled) const {
     saveBatchAs->setEnabled(enabled);
 }
 
-InputFile::InputFile(Workspace& ws, const InputFileControls& controls, platform::Dialogs& dialogs,
-                     QWidget* dialogOwner, std::function<void(const QString&)> chosen)
+InputFileBox::InputFileBox(Workspace& ws, const InputFileControls& controls,
+                           platform::Dialogs& dialogs, QWidget* dialogOwner,
+                           std::function<void(const QString&)> chosen)
     : m_ws(ws)
     , m_controls(controls)
     , m_dialogs(dialogs)
@@ -31,7 +32,7 @@ InputFile::InputFile(Workspace& ws, const InputFileControls& controls, platform:
     , m_chosen(std::move(chosen)) {
 }
 
-void InputFile::set(const QString& path) {
+void InputFileBox::set(const QString& path) {
     QString refusal;
     if (!SetInputFile(m_ws, path, &refusal)) {
         m_dialogs.error(refusal);
@@ -40,7 +41,7 @@ void InputFile::set(const QString& path) {
     taken();
 }
 
-void InputFile::taken() {
+void InputFileBox::taken() {
     m_controls.file->setText(m_ws.InputPath);
     m_controls.run.setEnabled(true);
     m_controls.rememberFile->setEnabled(true);
@@ -49,12 +50,12 @@ void InputFile::taken() {
     m_chosen(m_ws.InputPath);
 }
 
-void InputFile::clear() {
+void InputFileBox::clear() {
     m_ws.InputPath.clear();
     m_controls.file->clear();
 }
 
-void InputFile::browse() {
+void InputFileBox::browse() {
     platform::FileDialogOptions options;
     options.filter = m_ws.InputFileFilter;
     if (!m_ws.RecentFiles.isEmpty())

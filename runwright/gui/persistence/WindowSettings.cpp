@@ -1,11 +1,11 @@
-#include "runwright/gui/persistence/SettingsWindow.h"
+#include "runwright/gui/persistence/WindowSettings.h"
 
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
 #include "runwright/core/MainRules.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/persistence/PresetCommands.h"
-#include "runwright/gui/persistence/RecentLists.h"
+#include "runwright/gui/persistence/RecentMenus.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "runwright/gui/batch/Stages.h"
+#include "runwright/gui/batch/StageList.h"
 
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/specification/Workspace.h"

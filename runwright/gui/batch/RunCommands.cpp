@@ -1,4 +1,4 @@
-#include "runwright/gui/batch/BatchScript.h"
+#include "runwright/gui/batch/RunCommands.h"
 
 #include "common/MenuText.h"
 #include "common/SafeSave.h"
