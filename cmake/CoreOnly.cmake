@@ -48,12 +48,20 @@ function(_rw_link_items target out)
     foreach(item IN LISTS items)
         # Items added from another folder are fenced by "::@(folder)" markers.
         string(REGEX REPLACE "::@(\\(.*\\))?$" "" item "${item}")
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-        string(REGEX REPLACE "^\\$<TARGET_NAME_IF_EXISTS:(.*)>$" "\\1" item "${item}")
-        if(item STREQUAL "" OR item MATCHES "^\\$<")
-            continue()
+        if(item MATCHES "[$]<")
+            # A generator expression links what it names under some condition
+            # ($<BUILD_INTERFACE:Qt6::Widgets>, $<$<CONFIG:Debug>:Qt6::Gui>, $<LINK_ONLY:...>), and
+            # a core may link it under none: every name in it counts. Its keywords and values are
+            # no targets and no library files, so they pass.
+            string(REPLACE "::" "@RW_SCOPE@" item "${item}")
+            string(REGEX REPLACE "[$<>:,]" ";" item "${item}")
+            string(REPLACE "@RW_SCOPE@" "::" item "${item}")
         endif()
-        list(APPEND result "${item}")
+        foreach(name IN LISTS item)
+            if(NOT name STREQUAL "")
+                list(APPEND result "${name}")
+            endif()
+        endforeach()
     endforeach()
     set(${out} ${result} PARENT_SCOPE)
 endfunction()

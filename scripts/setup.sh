@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a Debian machine. Only missing packages
-# are installed; run as root or through sudo.
+# Installs what is missing on a Debian machine; run as root or through sudo.
+#
+#   scripts/setup.sh            building and running the programs and the examples' chains
+#   scripts/setup.sh --tests    and running the tests and the benchmarks (a display server, a
+#                               window manager and a tray, the shells a script meets, ...)
+#   scripts/setup.sh --ci       and what CI alone uses: clang for the fuzz targets, clang-format
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libqscintilla2-qt6-dev libqt6svg6
-    xvfb xauth x11-utils xdotool imagemagick openbox trayer libx11-dev xterm
-    gcc binutils gzip
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
     fontconfig fonts-dejavu-core
-    clang libclang-rt-14-dev
+    # The examples' chains.
+    gcc binutils gzip imagemagick
+)
+test_packages=(
+    xvfb xauth x11-utils xdotool openbox trayer libx11-dev xterm
     # The shells a written script meets; the quoting tests run every script under each.
     dash bash busybox
 )
+ci_packages=(clang libclang-rt-14-dev clang-format)
+
+case "${1:-}" in
+"") ;;
+--tests) packages+=("${test_packages[@]}") ;;
+--ci) packages+=("${test_packages[@]}" "${ci_packages[@]}") ;;
+*)
+    echo "usage: scripts/setup.sh [--tests | --ci]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -15,8 +15,9 @@ cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 rounds=${2:-7}
 bin=$build/bin
-for tool in mapwait bench_floor Runwright RWLV; do
-    [ -x "$bin/$tool" ] || { echo "missing $bin/$tool: build first" >&2; exit 2; }
+bench=$build/bench
+for tool in "$bench/mapwait" "$bench/bench_floor" "$bin/Runwright" "$bin/RWLV"; do
+    [ -x "$tool" ] || { echo "missing $tool: build first" >&2; exit 2; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
 
@@ -37,7 +38,7 @@ mkdir -p "$work/plain" "$work/big" "$work/home"
 cp "$bin/Runwright" "$bin/RWLV" "$work/plain/"
 cp -r "$bin/SpecFiles" "$work/plain/"
 cp "$bin/Runwright" "$work/big/"
-"$bin/bench_floor" spec 2000 20 "$work/big"
+"$bench/bench_floor" spec 2000 20 "$work/big"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 
 # The installed themes without their icon-theme.cache files.
@@ -49,13 +50,13 @@ nocache=(env XDG_DATA_DIRS="$work/share")
 read -r -a cases <<<"${CASES:-window runwright rwlv window-nocache runwright-nocache rwlv-nocache controls big}"
 command_of() {
     case $1 in
-    window) echo "$bin/bench_floor window" ;;
+    window) echo "$bench/bench_floor window" ;;
     runwright) echo "$work/plain/Runwright" ;;
     rwlv) echo "$work/plain/RWLV" ;;
-    window-nocache) echo "${nocache[*]} $bin/bench_floor window" ;;
+    window-nocache) echo "${nocache[*]} $bench/bench_floor window" ;;
     runwright-nocache) echo "${nocache[*]} $work/plain/Runwright" ;;
     rwlv-nocache) echo "${nocache[*]} $work/plain/RWLV" ;;
-    controls) echo "$bin/bench_floor controls 2000 20" ;;
+    controls) echo "$bench/bench_floor controls 2000 20" ;;
     big) echo "$work/big/Runwright $work/big/big.rwp" ;;
     esac
 }
@@ -64,7 +65,7 @@ declare -A times mems
 for round in $(seq "$rounds"); do
     for name in "${cases[@]}"; do
         # shellcheck disable=SC2046
-        read -r ms kib < <("$bin/mapwait" $(command_of "$name"))
+        read -r ms kib < <("$bench/mapwait" $(command_of "$name"))
         times[$name]+="$ms "
         mems[$name]+="$kib "
     done

@@ -18,9 +18,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QToolBar>
 #include <cstdio>
@@ -28,7 +28,7 @@
 namespace {
 
 enum class Kind { Label, Check, Edit, Combo, Browse, Color };
-constexpr Kind Kinds[] = {Kind::Label, Kind::Check, Kind::Edit,
+constexpr Kind Kinds[] = {Kind::Label, Kind::Check,  Kind::Edit,
                           Kind::Combo, Kind::Browse, Kind::Color};
 
 Kind kindOf(int field) {

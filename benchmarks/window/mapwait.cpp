@@ -9,7 +9,6 @@
 // own children, so their MapNotify reaches whoever listens on the root.
 
 #include <X11/Xlib.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
@@ -25,9 +24,13 @@
 
 using namespace rw;
 using namespace rw::test;
+using namespace Qt::StringLiterals;
 using Kind = platform::FakeDialogs::Kind;
 
 namespace {
+
+// Large enough that a save takes many writes.
+constexpr qsizetype KilledSaveSize = qsizetype(8) << 20;
 
 using FillFunction = void (*)(const char*, long long);
 
@@ -226,34 +229,42 @@ private Q_SLOTS:
         QCOMPARE(leftovers(QFileInfo(file).path()), QStringList());
     }
 
-    // A save killed at any moment leaves the old file or the new one, never a part of either;
-    // the next save removes whatever temporary file the killed one left.
+    // A save killed at any step leaves the old file or the new one, never a part of either: the
+    // old one until the rename, the new one from then on; the next save removes whatever
+    // temporary file the killed one left.
+    void killedSaveLeavesOldOrNew_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::addColumn<char>("kept");
+        QTest::addColumn<bool>("leftover");
+        constexpr qsizetype Size = KilledSaveSize;
+        QTest::newRow("before the first byte") << u"bytes"_s << qsizetype(0) << 'A' << true;
+        QTest::newRow("after one byte") << u"bytes"_s << qsizetype(1) << 'A' << true;
+        QTest::newRow("half-way") << u"bytes"_s << Size / 2 << 'A' << true;
+        QTest::newRow("one byte short") << u"bytes"_s << Size - 1 << 'A' << true;
+        QTest::newRow("written, not flushed") << u"fdatasync"_s << qsizetype(0) << 'A' << true;
+        QTest::newRow("flushed, not renamed") << u"rename"_s << qsizetype(0) << 'A' << true;
+        QTest::newRow("renamed, folder not flushed") << u"fsync"_s << qsizetype(0) << 'B' << false;
+    }
+
     void killedSaveLeavesOldOrNew() {
+        QFETCH(QString, step);
+        QFETCH(qsizetype, bytes);
+        QFETCH(char, kept);
+        QFETCH(bool, leftover);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.bin"));
-        constexpr qsizetype Size = qsizetype(8) << 20;
-        int killedInSave = 0;
-        for (int round = 0; round < 30; ++round) {
-            QProcess child;
-            child.start(QStringLiteral(RW_SAVE_LOOP), {path, QString::number(Size)});
-            QVERIFY(child.waitForStarted());
-            // The first save of the first round gives the file its first content.
-            if (round == 0)
-                QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(5, 120)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(30000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QProcess child;
+        child.start(QStringLiteral(RW_SAVE_LOOP),
+                    {path, QString::number(KilledSaveSize), step, QString::number(bytes)});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("saved\n"));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-            const QByteArray bytes = readAll(path);
-            QCOMPARE(bytes.size(), Size);
-            const char letter = bytes.front();
-            QVERIFY(letter == 'A' || letter == 'B');
-            QCOMPARE(bytes.count(letter), Size);
-            if (!leftovers(dir.path()).isEmpty())
-                ++killedInSave;
-        }
-        qInfo("%d of 30 kills left a temporary file behind", killedInSave);
+        const QByteArray saved = readAll(path);
+        QCOMPARE(saved.size(), KilledSaveSize);
+        QCOMPARE(saved.count(kept), KilledSaveSize);
+        QCOMPARE(leftovers(dir.path()).size(), leftover ? 1 : 0);
         QVERIFY(saveFile(path, "after"));
         QCOMPARE(readAll(path), QByteArray("after"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),

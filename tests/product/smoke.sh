@@ -89,7 +89,7 @@ close_program() {
 runwright=$!
 pids+=("$runwright")
 wait_for 60 "the Runwright window" has_window "hello.rwp - Runwright"
-sleep 1
+wait_for 20 "Runwright to wait for input" idle "$runwright"
 shot "hello.rwp - Runwright" runwright-start
 
 # Run (Compile > Run Batch File, Ctrl+C): the chain compiles, strips and packs.
@@ -101,7 +101,7 @@ wait_for 120 "the chain's log to say \"pack: done\"" grep -q "pack: done" "$log"
 [ "$("$work/hello-c/hello")" = "HELLO, WORLD!" ] || fail "the compiled program does not shout"
 grep -q "compile: done" "$log" && grep -q "strip: done" "$log" ||
     fail "the log misses stages: $(cat "$log")"
-sleep 1
+wait_for 20 "Runwright to show the run's end" idle "$runwright"
 shot "hello.rwp - Runwright" runwright
 
 # Help > Online Help opens the page beside the program.
@@ -113,7 +113,7 @@ wait_for 20 "Runwright's Online Help" grep -q "help/runwright.html" "$tmp/opened
 rwlv=$!
 pids+=("$rwlv")
 wait_for 60 "the RWLV window" has_window "hello.log - Runwright Log Viewer"
-sleep 1
+wait_for 20 "RWLV to wait for input" idle "$rwlv"
 shot "hello.log - Runwright Log Viewer" rwlv
 import -window root "$artefacts/desktop.png" || fail "screenshot of the screen failed"
 

@@ -58,7 +58,7 @@ keys_to() {
 "$prog/Runwright" "$work/hello-c/hello.rwp" >"$tmp/runwright.out" 2>&1 &
 pids+=($!)
 wait_for 60 "the Runwright window" has_window "hello.rwp - Runwright"
-sleep 1
+wait_for 20 "Runwright to wait for input" idle "${pids[-1]}"
 keys_to "$(window "hello.rwp - Runwright")" ctrl+c # Compile > Run Batch File
 
 wait_for 60 "the terminal window" has_terminal
@@ -71,11 +71,23 @@ viewer=$(window "$viewer_title")
 own_pid_of "$viewer"
 grep -q "pack: done" "$log" || fail "the chain did not run to its end: $(cat "$log")"
 
-# The terminal waits for Enter after the script; then it closes and the viewer stays.
-sleep 1
+# The terminal waits for Enter after the script (its shell blocks reading the terminal); then it
+# closes, and the viewer stays.
+terminal_pid=$(xdotool getwindowpid "$terminal")
+viewer_pid=$(xdotool getwindowpid "$viewer")
+reading() {
+    local child
+    for child in $(pgrep -P "$terminal_pid"); do
+        grep -qE "tty_read|wait_woken" "/proc/$child/wchan" 2>/dev/null && return 0
+    done
+    return 1
+}
+wait_for 30 "the terminal to wait for Enter" reading
 has_terminal || fail "the terminal closed before Enter"
 keys_to "$terminal" Return
-wait_for 30 "the terminal to close" bash -c "! xdotool search --onlyvisible --class '^xterm\$'"
-sleep 2
+wait_for 30 "the terminal to end" bash -c "! kill -0 $terminal_pid"
+# The hang-up of the closed terminal has reached every process it would reach.
+kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended with the terminal"
+wait_for 20 "the viewer to wait for input" idle "$viewer_pid"
 [ "$(window "$viewer_title")" = "$viewer" ] || fail "the viewer closed with the terminal"
 echo "The viewer opened on the log and outlived the terminal"

@@ -3,6 +3,7 @@
 #   $tmp                            a folder of the test's own, removed at the end
 #   pids+=("$!")                    a process started in the background, ended at the end
 #   wait_for SECONDS WHAT COMMAND…  runs COMMAND every quarter second until it succeeds
+#   idle PID                        the program's main thread waits in its event loop
 
 fail() {
     echo "FAIL: $*" >&2
@@ -47,6 +48,10 @@ start_display() {
     wait_for 30 "Xvfb to start" test -s "$tmp/display"
     export DISPLAY=":$(head -n 1 "$tmp/display")"
 }
+
+# The program's main thread sleeps in its event loop (the window's or a dialog's): it has handled
+# everything it was sent so far, such as showing its window, and takes keys as a user types them.
+idle() { grep -q poll "/proc/$1/wchan" 2>/dev/null; }
 
 # The visible window with exactly this title, and whether there is one.
 window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
