@@ -11,11 +11,15 @@ namespace rwlv {
 enum class TSearchDirection { Down, Up };
 
 // The first match of needle that starts at or after from in document; none from beyond its end.
+// A regular expression that does not compile, or whose search was stopped, finds nothing and
+// puts what to tell the user in problem, when given.
 std::optional<TTextMatch> findIn(const TDocumentBytes& document, qsizetype from,
-                                 const QString& needle, const TSearchOptions& options);
+                                 const QString& needle, const TSearchOptions& options,
+                                 QString* problem = nullptr);
 // The last match that starts before before.
 std::optional<TTextMatch> findBackwardIn(const TDocumentBytes& document, qsizetype before,
-                                         const QString& needle, const TSearchOptions& options);
+                                         const QString& needle, const TSearchOptions& options,
+                                         QString* problem = nullptr);
 // The position of the character after the one at position; one past a position at the end.
 qsizetype nextCharacterIn(const TDocumentBytes& document, qsizetype position);
 
@@ -36,6 +40,10 @@ public:
     std::optional<TTextMatch> search(const TDocumentBytes& document, const QString& needle,
                                      const TSearchOptions& options, TSearchDirection direction,
                                      std::optional<qsizetype> selectionStart);
+    // Why the last search found nothing when it was not for want of a match (a regular
+    // expression that does not compile or that was stopped); empty otherwise. Such a search
+    // leaves the run where it was.
+    const QString& problem() const { return m_problem; }
     // The selection from start was replaced by length bytes: the next search starts after them.
     void replaced(qsizetype start, qsizetype length) { m_position = start + length; }
     // Replace All made replacements, the last of them ending at lastEnd. The run ends with one
@@ -45,6 +53,7 @@ public:
 
 private:
     qsizetype m_position = 0;
+    QString m_problem;
 };
 
 } // namespace rwlv

@@ -113,6 +113,11 @@ qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8) {
     return next;
 }
 
+std::pair<char32_t, qsizetype> decodeCharacter(QByteArrayView text, qsizetype position, bool utf8) {
+    const Decoded d = decodeAt(text, position, utf8);
+    return {d.codePoint, d.length};
+}
+
 qsizetype characterCount(QByteArrayView text, bool utf8) {
     if (!utf8)
         return text.size();
@@ -444,10 +449,19 @@ qsizetype replacedSize(QByteArrayView text, const std::vector<TTextMatch>& match
 
 bool writeReplaced(QByteArrayView text, const std::vector<TTextMatch>& matches,
                    QByteArrayView replacement, const std::function<bool(QByteArrayView)>& sink) {
+    return writeReplacedEach(
+        text, matches, [replacement](std::size_t) { return replacement; }, sink);
+}
+
+bool writeReplacedEach(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                       const std::function<QByteArrayView(std::size_t)>& replacementOf,
+                       const std::function<bool(QByteArrayView)>& sink) {
     qsizetype from = 0;
-    for (const TTextMatch& match : matches) {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const TTextMatch& match = matches[i];
         if (match.position > from && !sink(text.sliced(from, match.position - from)))
             return false;
+        const QByteArrayView replacement = replacementOf(i);
         if (!replacement.isEmpty() && !sink(replacement))
             return false;
         from = match.position + match.length;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rwlv {
@@ -11,6 +12,8 @@ namespace rwlv {
 struct TSearchOptions {
     bool wholeWord = false;
     bool matchCase = false;
+    // The needle is a regular expression (searched for by TRegexSearch).
+    bool regularExpression = false;
 };
 
 // A match in the document's bytes: where it starts and how many bytes it covers.
@@ -51,8 +54,17 @@ qsizetype replacedSize(QByteArrayView text, const std::vector<TTextMatch>& match
 bool writeReplaced(QByteArrayView text, const std::vector<TTextMatch>& matches,
                    QByteArrayView replacement, const std::function<bool(QByteArrayView)>& sink);
 
+// The same with each match's own replacement: replacementOf(i) is put in for matches[i].
+bool writeReplacedEach(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                       const std::function<QByteArrayView(std::size_t)>& replacementOf,
+                       const std::function<bool(QByteArrayView)>& sink);
+
 // The position of the character after the one that starts at position.
 qsizetype nextCharacter(QByteArrayView text, qsizetype position, bool utf8);
+
+// The character that starts at position and its length in bytes; a byte that starts no valid
+// UTF-8 sequence is U+FFFD of one byte.
+std::pair<char32_t, qsizetype> decodeCharacter(QByteArrayView text, qsizetype position, bool utf8);
 
 // The number of characters in text.
 qsizetype characterCount(QByteArrayView text, bool utf8);

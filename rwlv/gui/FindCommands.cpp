@@ -38,12 +38,13 @@ void TFindCommands::dialogClosed() {
 
 bool TFindCommands::search(bool replaceDialog, bool showMessage) {
     const TMainUi& ui = m_viewer.ui;
-    const TSearchDialog* dialog = replaceDialog ? static_cast<TSearchDialog*>(ui.dlgReplace)
-                                                : static_cast<TSearchDialog*>(ui.dlgFind);
+    TSearchDialog* dialog = replaceDialog ? static_cast<TSearchDialog*>(ui.dlgReplace)
+                                          : static_cast<TSearchDialog*>(ui.dlgFind);
     const QString text = dialog->findText();
     TSearchOptions options;
     options.wholeWord = dialog->wholeWord();
     options.matchCase = dialog->matchCase();
+    options.regularExpression = dialog->regularExpression();
     const TSearchDirection direction =
         !replaceDialog && ui.dlgFind->searchesUp() ? TSearchDirection::Up : TSearchDirection::Down;
     TLogEditor* editor = ui.txtLog;
@@ -52,6 +53,12 @@ bool TFindCommands::search(bool replaceDialog, bool showMessage) {
     if (const auto match = m_session.search(*editor, text, options, direction, selectionStart)) {
         editor->selectRange(match->position, match->length, true);
         return true;
+    }
+    // A pattern that does not compile, or a search that was stopped, searched nothing: the
+    // dialog says why and stays open for the pattern to be mended.
+    if (!m_session.problem().isEmpty()) {
+        dialog->showProblem(m_session.problem());
+        return false;
     }
     if (showMessage)
         m_viewer.platform.dialogs.information(u'"' + text + QStringLiteral("\" not found."));
@@ -65,7 +72,18 @@ bool TFindCommands::search(bool replaceDialog, bool showMessage) {
 void TFindCommands::replaceSelection() {
     TLogEditor* editor = m_viewer.ui.txtLog;
     const qsizetype start = editor->selectionStartPosition();
-    const qsizetype length = editor->replaceSelectionWith(m_viewer.ui.dlgReplace->replaceText());
+    const TReplaceDialog* dialog = m_viewer.ui.dlgReplace;
+    qsizetype length = 0;
+    if (dialog->regularExpression()) {
+        TSearchOptions options;
+        options.wholeWord = dialog->wholeWord();
+        options.matchCase = dialog->matchCase();
+        options.regularExpression = true;
+        length = editor->replaceSelectionWithBytes(
+            editor->replacementForSelection(dialog->findText(), dialog->replaceText(), options));
+    } else {
+        length = editor->replaceSelectionWith(dialog->replaceText());
+    }
     m_session.replaced(start, length);
 }
 
@@ -99,10 +117,19 @@ void TFindCommands::replace(bool all) {
     TSearchOptions options;
     options.wholeWord = ui.dlgReplace->wholeWord();
     options.matchCase = ui.dlgReplace->matchCase();
+    options.regularExpression = ui.dlgReplace->regularExpression();
+    QString problem;
     const qsizetype replaced =
-        editor->replaceAll(ui.dlgReplace->findText(), ui.dlgReplace->replaceText(), options);
+        options.regularExpression
+            ? editor->replaceAllMatching(ui.dlgReplace->findText(), ui.dlgReplace->replaceText(),
+                                         options, problem)
+            : editor->replaceAll(ui.dlgReplace->findText(), ui.dlgReplace->replaceText(), options);
     QApplication::restoreOverrideCursor();
     ui.pnlProblems->setText(shown);
+    if (!problem.isEmpty()) {
+        ui.dlgReplace->showProblem(problem);
+        return;
+    }
     // The run ends with one more search, quietly, as every failed search ends it.
     m_session.replacedAll(replaced, editor->selectionEndPosition(), editor->length());
     search(true, false);

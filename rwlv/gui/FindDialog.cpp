@@ -30,14 +30,17 @@ TFindDialog::TFindDialog(QWidget* parent)
     auto* options = new QVBoxLayout;
     options->addWidget(chkWholeWord);
     options->addWidget(chkMatchCase);
+    options->addWidget(chkRegularExpression);
     grid->addLayout(options, 1, 0, 1, 2);
+    grid->addWidget(lblProblem, 2, 0, 1, 4);
     grid->addWidget(direction, 1, 2);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdFindNext);
     buttons->addWidget(cmdCancel);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 3, 2, 1);
-    setTabChain({chkWholeWord, chkMatchCase, optUp, optDown, cmdFindNext, cmdCancel});
+    setTabChain(
+        {chkWholeWord, chkMatchCase, chkRegularExpression, optUp, optDown, cmdFindNext, cmdCancel});
     updateButtons();
 }
 

@@ -1,6 +1,7 @@
 #include "rwlv/gui/LogEditor.h"
 
 #include "common/SafeSave.h"
+#include "rwlv/core/RegexSearch.h"
 #include "rwlv/gui/EditorAccessibility.h"
 #include "rwlv/gui/ScintillaLoader.h"
 
@@ -382,7 +383,10 @@ void TLogEditor::selectRange(qsizetype position, qsizetype length, bool scroll) 
 }
 
 qsizetype TLogEditor::replaceSelectionWith(const QString& text) {
-    const QByteArray bytes = encode(text);
+    return replaceSelectionWithBytes(encode(text));
+}
+
+qsizetype TLogEditor::replaceSelectionWithBytes(const QByteArray& bytes) {
     const qsizetype start = selectionStartPosition();
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
@@ -401,11 +405,55 @@ qsizetype TLogEditor::replaceAll(const QString& needle, const QString& replaceme
     const QByteArrayView text(rangePointer(0, size), size);
     const std::vector<TTextMatch> matches =
         replaceAllMatches(text, needle, bytes, options, m_format.utf8);
+    return replaceMatches(text, matches, [&bytes](std::size_t) { return QByteArrayView(bytes); });
+}
+
+qsizetype TLogEditor::replaceAllMatching(const QString& pattern, const QString& replacement,
+                                         const TSearchOptions& options, QString& problem) {
+    const qsizetype size = length();
+    const QByteArrayView text(rangePointer(0, size), size);
+    TRegexSearch search(pattern, options);
+    std::vector<TRegexReplacement> found;
+    switch (search.replaceAll(text, replacement, m_format.utf8, found)) {
+    case TRegexProblem::Invalid:
+        problem = search.error();
+        return 0;
+    case TRegexProblem::Stopped:
+        problem = TRegexSearch::stoppedMessage();
+        return 0;
+    case TRegexProblem::None:
+        break;
+    }
+    std::vector<TTextMatch> matches;
+    matches.reserve(found.size());
+    for (const TRegexReplacement& r : found)
+        matches.push_back(r.match);
+    return replaceMatches(text, matches,
+                          [&found](std::size_t i) { return QByteArrayView(found[i].bytes); });
+}
+
+QByteArray TLogEditor::replacementForSelection(const QString& pattern, const QString& replacement,
+                                               const TSearchOptions& options) {
+    const qsizetype size = length();
+    const qsizetype start = selectionStartPosition();
+    TRegexSearch search(pattern, options);
+    return search
+        .replacementAt(QByteArrayView(rangePointer(0, size), size), start,
+                       selectionEndPosition() - start, replacement, m_format.utf8)
+        .value_or(encode(replacement));
+}
+
+qsizetype
+TLogEditor::replaceMatches(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                           const std::function<QByteArrayView(std::size_t)>& replacementOf) {
     if (matches.empty())
         return 0;
+    const qsizetype size = text.size();
     // The new text goes straight into a new document, in pieces large enough to keep the
     // number of calls low; the old document stays untouched for the undo.
-    const qsizetype newSize = replacedSize(text, matches, bytes);
+    qsizetype newSize = size;
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        newSize += replacementOf(i).size() - matches[i].length;
     auto* loader = reinterpret_cast<ILoader*>(
         SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(newSize + 65536),
                       long(SC_DOCUMENTOPTION_STYLES_NONE)));
@@ -420,7 +468,7 @@ qsizetype TLogEditor::replaceAll(const QString& needle, const QString& replaceme
         buffer.clear();
         return fits;
     };
-    const bool written = writeReplaced(text, matches, bytes, [&](QByteArrayView piece) {
+    const bool written = writeReplacedEach(text, matches, replacementOf, [&](QByteArrayView piece) {
         if (piece.size() >= kPiece)
             return flush() && loader->AddData(piece.data(), piece.size()) == kLoaderOk;
         if (buffer.size() + piece.size() > kPiece && !flush())
@@ -442,8 +490,9 @@ qsizetype TLogEditor::replaceAll(const QString& needle, const QString& replaceme
     // The last text put in is selected, as after the last of the replacements one by one; the
     // bytes after it are those after the last match.
     const TTextMatch& last = matches.back();
-    const qsizetype lastStart = newSize - (size - last.position - last.length) - bytes.size();
-    selectRange(lastStart, bytes.size(), true);
+    const qsizetype lastSize = replacementOf(matches.size() - 1).size();
+    const qsizetype lastStart = newSize - (size - last.position - last.length) - lastSize;
+    selectRange(lastStart, lastSize, true);
     m_changePending = true;
     flushChange();
     return qsizetype(matches.size());

@@ -102,6 +102,17 @@ public:
     // old one, which stays as it is for the undo.
     qsizetype replaceAll(const QString& needle, const QString& replacement,
                          const TSearchOptions& options);
+    // The same for a regular expression (options.regularExpression), each match replaced by
+    // replacement with its captures put in. A pattern that does not compile or a search that
+    // was stopped changes nothing and says why in problem.
+    qsizetype replaceAllMatching(const QString& pattern, const QString& replacement,
+                                 const TSearchOptions& options, QString& problem);
+    // The replace dialog's text for the selection, with the captures of the match of pattern
+    // that the selection is; the text as it is when the selection is no such match.
+    QByteArray replacementForSelection(const QString& pattern, const QString& replacement,
+                                       const TSearchOptions& options);
+    // Replaces the selection with bytes, as replaceSelectionWith does.
+    qsizetype replaceSelectionWithBytes(const QByteArray& bytes);
     // Whether Undo has anything to undo, a Replace All included.
     bool canUndo() const;
 
@@ -121,6 +132,10 @@ public:
 
     // Reports a pending change of the text now instead of after the current event.
     void flushChange();
+    // Puts replacementOf(i) in for each of matches in text (the whole document), as Replace All
+    // does; gives the number of replacements.
+    qsizetype replaceMatches(QByteArrayView text, const std::vector<TTextMatch>& matches,
+                             const std::function<QByteArrayView(std::size_t)>& replacementOf);
 
     // Editing commands of the wrapper, reporting their change before they return.
     void append(const QString& text) override;

@@ -29,7 +29,9 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     options->addStretch();
     options->addWidget(chkWholeWord);
     options->addWidget(chkMatchCase);
+    options->addWidget(chkRegularExpression);
     grid->addLayout(options, 2, 0, 1, 2);
+    grid->addWidget(lblProblem, 3, 0, 1, 3);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdFindNext);
     buttons->addWidget(cmdReplace);
@@ -38,8 +40,8 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 3, 1);
 
-    setTabChain({txtReplaceWith, chkWholeWord, chkMatchCase, cmdFindNext, cmdReplace, cmdReplaceAll,
-                 cmdCancel});
+    setTabChain({txtReplaceWith, chkWholeWord, chkMatchCase, chkRegularExpression, cmdFindNext,
+                 cmdReplace, cmdReplaceAll, cmdCancel});
 
     connect(cmdReplace, &QPushButton::clicked, this, [this] { Q_EMIT replace(false); });
     connect(cmdReplaceAll, &QPushButton::clicked, this, [this] { Q_EMIT replace(true); });

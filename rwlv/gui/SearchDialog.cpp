@@ -23,13 +23,22 @@ TSearchDialog::TSearchDialog(const QString& name, const QString& title, QWidget*
     chkWholeWord->setObjectName(QStringLiteral("chkWholeWord"));
     chkMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
+    chkRegularExpression = new QCheckBox(QStringLiteral("Regular e&xpression"), this);
+    chkRegularExpression->setObjectName(QStringLiteral("chkRegularExpression"));
+    lblProblem = new QLabel(this);
+    lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem->setWordWrap(true);
+    lblProblem->hide();
     cmdFindNext = new QPushButton(QStringLiteral("&Find Next"), this);
     cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
     cmdFindNext->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    connect(txtFindWhat, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(txtFindWhat, &QLineEdit::textChanged, this, [this] {
+        showProblem({});
+        updateButtons();
+    });
     connect(cmdFindNext, &QPushButton::clicked, this, &TSearchDialog::find);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -64,6 +73,15 @@ bool TSearchDialog::wholeWord() const {
 
 bool TSearchDialog::matchCase() const {
     return chkMatchCase->isChecked();
+}
+
+bool TSearchDialog::regularExpression() const {
+    return chkRegularExpression->isChecked();
+}
+
+void TSearchDialog::showProblem(const QString& text) {
+    lblProblem->setText(text);
+    lblProblem->setVisible(!text.isEmpty());
 }
 
 void TSearchDialog::updateButtons() {

@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace rwlv {
 
-// What the find and the replace dialog share: the search text, whole word, match case, Find
-// Next and Cancel. Both are modeless; each lays the controls out its own way.
+// What the find and the replace dialog share: the search text, whole word, match case, regular
+// expression, a line that says why a search could not be made, Find Next and Cancel. Both are
+// modeless; each lays the controls out its own way.
 class TSearchDialog : public QDialog {
     Q_OBJECT
 
@@ -23,10 +24,16 @@ public:
     void present(const QString& text);
     bool wholeWord() const;
     bool matchCase() const;
+    bool regularExpression() const;
+    // Says why the last search could not be made (empty hides the line); a new search text
+    // clears it.
+    void showProblem(const QString& text);
 
     QLineEdit* txtFindWhat = nullptr;
     QCheckBox* chkWholeWord = nullptr;
     QCheckBox* chkMatchCase = nullptr;
+    QCheckBox* chkRegularExpression = nullptr;
+    QLabel* lblProblem = nullptr;
     QPushButton* cmdFindNext = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -175,6 +175,7 @@ private Q_SLOTS:
         // On from there: the options, then the buttons.
         const QList<QWidget*> chain = {child<QCheckBox>(v.replaceDialog(), "chkWholeWord"),
                                        child<QCheckBox>(v.replaceDialog(), "chkMatchCase"),
+                                       child<QCheckBox>(v.replaceDialog(), "chkRegularExpression"),
                                        child<QPushButton>(v.replaceDialog(), "cmdFindNext"),
                                        child<QPushButton>(v.replaceDialog(), "cmdReplace"),
                                        child<QPushButton>(v.replaceDialog(), "cmdReplaceAll"),
@@ -243,6 +244,54 @@ private Q_SLOTS:
         child<QPushButton>(v.replaceDialog(), "cmdReplaceAll")->click();
         QCOMPARE(v.text(), QStringLiteral("ERROR one\nERROR Two\r\nok\rERROR Three"));
         QTest::keyClick(editorOf(*v), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(v.text(), before);
+    }
+
+    // A regular expression: Find selects its match; Replace and Replace All put the captures
+    // in, Replace All in one undo step; a pattern that does not compile says why in the dialog,
+    // which stays open, and changes nothing.
+    void regularExpressions() {
+        Viewer v;
+        QVERIFY(v->documents().open(
+            v.file(QStringLiteral("r.log"), "a.c:3: error: x\nb.c:12: warning: y\r\nok\n")));
+        const QString before = v.text();
+        actionOf(*v, "cmdFind")->trigger();
+        child<QLineEdit>(v.findDialog(), "txtFindWhat")->setText(QStringLiteral(":(\\d+):"));
+        child<QCheckBox>(v.findDialog(), "chkRegularExpression")->setChecked(true);
+        child<QPushButton>(v.findDialog(), "cmdFindNext")->click();
+        QCOMPARE(v.selStart(), 3);
+        QCOMPARE(v.selEnd(), 6);
+        v.findDialog()->close();
+
+        v.select(0, 0);
+        actionOf(*v, "cmdReplace")->trigger();
+        const auto findWhat = child<QLineEdit>(v.replaceDialog(), "txtFindWhat");
+        const auto problem = child<QLabel>(v.replaceDialog(), "lblProblem");
+        findWhat->setText(QStringLiteral("^(\\w+)\\.c:(\\d+)"));
+        child<QLineEdit>(v.replaceDialog(), "txtReplaceWith")->setText(QStringLiteral("\\2@\\1"));
+        child<QCheckBox>(v.replaceDialog(), "chkRegularExpression")->setChecked(true);
+        child<QPushButton>(v.replaceDialog(), "cmdFindNext")->click();
+        QCOMPARE(v.selStart(), 0);
+        child<QPushButton>(v.replaceDialog(), "cmdReplace")->click();
+        QCOMPARE(v.text(), QStringLiteral("3@a: error: x\nb.c:12: warning: y\r\nok\n"));
+        child<QPushButton>(v.replaceDialog(), "cmdReplaceAll")->click();
+        QCOMPARE(v.text(), QStringLiteral("3@a: error: x\n12@b: warning: y\r\nok\n"));
+        actionOf(*v, "cmdUndo")->trigger();
+        QCOMPARE(v.text(), QStringLiteral("3@a: error: x\nb.c:12: warning: y\r\nok\n"));
+
+        // Replace All's run ended by closing the dialog: open it again.
+        actionOf(*v, "cmdReplace")->trigger();
+        findWhat->setText(QStringLiteral("(ok"));
+        QVERIFY(problem->isHidden());
+        child<QPushButton>(v.replaceDialog(), "cmdReplaceAll")->click();
+        QVERIFY(problem->isVisibleTo(v.replaceDialog()));
+        QVERIFY2(problem->text().contains(QStringLiteral("not valid")),
+                 qPrintable(problem->text()));
+        child<QPushButton>(v.replaceDialog(), "cmdFindNext")->click();
+        QVERIFY(v.replaceDialog()->isVisible());
+        QVERIFY(v.dialogs.texts(Kind::Information).isEmpty());
+        QCOMPARE(v.text(), QStringLiteral("3@a: error: x\nb.c:12: warning: y\r\nok\n"));
+        actionOf(*v, "cmdUndo")->trigger();
         QCOMPARE(v.text(), before);
     }
 

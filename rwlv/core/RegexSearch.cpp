@@ -1,0 +1,256 @@
+#include "rwlv/core/RegexSearch.h"
+
+#include <algorithm>
+
+namespace rwlv {
+
+// One line of the document as the expression sees it: its characters, and for each UTF-16
+// unit (and one past the last) the byte position in the document where it starts.
+struct TRegexSearch::Line {
+    QString text;
+    std::vector<qsizetype> bytePosition;
+    qsizetype start = 0; // the line's first byte in the document
+    qsizetype end = 0;   // past its last byte, before the line end
+
+    Line(QByteArrayView document, qsizetype lineStart, qsizetype lineEnd, bool utf8)
+        : start(lineStart)
+        , end(lineEnd) {
+        if (end > start && document[end - 1] == '\r')
+            --end;
+        const qsizetype size = end - start;
+        text.reserve(size);
+        bytePosition.reserve(std::size_t(size) + 1);
+        for (qsizetype i = start; i < end;) {
+            const auto [codePoint, length] = decodeCharacter(document, i, utf8);
+            const char32_t units[] = {codePoint};
+            const QString character = QString::fromUcs4(units, 1);
+            for (qsizetype k = 0; k < character.size(); ++k)
+                bytePosition.push_back(i);
+            text += character;
+            i += length;
+        }
+        bytePosition.push_back(end);
+    }
+
+    // The UTF-16 offset of the character at byte position (or the first one after it).
+    qsizetype offsetOf(qsizetype position) const {
+        const auto it = std::lower_bound(bytePosition.begin(), bytePosition.end(), position);
+        return it - bytePosition.begin();
+    }
+
+    TTextMatch bytesOf(const QRegularExpressionMatch& m) const {
+        const qsizetype from = bytePosition[std::size_t(m.capturedStart())];
+        return {from, bytePosition[std::size_t(m.capturedEnd())] - from};
+    }
+};
+
+namespace {
+
+QRegularExpression compile(const QString& pattern, const TSearchOptions& options) {
+    QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption;
+    if (!options.matchCase)
+        flags |= QRegularExpression::CaseInsensitiveOption;
+    // A whole word is neither preceded nor followed by a letter, digit or underscore; the
+    // group keeps the pattern's alternatives inside that test and numbers no capture.
+    const QString wrapped =
+        options.wholeWord ? QStringLiteral("(?<![\\w])(?:") + pattern + QStringLiteral(")(?![\\w])")
+                          : pattern;
+    return QRegularExpression(wrapped, flags);
+}
+
+// Lines end with LF, CR LF or a CR alone, as the editor shows them.
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Where the line that holds position starts.
+qsizetype lineStartOf(QByteArrayView text, qsizetype position) {
+    for (qsizetype i = std::min(position, text.size()); i > 0; --i) {
+        if (isLineEnd(text[i - 1]))
+            return i;
+    }
+    return 0;
+}
+
+// Where the line that starts at start ends: at its line end, or at the end of the text.
+qsizetype lineEndOf(QByteArrayView text, qsizetype start) {
+    const auto* begin = text.data() + start;
+    const auto* end = std::find_if(begin, text.data() + text.size(), isLineEnd);
+    return start + (end - begin);
+}
+
+// Where the next line starts after the line end at end.
+qsizetype nextLineStart(QByteArrayView text, qsizetype end) {
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// Where the line before the one that starts at start starts (start > 0).
+qsizetype previousLineStart(QByteArrayView text, qsizetype start) {
+    qsizetype end = start - 1;
+    if (end > 0 && text[end] == '\n' && text[end - 1] == '\r')
+        --end;
+    return lineStartOf(text, end);
+}
+
+QByteArray encoded(const QString& text, bool utf8) {
+    return utf8 ? text.toUtf8() : text.toLatin1();
+}
+
+} // namespace
+
+TRegexSearch::TRegexSearch(const QString& pattern, const TSearchOptions& options)
+    : m_expression(compile(pattern, options)) {
+}
+
+QString TRegexSearch::error() const {
+    if (m_expression.isValid())
+        return {};
+    return QStringLiteral("The regular expression is not valid: %1 (at character %2).")
+        .arg(m_expression.errorString())
+        .arg(m_expression.patternErrorOffset() + 1);
+}
+
+QString TRegexSearch::stoppedMessage() {
+    return QStringLiteral("The search was stopped: the regular expression takes too long to "
+                          "match (it tries too many ways). Make its repetitions less nested.");
+}
+
+template <typename Each>
+bool TRegexSearch::matchLine(const Line& line, qsizetype offset, Each each) {
+    QElapsedTimer timer;
+    timer.start();
+    QRegularExpressionMatchIterator it = m_expression.globalMatch(line.text, offset);
+    bool going = true;
+    while (going && it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() > 0)
+            going = each(m);
+    }
+    // An allowance of 2 ms and 20 ns a character is far beyond what a linear scan needs.
+    const qint64 allowance = 2000000 + 20 * line.text.size();
+    m_excessNs += std::max<qint64>(0, timer.nsecsElapsed() - allowance);
+    return m_excessNs < m_stopAfterNs;
+}
+
+TRegexFind TRegexSearch::find(QByteArrayView text, qsizetype from, bool utf8) {
+    TRegexFind result;
+    if (!isValid()) {
+        result.problem = TRegexProblem::Invalid;
+        return result;
+    }
+    m_excessNs = 0;
+    from = std::max<qsizetype>(from, 0);
+    for (qsizetype start = lineStartOf(text, from); start <= text.size();) {
+        const qsizetype end = lineEndOf(text, start);
+        const Line line(text, start, end, utf8);
+        const bool going = matchLine(line, from > start ? line.offsetOf(from) : 0,
+                                     [&](const QRegularExpressionMatch& m) {
+                                         result.match = line.bytesOf(m);
+                                         return false;
+                                     });
+        if (result.match)
+            return result;
+        if (!going) {
+            result.problem = TRegexProblem::Stopped;
+            return result;
+        }
+        if (end >= text.size())
+            break;
+        start = nextLineStart(text, end);
+    }
+    return result;
+}
+
+TRegexFind TRegexSearch::findBackward(QByteArrayView text, qsizetype before, bool utf8) {
+    TRegexFind result;
+    if (!isValid()) {
+        result.problem = TRegexProblem::Invalid;
+        return result;
+    }
+    m_excessNs = 0;
+    before = std::min(before, text.size());
+    if (before <= 0)
+        return result;
+    for (qsizetype start = lineStartOf(text, before - 1);;) {
+        const Line line(text, start, lineEndOf(text, start), utf8);
+        const bool going = matchLine(line, 0, [&](const QRegularExpressionMatch& m) {
+            const TTextMatch match = line.bytesOf(m);
+            if (match.position >= before)
+                return false;
+            result.match = match;
+            return true;
+        });
+        if (result.match)
+            return result;
+        if (!going) {
+            result.problem = TRegexProblem::Stopped;
+            return result;
+        }
+        if (start == 0)
+            break;
+        start = previousLineStart(text, start);
+    }
+    return result;
+}
+
+TRegexProblem TRegexSearch::replaceAll(QByteArrayView text, const QString& replacement, bool utf8,
+                                       std::vector<TRegexReplacement>& replacements) {
+    if (!isValid())
+        return TRegexProblem::Invalid;
+    m_excessNs = 0;
+    for (qsizetype start = 0; start <= text.size();) {
+        const qsizetype end = lineEndOf(text, start);
+        const Line line(text, start, end, utf8);
+        const bool going = matchLine(line, 0, [&](const QRegularExpressionMatch& m) {
+            replacements.push_back(
+                {line.bytesOf(m), encoded(expandReplacement(replacement, m), utf8)});
+            return true;
+        });
+        if (!going)
+            return TRegexProblem::Stopped;
+        if (end >= text.size())
+            break;
+        start = nextLineStart(text, end);
+    }
+    return TRegexProblem::None;
+}
+
+std::optional<QByteArray> TRegexSearch::replacementAt(QByteArrayView text, qsizetype position,
+                                                      qsizetype length, const QString& replacement,
+                                                      bool utf8) {
+    if (!isValid() || position < 0 || position + length > text.size())
+        return std::nullopt;
+    const qsizetype start = lineStartOf(text, position);
+    const Line line(text, start, lineEndOf(text, start), utf8);
+    const QRegularExpressionMatch m =
+        m_expression.match(line.text, line.offsetOf(position), QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || line.bytesOf(m) != TTextMatch{position, length})
+        return std::nullopt;
+    return encoded(expandReplacement(replacement, m), utf8);
+}
+
+QString expandReplacement(const QString& replacement, const QRegularExpressionMatch& match) {
+    QString result;
+    result.reserve(replacement.size());
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement[i];
+        if (c == u'\\' && i + 1 < replacement.size()) {
+            const QChar next = replacement[i + 1];
+            if (next.isDigit() && next.unicode() < 0x80) {
+                result += match.captured(next.unicode() - u'0');
+                ++i;
+                continue;
+            }
+            if (next == u'\\') {
+                result += u'\\';
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+} // namespace rwlv
