@@ -59,13 +59,13 @@ qsizetype nextCharacterIn(const TDocumentBytes& document, qsizetype position) {
     return position + nextCharacter(document.range(position, span), 0, document.utf8());
 }
 
-std::optional<TTextMatch> TSearchSession::search(const TDocumentBytes& document,
-                                                 const QString& needle,
-                                                 const TSearchOptions& options,
-                                                 TSearchDirection direction,
-                                                 std::optional<qsizetype> selectionStart) {
+std::optional<TTextMatch>
+TSearchSession::search(const TDocumentBytes& document, const QString& needle,
+                       const TSearchOptions& options, TSearchDirection direction,
+                       std::optional<qsizetype> selectionStart, bool wrapAround) {
     std::optional<TTextMatch> match;
     m_problem.clear();
+    m_wrapped = false;
     if (direction == TSearchDirection::Up) {
         // Towards the start: matches that begin before the search position, and before the
         // match selected last; after a failed search from the end of the text.
@@ -79,6 +79,16 @@ std::optional<TTextMatch> TSearchSession::search(const TDocumentBytes& document,
     }
     if (!m_problem.isEmpty())
         return std::nullopt;
+    if (!match && wrapAround) {
+        // The whole text once more from the other end; what lies beyond the search position
+        // was searched already, but searching it again costs little and finds the same.
+        match = direction == TSearchDirection::Up
+                    ? findBackwardIn(document, document.byteCount(), needle, options, &m_problem)
+                    : findIn(document, 0, needle, options, &m_problem);
+        m_wrapped = match.has_value();
+        if (!m_problem.isEmpty())
+            return std::nullopt;
+    }
     // The next search starts one character after the start of this match.
     m_position = match ? nextCharacterIn(document, match->position) : -1;
     return match;

@@ -26,6 +26,8 @@ qsizetype nextCharacterIn(const TDocumentBytes& document, qsizetype position);
 // A run of searches with the find or the replace dialog: where the next one starts, how a
 // replacement moves that on and how Replace All ends the run. A search that finds nothing ends
 // the run; the next one starts again from the beginning of the text (Down) or from its end (Up).
+// With wrap around a search that reaches the end (or the start) goes on from the other end at
+// once, so the run never ends while the text holds a match.
 class TSearchSession {
 public:
     // Where the next search starts: a byte position, or -1 after a search that found nothing.
@@ -39,7 +41,10 @@ public:
     // A match moves the search position one character past its start.
     std::optional<TTextMatch> search(const TDocumentBytes& document, const QString& needle,
                                      const TSearchOptions& options, TSearchDirection direction,
-                                     std::optional<qsizetype> selectionStart);
+                                     std::optional<qsizetype> selectionStart,
+                                     bool wrapAround = false);
+    // Whether the last search went on from the other end of the text to find its match.
+    bool wrapped() const { return m_wrapped; }
     // Why the last search found nothing when it was not for want of a match (a regular
     // expression that does not compile or that was stopped); empty otherwise. Such a search
     // leaves the run where it was.
@@ -54,6 +59,7 @@ public:
 private:
     qsizetype m_position = 0;
     QString m_problem;
+    bool m_wrapped = false;
 };
 
 } // namespace rwlv

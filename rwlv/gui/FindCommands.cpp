@@ -50,7 +50,9 @@ bool TFindCommands::search(bool replaceDialog, bool showMessage) {
     TLogEditor* editor = ui.txtLog;
     const std::optional<qsizetype> selectionStart =
         editor->hasSelectedText() ? std::optional(editor->selectionStartPosition()) : std::nullopt;
-    if (const auto match = m_session.search(*editor, text, options, direction, selectionStart)) {
+    const bool wrap = !replaceDialog && ui.dlgFind->wrapsAround();
+    if (const auto match =
+            m_session.search(*editor, text, options, direction, selectionStart, wrap)) {
         editor->selectRange(match->position, match->length, true);
         return true;
     }

@@ -14,6 +14,8 @@ namespace rwlv {
 
 TFindDialog::TFindDialog(QWidget* parent)
     : TSearchDialog(QStringLiteral("dlgFind"), QStringLiteral("Find"), parent) {
+    chkWrapAround = new QCheckBox(QStringLiteral("Wra&p around"), this);
+    chkWrapAround->setObjectName(QStringLiteral("chkWrapAround"));
     auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
     optUp = new QRadioButton(QStringLiteral("&Up"), direction);
     optDown = new QRadioButton(QStringLiteral("&Down"), direction);
@@ -31,6 +33,7 @@ TFindDialog::TFindDialog(QWidget* parent)
     options->addWidget(chkWholeWord);
     options->addWidget(chkMatchCase);
     options->addWidget(chkRegularExpression);
+    options->addWidget(chkWrapAround);
     grid->addLayout(options, 1, 0, 1, 2);
     grid->addWidget(lblProblem, 2, 0, 1, 4);
     grid->addWidget(direction, 1, 2);
@@ -39,9 +42,13 @@ TFindDialog::TFindDialog(QWidget* parent)
     buttons->addWidget(cmdCancel);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 3, 2, 1);
-    setTabChain(
-        {chkWholeWord, chkMatchCase, chkRegularExpression, optUp, optDown, cmdFindNext, cmdCancel});
+    setTabChain({chkWholeWord, chkMatchCase, chkRegularExpression, chkWrapAround, optUp, optDown,
+                 cmdFindNext, cmdCancel});
     updateButtons();
+}
+
+bool TFindDialog::wrapsAround() const {
+    return chkWrapAround->isChecked();
 }
 
 bool TFindDialog::searchesUp() const {

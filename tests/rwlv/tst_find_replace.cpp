@@ -247,6 +247,22 @@ private Q_SLOTS:
         QCOMPARE(v.text(), before);
     }
 
+    // Wrap around, when ticked, goes on from the start instead of saying "not found.".
+    void findWrapsAroundOnRequest() {
+        Viewer v;
+        editorOf(*v)->setText(QStringLiteral("aXa"));
+        v.select(2, 3);
+        actionOf(*v, "cmdFind")->trigger();
+        QVERIFY(!child<QCheckBox>(v.findDialog(), "chkWrapAround")->isChecked());
+        child<QCheckBox>(v.findDialog(), "chkWrapAround")->setChecked(true);
+        for (qsizetype expected : {2, 0, 2, 0}) {
+            child<QPushButton>(v.findDialog(), "cmdFindNext")->click();
+            QCOMPARE(v.selStart(), expected);
+        }
+        QVERIFY(v.dialogs.texts(Kind::Information).isEmpty());
+        QVERIFY(v.findDialog()->isVisible());
+    }
+
     // A regular expression: Find selects its match; Replace and Replace All put the captures
     // in, Replace All in one undo step; a pattern that does not compile says why in the dialog,
     // which stays open, and changes nothing.

@@ -86,6 +86,42 @@ private Q_SLOTS:
         QCOMPARE(findIn(document, 7, ab, {}), std::nullopt);
     }
 
+    // With wrap around the run goes on from the other end instead of ending, and says it did;
+    // a text without a match still ends it.
+    void wrapAround_data() {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<QList<qsizetype>>("found");
+        QTest::addColumn<QList<bool>>("wrapped");
+        QTest::newRow("down") << false << qsizetype(3) << QList<qsizetype>{4, 0, 2, 4}
+                              << QList<bool>{false, true, false, false};
+        QTest::newRow("up") << true << qsizetype(1) << QList<qsizetype>{0, 4, 2, 0}
+                            << QList<bool>{false, true, false, false};
+    }
+    void wrapAround() {
+        QFETCH(bool, up);
+        QFETCH(qsizetype, start);
+        QFETCH(QList<qsizetype>, found);
+        QFETCH(QList<bool>, wrapped);
+        Bytes document;
+        document.data = "aXaXa";
+        TSearchSession session;
+        session.startAt(start);
+        std::optional<qsizetype> selection;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const auto match =
+                session.search(document, QStringLiteral("a"), {},
+                               up ? TSearchDirection::Up : TSearchDirection::Down, selection, true);
+            QVERIFY(match);
+            QCOMPARE(match->position, found[i]);
+            QCOMPARE(session.wrapped(), wrapped[i]);
+            selection = match->position;
+        }
+        QVERIFY(
+            !session.search(document, QStringLiteral("b"), {}, TSearchDirection::Down, {}, true));
+        QCOMPARE(session.position(), -1);
+    }
+
     // A replacement moves the run on past the text put in; Replace All ends the run with a
     // search from after its last replacement, or, with none, from beyond the end.
     void replacementsMoveTheRunOn() {
