@@ -67,6 +67,8 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
             settings.toolBar = rw::readBoolOr(value, true);
         } else if (key == u"statusbar") {
             settings.statusBar = rw::readBoolOr(value, true);
+        } else if (key == u"linenumbers") {
+            settings.lineNumbers = rw::readBoolOr(value, false);
         } else if (key == u"followlog") {
             settings.followLog = rw::readBoolOr(value, true);
         } else if (key == u"top") {
@@ -119,6 +121,8 @@ QStringList settingsLines(const TViewerSettings& settings) {
           << QStringLiteral("StatusBar = ") + rw::boolText(settings.statusBar);
     if (settings.followLog)
         lines << QStringLiteral("FollowLog = ") + rw::boolText(*settings.followLog);
+    if (settings.lineNumbers)
+        lines << QStringLiteral("LineNumbers = ") + rw::boolText(true);
     if (!settings.onlineHelp.isEmpty())
         lines << QStringLiteral("OnlineHelp = ") + settings.onlineHelp;
     lines << QString() << QStringLiteral("[Size & Position]")

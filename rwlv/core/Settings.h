@@ -22,6 +22,9 @@ struct TViewerSettings {
     // Follow Log (on when absent). Written only once it was read or changed, so that an older
     // file keeps its usual lines.
     std::optional<bool> followLog;
+    // The line-number margin. Written only when on, so that a file of a viewer that never showed
+    // it keeps its usual lines.
+    bool lineNumbers = false;
     QRect bounds{190, 134, 650, 500}; // the window's outer bounds, screen coordinates
     int windowState = wsNormal;
     QString fontName = QStringLiteral("Courier New");

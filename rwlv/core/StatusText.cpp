@@ -31,4 +31,8 @@ int pathPanelWidth(int barWidth, int caretWidth, int countWidth, int slack) {
     return std::clamp(barWidth - caretWidth - countWidth - slack, 0, barWidth / 4 * 3);
 }
 
+QString widestLineNumber(qint64 lineCount) {
+    return QString(QString::number(std::max<qint64>(lineCount, 1)).size(), u'9');
+}
+
 } // namespace rwlv

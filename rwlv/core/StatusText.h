@@ -12,6 +12,10 @@ QString caretText(qsizetype line, qsizetype column);
 QString loadingText(qint64 read, qint64 total);
 QString partialText(qint64 read, qint64 total);
 
+// The widest line number of a text of lineCount lines, in nines: what the line-number margin
+// is measured by, so that it holds the last line's number ("99" for 10 to 99 lines).
+QString widestLineNumber(qint64 lineCount);
+
 // The status bar's room for the path panel: three quarters of the bar at most, less what the
 // caret panel and the problem count need (slack is the bar's margins, spacing and size grip).
 int pathPanelWidth(int barWidth, int caretWidth, int countWidth, int slack);

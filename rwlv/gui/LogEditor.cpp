@@ -2,6 +2,7 @@
 
 #include "common/SafeSave.h"
 #include "rwlv/core/RegexSearch.h"
+#include "rwlv/core/StatusText.h"
 #include "rwlv/gui/EditorAccessibility.h"
 #include "rwlv/gui/ScintillaLoader.h"
 
@@ -128,6 +129,17 @@ TLogEditor::TLogEditor(QWidget* parent)
     connect(m_loader, &TLogLoader::finished, this, &TLogEditor::loadFinished);
     connect(m_problems, &TProblemCounter::counted, this, &TLogEditor::problemsCountChanged);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { scheduleMarks(); });
+    // The margin's width follows the number of lines once a change is done (only the
+    // announcements before a change reach the editor: see above).
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        if (!m_lineNumbers || m_lineWidthPending)
+            return;
+        m_lineWidthPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lineWidthPending = false;
+            updateLineNumberWidth();
+        });
+    });
 
     for (QsciCommand* command : standardCommands()->commands()) {
         // Undo goes through the window's command, which also undoes a Replace All; Esc is the
@@ -166,6 +178,7 @@ void TLogEditor::showDocument(void* document) {
     SendScintilla(SCI_SETTABINDENTS, 0ul);
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
     forgetMarks();
+    updateLineNumberWidth();
     ++m_generation;
     m_problems->restart(0);
     scheduleMarks();
@@ -498,6 +511,27 @@ TLogEditor::replaceMatches(QByteArrayView text, const std::vector<TTextMatch>& m
     return qsizetype(matches.size());
 }
 
+void TLogEditor::setLineNumbers(bool on) {
+    m_lineNumbers = on;
+    SendScintilla(SCI_SETMARGINTYPEN, 0ul, long(SC_MARGIN_NUMBER));
+    updateLineNumberWidth();
+}
+
+void TLogEditor::updateLineNumberWidth() {
+    long width = 0;
+    if (m_lineNumbers) {
+        const QByteArray widest = widestLineNumber(lineCountTotal()).toLatin1();
+        const auto textWidth = [this](const char* text) {
+            return long(
+                SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), text));
+        };
+        // Half a digit of room keeps the numbers off the margin's edges.
+        width = textWidth(widest.constData()) + textWidth("9") / 2;
+    }
+    if (SendScintilla(SCI_GETMARGINWIDTHN, 0ul) != width)
+        SendScintilla(SCI_SETMARGINWIDTHN, 0ul, width);
+}
+
 bool TLogEditor::canUndo() const {
     return SendScintilla(SCI_CANUNDO) != 0 || !m_undoDocuments.empty();
 }
@@ -737,6 +771,9 @@ bool TLogEditor::event(QEvent* event) {
     // A new desktop theme or style (light to dark) reaches the editor as a palette change.
     if (event->type() == QEvent::PaletteChange)
         applyPalette();
+    // The numbers are drawn in the editor's font: a new font needs a new width.
+    if (event->type() == QEvent::FontChange)
+        updateLineNumberWidth();
     flushChange();
     return handled;
 }

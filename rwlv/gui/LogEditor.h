@@ -113,6 +113,9 @@ public:
                                        const TSearchOptions& options);
     // Replaces the selection with bytes, as replaceSelectionWith does.
     qsizetype replaceSelectionWithBytes(const QByteArray& bytes);
+    // The line-number margin, wide enough for the last line's number as the text grows.
+    void setLineNumbers(bool on);
+    bool lineNumbers() const { return m_lineNumbers; }
     // Whether Undo has anything to undo, a Replace All included.
     bool canUndo() const;
 
@@ -132,6 +135,7 @@ public:
 
     // Reports a pending change of the text now instead of after the current event.
     void flushChange();
+    void updateLineNumberWidth();
     // Puts replacementOf(i) in for each of matches in text (the whole document), as Replace All
     // does; gives the number of replacements.
     qsizetype replaceMatches(QByteArrayView text, const std::vector<TTextMatch>& matches,
@@ -201,6 +205,8 @@ private:
     // The documents as they were before each Replace All, newest last: Undo goes back to them
     // once the document on show has nothing more to undo.
     std::vector<void*> m_undoDocuments;
+    bool m_lineNumbers = false;
+    bool m_lineWidthPending = false;
     TLogFormat m_format;
     bool m_hideSelection = true;
     bool m_changePending = false;

@@ -115,6 +115,7 @@ void TfrmMain::connectCommands() {
     wire({ui.cmdFont}, [&settings] { settings.chooseFont(); });
     wire({ui.cmdToolBar}, [&settings] { settings.toolBarSwitched(); });
     wire({ui.cmdStatusBar}, [&settings] { settings.statusBarSwitched(); });
+    wire({ui.cmdLineNumbers}, [&settings] { settings.lineNumbersSwitched(); });
     wire({ui.cmdFollowLog}, [&follow] { follow.followLogSwitched(); });
     wire({ui.cmdNextProblem}, [&edits] { edits.goToProblem(true); });
     wire({ui.cmdPreviousProblem}, [&edits] { edits.goToProblem(false); });

@@ -116,6 +116,8 @@ void TMainUi::build(QMainWindow* window) {
     cmdStatusBar = addItem(view, "cmdStatusBar", QStringLiteral("Status &Bar"));
     cmdStatusBar->setCheckable(true);
     cmdStatusBar->setChecked(true);
+    cmdLineNumbers = addItem(view, "cmdLineNumbers", QStringLiteral("&Line Numbers"));
+    cmdLineNumbers->setCheckable(true);
     view->addSeparator();
     cmdFollowLog = addItem(view, "cmdFollowLog", QStringLiteral("&Follow Log"));
     cmdFollowLog->setCheckable(true);

@@ -66,6 +66,7 @@ struct TMainUi {
     // View
     QAction* cmdToolBar = nullptr;
     QAction* cmdStatusBar = nullptr;
+    QAction* cmdLineNumbers = nullptr;
     QAction* cmdFollowLog = nullptr;
     // About
     QAction* cmdOnlineHelp = nullptr;

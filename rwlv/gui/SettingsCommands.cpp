@@ -85,6 +85,7 @@ TViewerSettings TSettingsCommands::current() const {
     settings.wordWrap = ui.cmdWordWrap->isChecked();
     settings.toolBar = ui.cmdToolBar->isChecked();
     settings.statusBar = ui.cmdStatusBar->isChecked();
+    settings.lineNumbers = ui.cmdLineNumbers->isChecked();
     settings.followLog = m_viewer.follow->followLogSetting();
     settings.bounds = outerBounds();
     if (window.isMinimized())
@@ -116,6 +117,8 @@ void TSettingsCommands::apply(const TViewerSettings& settings) {
     ui.barMain->setVisible(settings.toolBar);
     ui.cmdStatusBar->setChecked(settings.statusBar);
     ui.statMain->setVisible(settings.statusBar);
+    ui.cmdLineNumbers->setChecked(settings.lineNumbers);
+    ui.txtLog->setLineNumbers(settings.lineNumbers);
     m_viewer.follow->setFollowLogSetting(settings.followLog);
     setOuterBounds(settings.bounds);
     m_viewer.window.setWindowState(settings.windowState == wsMaximized ? Qt::WindowMaximized
@@ -212,6 +215,10 @@ void TSettingsCommands::chooseFont() {
 
 void TSettingsCommands::toolBarSwitched() {
     m_viewer.ui.barMain->setVisible(m_viewer.ui.cmdToolBar->isChecked());
+}
+
+void TSettingsCommands::lineNumbersSwitched() {
+    m_viewer.ui.txtLog->setLineNumbers(m_viewer.ui.cmdLineNumbers->isChecked());
 }
 
 void TSettingsCommands::statusBarSwitched() {

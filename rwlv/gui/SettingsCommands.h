@@ -36,6 +36,7 @@ public:
     void chooseFont();
     void toolBarSwitched();
     void statusBarSwitched();
+    void lineNumbersSwitched();
 
     // The window's outer bounds, frame included, as the settings keep them.
     QRect outerBounds() const;

@@ -142,6 +142,41 @@ private Q_SLOTS:
         QCOMPARE(labelOf(*v, "pnlCaret")->width(), wide);
     }
 
+    // View > Line Numbers: a margin that holds the last line's number and no digit more, as the
+    // text grows; off again, no margin.
+    void lineNumberMargin_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("widest");
+        QTest::newRow("9") << 9 << QByteArray("9");
+        QTest::newRow("10") << 10 << QByteArray("99");
+        QTest::newRow("1,000,000") << 1000000 << QByteArray("9999999");
+    }
+
+    void lineNumberMargin() {
+        QFETCH(int, lines);
+        QFETCH(QByteArray, widest);
+        using Sci = QsciScintillaBase;
+        Viewer v;
+        TLogEditor* editor = editorOf(*v);
+        const auto width = [editor] {
+            return editor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0ul);
+        };
+        const auto textWidth = [editor](const QByteArray& text) {
+            return editor->SendScintilla(Sci::SCI_TEXTWIDTH,
+                                         static_cast<unsigned long>(Sci::STYLE_LINENUMBER),
+                                         text.constData());
+        };
+        editor->setText(QString(lines - 2, u'\n'));
+        QCOMPARE(width(), 0);
+        actionOf(*v, "cmdLineNumbers")->trigger();
+        editor->append(QStringLiteral("\nlast"));
+        QCOMPARE(editor->lineCountTotal(), lines);
+        QTRY_VERIFY(width() >= textWidth(widest));
+        QVERIFY(width() < textWidth(widest + '9'));
+        actionOf(*v, "cmdLineNumbers")->trigger();
+        QCOMPARE(width(), 0);
+    }
+
     void caretPanel_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("anchor");

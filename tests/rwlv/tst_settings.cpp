@@ -198,6 +198,16 @@ private Q_SLOTS:
         QCOMPARE(back.charset, 238);
     }
 
+    void lineNumbersWrittenOnlyWhenOn() {
+        TViewerSettings settings;
+        QVERIFY(!settingsLines(settings).join(u'\n').contains(QStringLiteral("LineNumbers")));
+        settings.lineNumbers = true;
+        const QStringList lines = settingsLines(settings);
+        QVERIFY(lines.contains(QStringLiteral("LineNumbers = True")));
+        QVERIFY(read(lines).lineNumbers);
+        QVERIFY(!read({QStringLiteral("LineNumbers = False")}).lineNumbers);
+    }
+
     void onlineHelpWrittenOnlyWhenSet() {
         TViewerSettings settings;
         QVERIFY(!settingsLines(settings).join(u'\n').contains(QStringLiteral("OnlineHelp")));

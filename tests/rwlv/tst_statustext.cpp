@@ -30,6 +30,22 @@ private Q_SLOTS:
         QCOMPARE(rwlv::pathPanelWidth(bar, caret, count, 40), width);
     }
 
+    void widestLineNumber_data() {
+        QTest::addColumn<qint64>("lines");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("empty") << qint64(0) << QStringLiteral("9");
+        QTest::newRow("9") << qint64(9) << QStringLiteral("9");
+        QTest::newRow("10") << qint64(10) << QStringLiteral("99");
+        QTest::newRow("999,999") << qint64(999999) << QStringLiteral("999999");
+        QTest::newRow("1,000,000") << qint64(1000000) << QStringLiteral("9999999");
+    }
+
+    void widestLineNumber() {
+        QFETCH(qint64, lines);
+        QFETCH(QString, widest);
+        QCOMPARE(rwlv::widestLineNumber(lines), widest);
+    }
+
     void texts() {
         QCOMPARE(caretText(0, 0), QStringLiteral("Ln 1, Col 1"));
         QCOMPARE(caretText(99, 4), QStringLiteral("Ln 100, Col 5"));
