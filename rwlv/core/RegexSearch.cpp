@@ -8,6 +8,8 @@ namespace rwlv {
 // unit (and one past the last) the byte position in the document where it starts.
 struct TRegexSearch::Line {
     QString text;
+    // For each UTF-16 unit (and one past the last) the byte position in the document where its
+    // character starts; empty when every character is one byte, as in most logs.
     std::vector<qsizetype> bytePosition;
     qsizetype start = 0; // the line's first byte in the document
     qsizetype end = 0;   // past its last byte, before the line end
@@ -15,32 +17,46 @@ struct TRegexSearch::Line {
     Line(QByteArrayView document, qsizetype lineStart, qsizetype lineEnd, bool utf8)
         : start(lineStart)
         , end(lineEnd) {
-        if (end > start && document[end - 1] == '\r')
-            --end;
-        const qsizetype size = end - start;
-        text.reserve(size);
-        bytePosition.reserve(std::size_t(size) + 1);
+        const QByteArrayView bytes = document.sliced(start, end - start);
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!utf8 || ascii) {
+            text = QString::fromLatin1(bytes);
+            return;
+        }
+        text.reserve(bytes.size());
+        bytePosition.reserve(std::size_t(bytes.size()) + 1);
         for (qsizetype i = start; i < end;) {
             const auto [codePoint, length] = decodeCharacter(document, i, utf8);
-            const char32_t units[] = {codePoint};
-            const QString character = QString::fromUcs4(units, 1);
-            for (qsizetype k = 0; k < character.size(); ++k)
+            if (codePoint < 0x10000) {
+                text += QChar(char16_t(codePoint));
                 bytePosition.push_back(i);
-            text += character;
+            } else {
+                text += QChar(QChar::highSurrogate(codePoint));
+                text += QChar(QChar::lowSurrogate(codePoint));
+                bytePosition.push_back(i);
+                bytePosition.push_back(i);
+            }
             i += length;
         }
         bytePosition.push_back(end);
     }
 
+    qsizetype byteAt(qsizetype offset) const {
+        return bytePosition.empty() ? start + offset : bytePosition[std::size_t(offset)];
+    }
+
     // The UTF-16 offset of the character at byte position (or the first one after it).
     qsizetype offsetOf(qsizetype position) const {
+        if (bytePosition.empty())
+            return std::clamp<qsizetype>(position - start, 0, end - start);
         const auto it = std::lower_bound(bytePosition.begin(), bytePosition.end(), position);
         return it - bytePosition.begin();
     }
 
     TTextMatch bytesOf(const QRegularExpressionMatch& m) const {
-        const qsizetype from = bytePosition[std::size_t(m.capturedStart())];
-        return {from, bytePosition[std::size_t(m.capturedEnd())] - from};
+        const qsizetype from = byteAt(m.capturedStart());
+        return {from, byteAt(m.capturedEnd()) - from};
     }
 };
 
@@ -133,12 +149,16 @@ bool TRegexSearch::matchLine(const Line& line, qsizetype offset, Each each) {
 }
 
 TRegexFind TRegexSearch::find(QByteArrayView text, qsizetype from, bool utf8) {
+    m_excessNs = 0;
+    return findContinuing(text, from, utf8);
+}
+
+TRegexFind TRegexSearch::findContinuing(QByteArrayView text, qsizetype from, bool utf8) {
     TRegexFind result;
     if (!isValid()) {
         result.problem = TRegexProblem::Invalid;
         return result;
     }
-    m_excessNs = 0;
     from = std::max<qsizetype>(from, 0);
     for (qsizetype start = lineStartOf(text, from); start <= text.size();) {
         const qsizetype end = lineEndOf(text, start);

@@ -54,6 +54,9 @@ public:
 
     // The first match that starts at or after from.
     TRegexFind find(QByteArrayView text, qsizetype from, bool utf8);
+    // The same as one step of a longer search: the time beyond the allowances adds to that of
+    // the steps before, since the last find, findBackward or replaceAll.
+    TRegexFind findContinuing(QByteArrayView text, qsizetype from, bool utf8);
     // The last match that starts before before.
     TRegexFind findBackward(QByteArrayView text, qsizetype before, bool utf8);
     // Every match in text, each with replacement expanded for it (\0 to \9 stand for the
