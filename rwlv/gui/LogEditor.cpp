@@ -182,6 +182,7 @@ void TLogEditor::showDocument(void* document) {
     ++m_generation;
     m_problems->restart(0);
     scheduleMarks();
+    Q_EMIT documentShown();
 }
 
 void TLogEditor::attachDocument(void* document, const TLogFormat& format) {

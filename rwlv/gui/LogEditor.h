@@ -156,6 +156,8 @@ Q_SIGNALS:
     // The text changed (typing, pasting, deleting, undo, replacing...). Several changes within
     // one event or one command are reported once, right after it.
     void textEdited();
+    // Another document is shown (a new one, a file opened, a Replace All's result).
+    void documentShown();
     // All problem lines are counted (again).
     void problemsCountChanged();
     // A local file was dropped on the editor.

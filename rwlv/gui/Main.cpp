@@ -7,6 +7,7 @@
 #include "rwlv/gui/About.h"
 #include "rwlv/gui/DocumentCommands.h"
 #include "rwlv/gui/EditCommands.h"
+#include "rwlv/gui/FilterCommands.h"
 #include "rwlv/gui/FindCommands.h"
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/FollowCommands.h"
@@ -42,10 +43,12 @@ TfrmMain::TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidg
     m_finds = std::make_unique<TFindCommands>(*m_viewer);
     m_follow = std::make_unique<TFollowCommands>(*m_viewer);
     m_settings = std::make_unique<TSettingsCommands>(*m_viewer);
+    m_filter = std::make_unique<TFilterCommands>(*m_viewer);
     m_viewer->documents = m_documents.get();
     m_viewer->edits = m_edits.get();
     m_viewer->finds = m_finds.get();
     m_viewer->follow = m_follow.get();
+    m_viewer->filter = m_filter.get();
     m_viewer->settings = m_settings.get();
     connectCommands();
     setAcceptDrops(true);
@@ -116,6 +119,9 @@ void TfrmMain::connectCommands() {
     wire({ui.cmdToolBar}, [&settings] { settings.toolBarSwitched(); });
     wire({ui.cmdStatusBar}, [&settings] { settings.statusBarSwitched(); });
     wire({ui.cmdLineNumbers}, [&settings] { settings.lineNumbersSwitched(); });
+    TFilterCommands& filter = *m_filter;
+    wire({ui.cmdFilter}, [&filter] { filter.paneSwitched(); });
+    wire({ui.cmdStopFilter}, [&filter] { filter.stop(); });
     wire({ui.cmdFollowLog}, [&follow] { follow.followLogSwitched(); });
     wire({ui.cmdNextProblem}, [&edits] { edits.goToProblem(true); });
     wire({ui.cmdPreviousProblem}, [&edits] { edits.goToProblem(false); });

@@ -11,6 +11,7 @@ namespace rwlv {
 class TDocumentCommands;
 class TEditCommands;
 class TFindCommands;
+class TFilterCommands;
 class TFollowCommands;
 class TSettingsCommands;
 class TfrmAbout;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<TFindCommands> m_finds;
     std::unique_ptr<TFollowCommands> m_follow;
     std::unique_ptr<TSettingsCommands> m_settings;
+    std::unique_ptr<TFilterCommands> m_filter;
     TfrmAbout* m_about = nullptr; // owned by the window; made when first shown
     bool m_firstShowDone = false;
 };

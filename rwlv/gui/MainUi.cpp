@@ -7,7 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +20,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace rwlv {
 
@@ -118,6 +124,9 @@ void TMainUi::build(QMainWindow* window) {
     cmdStatusBar->setChecked(true);
     cmdLineNumbers = addItem(view, "cmdLineNumbers", QStringLiteral("&Line Numbers"));
     cmdLineNumbers->setCheckable(true);
+    cmdFilter = addItem(view, "cmdFilter", QStringLiteral("F&ilter"), themeIcon("view-filter"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    cmdFilter->setCheckable(true);
     view->addSeparator();
     cmdFollowLog = addItem(view, "cmdFollowLog", QStringLiteral("&Follow Log"));
     cmdFollowLog->setCheckable(true);
@@ -220,6 +229,49 @@ void TMainUi::build(QMainWindow* window) {
     cmdStopLoading->setShortcut(QKeySequence(Qt::Key_Escape));
     cmdStopLoading->setEnabled(false);
     window->addAction(cmdStopLoading);
+
+    pnlFilter = new QDockWidget(QStringLiteral("Filter"), window);
+    pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
+    pnlFilter->setFeatures(QDockWidget::DockWidgetClosable);
+    pnlFilter->setAllowedAreas(Qt::BottomDockWidgetArea);
+    auto* filter = new QWidget(pnlFilter);
+    auto* filterLabel = new QLabel(QStringLiteral("Lines &with:"), filter);
+    txtFilter = new QLineEdit(filter);
+    txtFilter->setObjectName(QStringLiteral("txtFilter"));
+    txtFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(txtFilter);
+    chkFilterRegularExpression = new QCheckBox(QStringLiteral("Regular e&xpression"), filter);
+    chkFilterRegularExpression->setObjectName(QStringLiteral("chkFilterRegularExpression"));
+    chkFilterMatchCase = new QCheckBox(QStringLiteral("Match &case"), filter);
+    chkFilterMatchCase->setObjectName(QStringLiteral("chkFilterMatchCase"));
+    lblFilterCount = new QLabel(filter);
+    lblFilterCount->setObjectName(QStringLiteral("lblFilterCount"));
+    lblFilterCount->setTextFormat(Qt::PlainText);
+    lstFilter = new QListView(filter);
+    lstFilter->setObjectName(QStringLiteral("lstFilter"));
+    lstFilter->setUniformItemSizes(true);
+    lstFilter->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstFilter->setFont(txtLog->font());
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(filterLabel);
+    fields->addWidget(txtFilter, 1);
+    fields->addWidget(chkFilterRegularExpression);
+    fields->addWidget(chkFilterMatchCase);
+    fields->addWidget(lblFilterCount);
+    auto* filterLayout = new QVBoxLayout(filter);
+    filterLayout->setContentsMargins(4, 4, 4, 4);
+    filterLayout->addLayout(fields);
+    filterLayout->addWidget(lstFilter);
+    pnlFilter->setWidget(filter);
+    window->addDockWidget(Qt::BottomDockWidgetArea, pnlFilter);
+    pnlFilter->hide();
+    // Esc stops a filter that runs, while the focus is in the pane.
+    cmdStopFilter = new QAction(QStringLiteral("Stop Filtering"), pnlFilter);
+    cmdStopFilter->setObjectName(QStringLiteral("cmdStopFilter"));
+    cmdStopFilter->setShortcut(QKeySequence(Qt::Key_Escape));
+    cmdStopFilter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    cmdStopFilter->setEnabled(false);
+    pnlFilter->addAction(cmdStopFilter);
 }
 
 } // namespace rwlv

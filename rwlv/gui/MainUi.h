@@ -5,6 +5,10 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QDockWidget;
+class QLineEdit;
+class QListView;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -67,12 +71,23 @@ struct TMainUi {
     QAction* cmdToolBar = nullptr;
     QAction* cmdStatusBar = nullptr;
     QAction* cmdLineNumbers = nullptr;
+    QAction* cmdFilter = nullptr;
     QAction* cmdFollowLog = nullptr;
     // About
     QAction* cmdOnlineHelp = nullptr;
     QAction* cmdAboutRWLV = nullptr;
     // Esc while a log loads
     QAction* cmdStopLoading = nullptr;
+
+    // The filter pane under the text: its search text and options, the count, the lines found,
+    // and Esc while it filters.
+    QDockWidget* pnlFilter = nullptr;
+    QLineEdit* txtFilter = nullptr;
+    QCheckBox* chkFilterRegularExpression = nullptr;
+    QCheckBox* chkFilterMatchCase = nullptr;
+    QLabel* lblFilterCount = nullptr;
+    QListView* lstFilter = nullptr;
+    QAction* cmdStopFilter = nullptr;
 
     // The editor's pop-up menu.
     QMenu* mnuLog = nullptr;

@@ -9,6 +9,7 @@ namespace rwlv {
 
 class TDocumentCommands;
 class TEditCommands;
+class TFilterCommands;
 class TFindCommands;
 class TFollowCommands;
 class TSettingsCommands;
@@ -23,6 +24,7 @@ struct TViewer {
     TDocumentCommands* documents = nullptr;
     TEditCommands* edits = nullptr;
     TFindCommands* finds = nullptr;
+    TFilterCommands* filter = nullptr;
     TFollowCommands* follow = nullptr;
     TSettingsCommands* settings = nullptr;
 };
