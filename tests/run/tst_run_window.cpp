@@ -3,7 +3,6 @@
 
 #include "platform/ProcessTree.h"
 #include "platform/fake/FakeDialogs.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/settings/SettingsFile.h"
 #include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/fields/Group.h"
@@ -12,6 +11,7 @@
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "runwright/gui/widgets/PageTabs.h"
+#include "runwright/gui/window/ClientSize.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"
 

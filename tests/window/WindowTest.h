@@ -1,15 +1,17 @@
 #pragma once
 
+#include "common/MenuText.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSystem.h"
-#include "runwright/core/MainRules.h"
+#include "runwright/core/script/InputFile.h"
 #include "runwright/gui/fields/CheckBox.h"
 #include "runwright/gui/fields/EditBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "runwright/gui/specification/SpecificationMenu.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
+#include "runwright/gui/window/ClientSize.h"
 #include "runwright/gui/window/Main.h"
 #include "tests/support/MainHarness.h"
 #include "tests/support/TestFiles.h"

@@ -1,10 +1,10 @@
 #include "runwright/core/cli/CommandLine.h"
 
 #include "common/SafeSave.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/run/ConsoleRun.h"
 #include "runwright/core/script/PresetScript.h"
 #include "runwright/core/script/ScriptFormat.h"
+#include "runwright/core/settings/InstalledFiles.h"
 #include "runwright/core/specification/SpecificationReader.h"
 
 #include <QCommandLineParser>

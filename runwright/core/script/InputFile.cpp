@@ -1,7 +1,11 @@
 #include "runwright/core/script/InputFile.h"
 
+#include "common/MenuText.h"
 #include "runwright/core/script/Variables.h"
+#include "runwright/core/specification/Catalogue.h"
 #include "runwright/core/specification/Workspace.h"
+
+#include <QFileInfo>
 
 namespace rw {
 
@@ -31,6 +35,24 @@ bool SetInputFile(Workspace& ws, const QString& path, QString* refusal) {
     ws.FileName = parts.FileName;
     ws.FileExt = parts.FileExt;
     return true;
+}
+
+InputFileItems InputFileItemsFor(const QString& inputFile) {
+    InputFileItems items;
+    if (inputFile.isEmpty()) {
+        items.trayCompile = QStringLiteral("&Compile");
+        return items;
+    }
+    items.visible = true;
+    items.trayCompile = QStringLiteral("&Compile ") + MenuText(QFileInfo(inputFile).fileName());
+    items.viewLog =
+        QStringLiteral("View ") + MenuText(FileBaseName(inputFile)) + QStringLiteral(".log");
+    return items;
+}
+
+QString LogFileFor(const QString& inputFile) {
+    const QString folder = inputFile.chopped(QFileInfo(inputFile).fileName().size());
+    return folder + FileBaseName(inputFile) + QStringLiteral(".log");
 }
 
 } // namespace rw

@@ -24,4 +24,15 @@ InputFileParts SplitInputFile(const QString& path);
 // why. Does not test that the file exists.
 bool SetInputFile(Workspace& ws, const QString& path, QString* refusal);
 
+// The items that follow the input file: the tray's compile caption and the two View items.
+struct InputFileItems {
+    bool visible = false; // the View items
+    QString trayCompile;  // caption of cmdTrayCompile
+    QString viewLog;      // caption of both View items; empty: keep the current one
+};
+InputFileItems InputFileItemsFor(const QString& inputFile);
+
+// The log a tool chain writes for inputFile: beside it, its base name with ".log".
+QString LogFileFor(const QString& inputFile);
+
 } // namespace rw

@@ -23,7 +23,7 @@ QString AlphaHint(int position) {
 }
 
 int RecentCountFromText(const QString& text) {
-    return parseInteger(text).value_or(4);
+    return parseInteger(text).value_or(DefaultRecentCount);
 }
 
 bool HasPresetNamed(const QStringList& presets, const QString& path) {

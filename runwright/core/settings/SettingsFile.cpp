@@ -3,7 +3,6 @@
 #include "common/KeyValue.h"
 #include "common/RecentList.h"
 #include "common/TextLines.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
@@ -15,7 +14,6 @@ namespace {
 
 // Opacity below this would make the window too faint to find again.
 constexpr int LowestOpacity = 105;
-constexpr int Opaque = 255;
 
 // A position moved back onto the work area when it lies beyond its far edge; a window that only
 // partly leaves the area stays where it is.
@@ -88,11 +86,11 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
         const QString& value = kv->value;
         if (key == u"recentfiles") {
             // A negative count would mean nothing; it keeps no entries, like 0.
-            values.RecentCount = std::max(parseInteger(value).value_or(4), 0);
+            values.RecentCount = std::max(parseInteger(value).value_or(DefaultRecentCount), 0);
         } else if (key == u"opacity") {
             const int alpha =
-                std::clamp(parseInteger(value).value_or(Opaque), LowestOpacity, Opaque);
-            if (alpha != Opaque)
+                std::clamp(parseInteger(value).value_or(OpaqueAlpha), LowestOpacity, OpaqueAlpha);
+            if (alpha != OpaqueAlpha)
                 values.Opacity = alpha;
         } else if (key == u"viewlogaftercompile") {
             values.ViewLogAfterCompile = readBoolOr(value, false);
@@ -157,10 +155,11 @@ std::optional<QByteArray> SettingsFileText(const SettingsValues& values, QString
     lines << QString() << QStringLiteral("[Position]")
           << QStringLiteral("Top = ") + QString::number(values.Top)
           << QStringLiteral("Left = ") + QString::number(values.Left);
-    // The size only when the user changed it: the usual file keeps its usual lines.
-    if (values.Width > 0 && values.Width != ClientWidth)
+    // The size only when the user changed it (0 stands for the usual size): the usual file keeps
+    // its usual lines.
+    if (values.Width > 0)
         lines.append(QStringLiteral("Width = ") + QString::number(values.Width));
-    if (values.Height > 0 && values.Height != ClientHeightWithDetails)
+    if (values.Height > 0)
         lines.append(QStringLiteral("Height = ") + QString::number(values.Height));
     lines << QString() << QStringLiteral("[Recent Presets]");
     // Oldest first, so that reading them back in order puts the most recent at the head.

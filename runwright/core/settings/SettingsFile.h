@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runwright/core/settings/SettingsDefaults.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QString>
@@ -12,16 +14,17 @@ struct Workspace;
 
 // Everything the settings file keeps, as the main window holds it.
 struct SettingsValues {
-    int RecentCount = 4;
-    int Opacity = 255; // the window's alpha value; 255 is opaque
+    int RecentCount = DefaultRecentCount;
+    int Opacity = OpaqueAlpha; // the window's alpha value
     bool ViewLogAfterCompile = false;
     bool CloseProgramOnRun = false;
     bool ShowDetails = true;
     bool StopAtFirstFailure = false; // runs the script under sh -e
     bool RunInTerminal = false;      // runs it detached in a terminal window, not in the window
-    int Top = 90;
-    int Left = 282;
-    // The client area's size with the details box shown, as the user left it; 0 is the usual.
+    int Top = DefaultWindowTop;
+    int Left = DefaultWindowLeft;
+    // The client area's size with the details box shown, as the user left it; 0 is the window's
+    // usual size, which the file does not write.
     int Width = 0;
     int Height = 0;
     QStringList RecentPresets; // most recent first

@@ -2,6 +2,7 @@
 
 #include "common/Version.h"
 #include "runwright/core/fields/GroupModel.h"
+#include "runwright/core/settings/SettingsDefaults.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ struct Workspace {
     Workspace& operator=(const Workspace&) = delete;
 
     bool Modified = false;
-    int RecentCount = 4;
+    int RecentCount = DefaultRecentCount;
     QStringList Presets;
     QString SpecFile;
     QString BasePath;

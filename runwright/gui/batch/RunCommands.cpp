@@ -2,10 +2,11 @@
 
 #include "common/MenuText.h"
 #include "common/SafeSave.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/run/LaunchPlan.h"
+#include "runwright/core/script/InputFile.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
+#include "runwright/core/settings/InstalledFiles.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"

@@ -1,9 +1,9 @@
 #include "runwright/gui/persistence/Options.h"
 
 #include "common/KeyValue.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPaths.h"
+#include "runwright/core/settings/WindowPlacement.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/fields/Field.h"
 #include "runwright/gui/persistence/PresetCommands.h"

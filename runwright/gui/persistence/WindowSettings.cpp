@@ -2,22 +2,17 @@
 
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
-#include "runwright/core/MainRules.h"
+#include "runwright/core/settings/InstalledFiles.h"
 #include "runwright/core/specification/Workspace.h"
 #include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/RecentMenus.h"
+#include "runwright/gui/window/ClientSize.h"
 
 #include <QAction>
 #include <QWidget>
 #include <algorithm>
 
 namespace rw {
-
-namespace {
-
-constexpr int Opaque = 255;
-
-} // namespace
 
 WindowSettings::WindowSettings(Workspace& ws, const SettingsControls& controls,
                                platform::Platform platform, RecentMenus& recent,
@@ -37,15 +32,16 @@ SettingsValues WindowSettings::current() const {
     const QWidget* window = m_controls.window;
     SettingsValues values;
     values.RecentCount = m_ws.RecentCount;
-    values.Opacity = std::clamp(qRound(window->windowOpacity() * Opaque), 0, Opaque);
+    values.Opacity = std::clamp(qRound(window->windowOpacity() * OpaqueAlpha), 0, OpaqueAlpha);
     TakeRunSettings(m_ws, values);
     values.ShowDetails = m_controls.showDetails->isChecked();
     values.Top = window->y();
     values.Left = window->x();
     if (m_controls.clientSize) {
+        // The usual size is left unwritten, so that the usual file keeps its usual lines.
         const QSize size = m_controls.clientSize();
-        values.Width = size.width();
-        values.Height = size.height();
+        values.Width = size.width() != ClientWidth ? size.width() : 0;
+        values.Height = size.height() != ClientHeightWithDetails ? size.height() : 0;
     }
     values.RecentPresets = m_ws.RecentPresets;
     values.RecentFiles = m_ws.RecentFiles;
@@ -60,8 +56,8 @@ void WindowSettings::apply(const SettingsValues& values, SettingsShown shown) {
     QWidget* window = m_controls.window;
     m_ws.RecentCount = values.RecentCount;
     // Opaque leaves the window as it is; anything else switches translucency on.
-    if (values.Opacity < Opaque)
-        window->setWindowOpacity(values.Opacity / double(Opaque));
+    if (values.Opacity < OpaqueAlpha)
+        window->setWindowOpacity(values.Opacity / double(OpaqueAlpha));
     ApplyRunSettings(values, m_ws);
     m_controls.viewLogAfterCompile->setChecked(m_ws.ViewLogAfterCompile);
     m_controls.closeProgramOnRun->setChecked(m_ws.CloseProgramOnRun);

@@ -1,10 +1,12 @@
 #include "runwright/gui/window/Main.h"
 
 #include "common/Version.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/core/ProgramFacts.h"
+#include "runwright/core/script/InputFile.h"
+#include "runwright/core/settings/InstalledFiles.h"
 #include "runwright/core/settings/Instances.h"
 #include "runwright/core/settings/SettingsFile.h"
+#include "runwright/core/settings/WindowPlacement.h"
 #include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/batch/InputFileBox.h"
 #include "runwright/gui/batch/RunCommands.h"
@@ -22,6 +24,7 @@
 #include "runwright/gui/specification/SpecificationReload.h"
 #include "runwright/gui/widgets/PageTabs.h"
 #include "runwright/gui/window/About.h"
+#include "runwright/gui/window/ClientSize.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -142,7 +145,7 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The usual size is the least; the user may make the window larger.
     m_clientSize = QSize(ClientWidth, ClientHeightWithDetails);
-    move(282, 90);
+    move(DefaultWindowLeft, DefaultWindowTop);
 
     m_systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     m_trayIcon = new QSystemTrayIcon(this);
@@ -352,7 +355,7 @@ void TfrmMain::formCreate() {
     // Numbers in specifications, presets and command lines use "." on every locale.
     QLocale::setDefault(QLocale::c());
     m_ws.Version = runwrightVersion();
-    m_ws.RecentCount = 4;
+    m_ws.RecentCount = DefaultRecentCount;
     m_ws.FirstShowDone = false;
     m_specifications->find();
     const QString programFolder = m_platform.system.programFolder();

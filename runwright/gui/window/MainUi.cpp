@@ -1,9 +1,10 @@
 #include "runwright/gui/window/MainUi.h"
 
+#include "common/MenuText.h"
 #include "platform/qt/ThemeIcon.h"
-#include "runwright/core/MainRules.h"
 #include "runwright/gui/widgets/ClientLayout.h"
 #include "runwright/gui/widgets/PageTabs.h"
+#include "runwright/gui/window/ClientSize.h"
 
 #include <QAction>
 #include <QActionGroup>

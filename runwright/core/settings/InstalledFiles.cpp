@@ -1,0 +1,24 @@
+#include "runwright/core/settings/InstalledFiles.h"
+
+#include "common/Executable.h"
+
+#include <QDir>
+
+namespace rw {
+
+QString ViewerProgram(const QString& programFolder) {
+    return executablePath(programFolder, QStringLiteral("RWLV"));
+}
+
+QString DefaultOnlineHelp(const QString& programFolder) {
+    return programFolder + QStringLiteral("/help/runwright.html");
+}
+
+QUrl OnlineHelpUrl(const QString& setting, const QString& programFolder) {
+    const QUrl url(setting, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1) // "C:" is a drive, not a scheme
+        return url;
+    return QUrl::fromLocalFile(QDir(programFolder).absoluteFilePath(setting));
+}
+
+} // namespace rw

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace rw {
+
+// The main window's client area (below the menu bar) in pixels: with the details box whole, or
+// cut off just below the input-file row (which ends at 400; the details box starts at 408).
+constexpr int ClientWidth = 704;
+constexpr int ClientHeightWithDetails = 528;
+constexpr int ClientHeightWithoutDetails = 406;
+constexpr int DetailsClientHeight(bool detailsShown) {
+    return detailsShown ? ClientHeightWithDetails : ClientHeightWithoutDetails;
+}
+
+} // namespace rw
