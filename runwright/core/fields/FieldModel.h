@@ -64,7 +64,6 @@ public:
     const QString& Caption() const { return m_spec.Name; }
     const QString& Param() const { return m_spec.Param; }
     const QString& Details() const { return m_spec.Hint; }
-    const QStringList& FieldGroups() const { return m_fieldGroups; }
     // Combo box: the options, a caption equal to an earlier one (letter case ignored) dropped.
     const QList<ComboOption>& Options() const { return m_options; }
     // A ticked field with this set is joined to the group's text before it by a line break.
@@ -85,7 +84,8 @@ public:
     void SetLoaded(bool loaded) { m_loaded = loaded; }
 
     QString GetParam(const ParamExpander& expand) const;
-    // GetParam() when the already lower-cased name is one of FieldGroups, else empty.
+    // GetParam() when the already lower-cased name is one of the groups the field's "groups" key
+    // names, else empty.
     QString GetParamFor(const QString& name, const ParamExpander& expand) const;
     QString GetPresetEntry() const;
     // The value as a preset keeps it; empty for a field that keeps none.

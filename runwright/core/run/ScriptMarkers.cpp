@@ -96,7 +96,6 @@ MarkedScript MarkScript(const QByteArray& script, const QByteArray& functionName
         // After the last line: a line of its own, which leaves "$?" as the call hands it on.
         marked.text += functionName + ' ' + QByteArray::number(marked.marks.size()) + " && :\n";
         marked.marks.append(lines);
-        marked.endMark = true;
     }
     if (!marked.text.endsWith('\n'))
         marked.text += '\n'; // an empty script: the definition alone

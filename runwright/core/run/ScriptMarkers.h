@@ -21,7 +21,6 @@ qsizetype ScriptLineCount(const QByteArray& script);
 struct MarkedScript {
     QByteArray text;        // the script with the marker calls between its lines
     QList<qsizetype> marks; // line index before which each marker stands, in order
-    bool endMark = false;   // a last marker follows the last line
 };
 
 // Weaves a call of a shell function in front of each line that MarkerPlaces allows, on that line

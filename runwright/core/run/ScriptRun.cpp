@@ -107,7 +107,6 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     killSent = -1;
     shellEnded = false;
     openSegment = -1;
-    endMarked = false;
     segmentStages.clear();
     markerBuffer.clear();
     firstFailed = -1;
@@ -169,7 +168,6 @@ bool ScriptRun::start(const RunPlan& runPlan) {
         }
         segmentStages.append(stages);
     }
-    endMarked = carried && marked.endMark;
 
     if (markerRead >= 0) {
         markerNotifier = std::make_unique<QSocketNotifier>(markerRead, QSocketNotifier::Read);

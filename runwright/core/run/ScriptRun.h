@@ -123,7 +123,6 @@ private:
     RunPlan plan;
     QList<QList<int>> segmentStages; // the stages each stretch between two marks belongs to
     qsizetype openSegment = -1;
-    bool endMarked = false;
     QList<Track> tracks;
     int firstFailed = -1;
 

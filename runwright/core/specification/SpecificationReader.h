@@ -22,7 +22,8 @@ inline constexpr QStringView AllExecutablesFilter = u"All Executables (*.exe)|*.
 // the line being handled.
 void CleanLine(QString& line, int& lineNumber);
 
-// The seven keys that put something on a group's page.
+// The keys that put something on a group's page: "labelbox", "spaces" and the key of each field
+// kind the field rules know.
 bool IsFieldKind(QStringView key);
 
 // "B G R" as three integers separated by single blanks: B * 65536 + G * 256 + R. Anything else
