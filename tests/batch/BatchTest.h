@@ -113,14 +113,14 @@ struct Harness : test::MainHarness {
 };
 
 // The tool path of every group, in order.
-QStringList toolPathsOf(const Workspace& ws) {
+inline QStringList toolPathsOf(const Workspace& ws) {
     QStringList paths;
     for (const auto& group : ws.Groups)
         paths.append(group->Name + u'=' + group->ToolPath);
     return paths;
 }
 
-QAction* stageAction(QMenu* menu, int index) {
+inline QAction* stageAction(QMenu* menu, int index) {
     const QList<QAction*> actions = menu->actions();
     return index < actions.size() ? actions[index] : nullptr;
 }

@@ -1,4 +1,5 @@
 // The bundled C example's script, run with stand-ins for its tools.
+#include "common/Version.h"
 #include "tests/batch/BatchTest.h"
 
 class TestCExample : public QObject {
@@ -58,7 +59,8 @@ private slots:
                               program}));
         QVERIFY(QFileInfo::exists(program + QStringLiteral(".gz")));
 
-        QVERIFY2(logText.startsWith("Runwright 2.0.3.1: hello.c at "), logText.constData());
+        QVERIFY2(logText.startsWith("Runwright " + runwrightVersion().toUtf8() + ": hello.c at "),
+                 logText.constData());
         qsizetype previous = 0;
         for (const char* mark : {"compile ran\ncompile: done\n", "strip ran\nstrip: done\n",
                                  "pack ran\npack: done\n"}) {

@@ -1,5 +1,6 @@
 // The variables of a script line and their expansion.
 #include "common/DateTimeText.h"
+#include "common/Version.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
 
@@ -16,7 +17,7 @@ BatchContext expansionContext() {
     BatchContext context;
     context.paths = {QStringLiteral("/base"), QStringLiteral("/in"), QStringLiteral("c"),
                      QStringLiteral("hello"), QStringLiteral("/dest")};
-    context.Version = QStringLiteral("2.0.3.1");
+    context.Version = runwrightVersion();
     context.RWLVPath = QStringLiteral("/prog/RWLV");
     context.now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
     context.locale = QLocale(QLocale::German, QLocale::Germany);
@@ -56,9 +57,12 @@ private slots:
             false, false, false, "/base /in/hello.c > /dest", h, b);
         row("other dollar words stay", "echo $HOME $Foo $", false, false, false,
             "echo $HOME $Foo $", h, b);
-        row("version", "echo $version", false, false, false, "echo 2.0.3.1", h, b);
-        row("file name $Version.map", "cp $FileName.map x", false, false, false, "cp 2.0.3.1.map x",
-            QStringLiteral("$Version"), b);
+        QTest::newRow("version") << QStringLiteral("echo $version") << false << false << false << h
+                                 << b << QString(QStringLiteral("echo ") + runwrightVersion());
+        QTest::newRow("file name $Version.map")
+            << QStringLiteral("cp $FileName.map x") << false << false << false
+            << QStringLiteral("$Version") << b
+            << QString(QStringLiteral("cp ") + runwrightVersion() + QStringLiteral(".map x"));
         row("base path holding $FileName", "$BasePath", false, false, false, "/b/hello", h,
             QStringLiteral("/b/$FileName"));
         row("log viewer line dropped with the option off", "$RWLV \"$FilePath/$FileName.log\" &",

@@ -52,13 +52,13 @@ public:
     QWidget* dialogOwner() override { return nullptr; }
 };
 
-GroupSpec groupSpec(const QString& name, const QString& caption, bool requireExe) {
+inline GroupSpec groupSpec(const QString& name, const QString& caption, bool requireExe) {
     return GroupSpec{name, caption, QString(), requireExe, {}};
 }
 
-FieldSpec fieldSpec(FieldKind kind, const QString& name, const QString& param = {},
-                    const QString& groups = {}, const QString& hint = {}, bool bold = false,
-                    int width = 1) {
+inline FieldSpec fieldSpec(FieldKind kind, const QString& name, const QString& param = {},
+                           const QString& groups = {}, const QString& hint = {}, bool bold = false,
+                           int width = 1) {
     FieldSpec spec;
     spec.Kind = kind;
     spec.Name = name;
@@ -70,11 +70,11 @@ FieldSpec fieldSpec(FieldKind kind, const QString& name, const QString& param = 
     return spec;
 }
 
-FieldSpec labelSpec(const QString& text) {
+inline FieldSpec labelSpec(const QString& text) {
     return fieldSpec(FieldKind::LabelBox, text);
 }
 
-FieldSpec spacesSpec(int count) {
+inline FieldSpec spacesSpec(int count) {
     FieldSpec spec = fieldSpec(FieldKind::Spaces, {});
     spec.Count = count;
     return spec;
@@ -100,7 +100,7 @@ struct Fixture {
 };
 
 // The tab widget height whose pages give a frame of the wanted height.
-int tabHeightForFrame(int frameHeight) {
+inline int tabHeightForFrame(int frameHeight) {
     const Fixture probe;
     return 345 - (probe.group->Frame()->height() - frameHeight);
 }
@@ -109,8 +109,8 @@ int tabHeightForFrame(int frameHeight) {
 //   check, batch (a batch-command check box), edit (text, Default "5"), number (Default "5"),
 //   combo (Low -l, High -h, Out $FilePath/out; Default Low), plaincombo (no options),
 //   browse (type file), path (browse of type path), name (browse of type name), color (black)
-TRWField* addField(TRWGroup& group, const QString& kind, const QString& name,
-                   const QString& param = {}, const QString& groups = {}, int width = 1) {
+inline TRWField* addField(TRWGroup& group, const QString& kind, const QString& name,
+                          const QString& param = {}, const QString& groups = {}, int width = 1) {
     const QString hint = name + QStringLiteral(" details");
     const auto spec = [&](FieldKind fieldKind) {
         return fieldSpec(fieldKind, name, param, groups, hint, false, width);
@@ -151,7 +151,7 @@ TRWField* addField(TRWGroup& group, const QString& kind, const QString& name,
 
 // Declares fields named F1, F2... from "kind|param|groups|value" entries; a leading "!" leaves
 // the field unticked. The value is applied as a preset value. "label" adds a label.
-void declare(TRWGroup& group, const QStringList& entries) {
+inline void declare(TRWGroup& group, const QStringList& entries) {
     int n = 0;
     for (QString entry : entries) {
         const bool ticked = !entry.startsWith(u'!');
@@ -170,24 +170,24 @@ void declare(TRWGroup& group, const QStringList& entries) {
     }
 }
 
-QStringList list(std::initializer_list<const char*> items) {
+inline QStringList list(std::initializer_list<const char*> items) {
     QStringList result;
     for (const char* item : items)
         result.append(QString::fromUtf8(item));
     return result;
 }
 
-void declare(TRWGroup& group, std::initializer_list<const char*> entries) {
+inline void declare(TRWGroup& group, std::initializer_list<const char*> entries) {
     declare(group, list(entries));
 }
 
-void moveMouse(QWidget* widget, QPoint pos) {
+inline void moveMouse(QWidget* widget, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
-void loseFocus(QWidget* widget, Qt::FocusReason reason) {
+inline void loseFocus(QWidget* widget, Qt::FocusReason reason) {
     QFocusEvent focusOut(QEvent::FocusOut, reason);
     QApplication::sendEvent(widget, &focusOut);
 }

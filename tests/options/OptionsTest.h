@@ -46,7 +46,7 @@ using platform::FakeDialogs;
 
 namespace rw::test::options {
 
-int alphaOf(const QWidget* window) {
+inline int alphaOf(const QWidget* window) {
     return qRound(window->windowOpacity() * 255.0);
 }
 
@@ -87,21 +87,21 @@ struct Harness : test::MainHarness {
     }
 };
 
-QStringList rowsOf(const QTreeWidget* list) {
+inline QStringList rowsOf(const QTreeWidget* list) {
     QStringList rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         rows.append(list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1));
     return rows;
 }
 
-QStringList itemsOf(const QListWidget* list) {
+inline QStringList itemsOf(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items.append(list->item(i)->text());
     return items;
 }
 
-void clickRow(QTreeWidget* list, int row) {
+inline void clickRow(QTreeWidget* list, int row) {
     const QRect rect = list->visualItemRect(list->topLevelItem(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
@@ -174,7 +174,7 @@ struct Changes {
     QString preset;
 };
 
-Changes changeEverything(Harness& h, TfrmOptions& dialog) {
+inline Changes changeEverything(Harness& h, TfrmOptions& dialog) {
     Changes changes;
     dialog.sldTrancparency->setValue(30);
     QTest::keyClick(dialog.numRecentFiles, Qt::Key_Up);

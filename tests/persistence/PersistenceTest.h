@@ -55,7 +55,7 @@ namespace rw::test::persistence {
 
 const QString Untitled = QStringLiteral("untitled.rwp - Runwright");
 
-QString fixture(const QString& name) {
+inline QString fixture(const QString& name) {
     return QStringLiteral(RW_TESTDATA "/") + name;
 }
 
@@ -139,7 +139,7 @@ struct Harness : test::MainHarness {
 };
 
 // Sets a field's tick and value the way the user does through its controls.
-void setField(TRWField* field, bool checked, const QString& value = {}) {
+inline void setField(TRWField* field, bool checked, const QString& value = {}) {
     QVERIFY(field);
     field->SetChecked(checked);
     if (auto* color = dynamic_cast<TRWColorBox*>(field))
@@ -149,7 +149,7 @@ void setField(TRWField* field, bool checked, const QString& value = {}) {
 }
 
 // The workspace of the layout fixture: every kind ticked or not, a colour, a stage, an input file.
-void fillEvery(Harness& h) {
+inline void fillEvery(Harness& h) {
     setField(h.field(QStringLiteral("build"), QStringLiteral("Verbose")), true);
     setField(h.field(QStringLiteral("build"), QStringLiteral("Twice"), 1), true);
     setField(h.field(QStringLiteral("build"), QStringLiteral("Define")), true,

@@ -535,6 +535,8 @@ private slots:
         QVERIFY2(cli.install(), qPrintable(cli.error));
         const Outcome version = cli.run({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
+        // The one place the tests pin Runwright's version number: every other test takes it from
+        // the generated version header, so that this line alone changes with a new version.
         QCOMPARE(version.out, QByteArray("Runwright 2.0.3.1\n"));
         const Outcome help = cli.run({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);

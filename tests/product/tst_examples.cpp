@@ -1,6 +1,7 @@
 // The bundled examples, run for real: each specification of SpecFiles/ with its preset from
 // examples/, made ready by examples/prepare.sh exactly as scripts/run.sh makes them ready, and
 // opened the way the program opens a preset named on its command line.
+#include "common/Version.h"
 #include "runwright/gui/fields/BrowseBox.h"
 #include "runwright/gui/fields/Group.h"
 #include "tests/product/ExampleFolder.h"
@@ -142,9 +143,9 @@ private slots:
             inputFile.absolutePath() + u'/' + inputFile.completeBaseName() + QStringLiteral(".log");
         const QByteArray logText = readAll(log);
         QVERIFY2(status == 0, logText.constData());
-        QVERIFY2(
-            logText.startsWith("Runwright 2.0.3.1: " + inputFile.fileName().toLocal8Bit() + " at "),
-            logText.constData());
+        QVERIFY2(logText.startsWith("Runwright " + runwrightVersion().toLocal8Bit() + ": " +
+                                    inputFile.fileName().toLocal8Bit() + " at "),
+                 logText.constData());
         qsizetype previous = 0;
         for (const QString& mark : logMarks) {
             const qsizetype at = logText.indexOf(mark.toLocal8Bit(), previous);

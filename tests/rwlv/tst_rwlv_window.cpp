@@ -349,6 +349,7 @@ private Q_SLOTS:
     void aboutBox() {
         TfrmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About Runwright Log Viewer"));
+        // The one place the tests pin the viewer's version number; the rest take it from Version.h.
         QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: 2.1.1"));
         QCOMPARE(about.lblProgram->text(), QStringLiteral("Runwright Log Viewer"));
         QCOMPARE(about.size(), QSize(281, 177));

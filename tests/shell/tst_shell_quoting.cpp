@@ -1,6 +1,7 @@
 // File names in the constructs of sh that are easy to follow wrongly, run under every shell a
 // script meets: a file name never runs a command, and the tool gets exactly its bytes, or the
 // script is not written.
+#include "common/Version.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
 #include "tests/support/TestFiles.h"
@@ -76,7 +77,7 @@ BatchContext contextFor(const QString& fileName) {
     BatchContext context;
     context.paths = {QStringLiteral("/base"), QStringLiteral("/in"), QStringLiteral("c"), fileName,
                      QStringLiteral("/dest")};
-    context.Version = QStringLiteral("2.0.3.1");
+    context.Version = runwrightVersion();
     return context;
 }
 

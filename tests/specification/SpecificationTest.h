@@ -37,11 +37,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace rw::test::specification {
 
-QString fixturePath(const QString& name) {
+inline QString fixturePath(const QString& name) {
     return QStringLiteral(RW_TESTDATA "/") + name;
 }
 
-Specification parseFixture(const QString& name) {
+inline Specification parseFixture(const QString& name) {
     QStringList lines;
     QString error;
     if (!readTextLines(fixturePath(name), lines, &error))
@@ -49,7 +49,7 @@ Specification parseFixture(const QString& name) {
     return ParseSpecification(lines);
 }
 
-QString kindName(FieldKind kind) {
+inline QString kindName(FieldKind kind) {
     switch (kind) {
     case FieldKind::LabelBox:
         return QStringLiteral("label");
@@ -70,7 +70,7 @@ QString kindName(FieldKind kind) {
 }
 
 // "Name: kind Field, kind Field" per group, in file order.
-QStringList summary(const Specification& spec) {
+inline QStringList summary(const Specification& spec) {
     QStringList groups;
     for (const GroupSpec& group : spec.Groups) {
         QStringList fields;
@@ -84,7 +84,8 @@ QStringList summary(const Specification& spec) {
     return groups;
 }
 
-const FieldSpec* findField(const Specification& spec, const QString& group, const QString& name) {
+inline const FieldSpec* findField(const Specification& spec, const QString& group,
+                                  const QString& name) {
     for (const GroupSpec& g : spec.Groups) {
         if (g.Name != group)
             continue;
@@ -96,7 +97,7 @@ const FieldSpec* findField(const Specification& spec, const QString& group, cons
     return nullptr;
 }
 
-QVariant fieldProperty(const FieldSpec& field, const QString& property) {
+inline QVariant fieldProperty(const FieldSpec& field, const QString& property) {
     if (property == u"Param")
         return field.Param;
     if (property == u"Groups")
@@ -136,7 +137,7 @@ QVariant fieldProperty(const FieldSpec& field, const QString& property) {
     qFatal("unknown property %s", qPrintable(property));
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -184,7 +185,7 @@ struct Window : test::MainHarness {
 };
 
 // "caption=data" of every item of a menu.
-QStringList menuItems(const QMenu* menu) {
+inline QStringList menuItems(const QMenu* menu) {
     QStringList items;
     for (const QAction* action : menu->actions())
         items.append(action->text() + u'=' + action->data().toString());

@@ -105,7 +105,7 @@ struct ControlState {
     bool checked = false;
 };
 
-ControlState stateOf(const TfrmMain& main, const QString& name) {
+inline ControlState stateOf(const TfrmMain& main, const QString& name) {
     if (const auto* menu = main.findChild<QMenu*>(name)) {
         const QAction* action = menu->menuAction();
         return {true, action->isEnabled(), action->isVisible(), action->isChecked()};
@@ -133,7 +133,7 @@ ControlState stateOf(const TfrmMain& main, const QString& name) {
 }
 
 // The items of a menu as "name" (or caption where it has no name), "-" for a separator.
-QStringList itemNames(const QMenu* menu) {
+inline QStringList itemNames(const QMenu* menu) {
     QStringList names;
     const QList<QAction*> items = menu->actions();
     for (const QAction* item : items) {
@@ -147,7 +147,7 @@ QStringList itemNames(const QMenu* menu) {
     return names;
 }
 
-QStringList texts(const QList<QAction*>& actions) {
+inline QStringList texts(const QList<QAction*>& actions) {
     QStringList list;
     for (const QAction* action : actions)
         list.append(action->text());
@@ -155,7 +155,7 @@ QStringList texts(const QList<QAction*>& actions) {
 }
 
 // Ticks a field of a group without going through the screen.
-TRWField* fieldNamed(const TRWGroup& group, const QString& caption) {
+inline TRWField* fieldNamed(const TRWGroup& group, const QString& caption) {
     for (const auto& field : group.Fields()) {
         if (field->Check()->text() == caption)
             return field.get();

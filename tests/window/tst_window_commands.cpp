@@ -1,5 +1,6 @@
 // The window's own commands: the log viewer, Show Details, the tray, Clear Empty Fields, Online
 // Help, About.
+#include "common/Version.h"
 #include "tests/window/WindowTest.h"
 
 class TestWindowCommands : public QObject {
@@ -357,16 +358,16 @@ private slots:
         QVERIFY(!about->isVisible());
         QCOMPARE(shown, lines);
         QCOMPARE(opacity, main.windowOpacity());
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("Version: 2.0.3.1"));
+        QCOMPARE(about->lblVersion->text(), QStringLiteral("Version: ") + runwrightVersion());
     }
 
     void aboutBoxForm() {
-        TfrmAbout about(QStringLiteral("2.0.3.1"));
+        TfrmAbout about(runwrightVersion());
         QCOMPARE(about.windowTitle(), QStringLiteral("About Runwright"));
         QCOMPARE(about.size(), QSize(281, 264));
         QCOMPARE(about.lblProgram->text(), QStringLiteral("Runwright"));
         QVERIFY(about.lblProgram->font().bold());
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: 2.0.3.1"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: ") + runwrightVersion());
         QVERIFY(!about.lblPlatform->text().isEmpty());
         QVERIFY(!about.lblLanguage->text().isEmpty());
         QVERIFY(!about.lblAuthor->text().isEmpty());
