@@ -130,17 +130,12 @@ void SpecificationMenu::check(const QString& specFile) {
 }
 
 void SpecificationMenu::mark(const QString& specFile) {
-    const QList<QAction*> items = m_items->actions();
-    for (QAction* item : items)
-        item->setChecked(false);
     // The item of that very file first: two files may differ in letter case only.
-    for (QAction* item : items) {
-        if (ItemBaseName(*item) + Extension == specFile) {
-            item->setChecked(true);
-            return;
-        }
-    }
+    check(specFile);
+    if (m_items->checkedAction())
+        return;
     const QString wanted = lowerAscii(specFile);
+    const QList<QAction*> items = m_items->actions();
     for (QAction* item : items) {
         if (lowerAscii(ItemBaseName(*item)) + Extension == wanted) {
             item->setChecked(true);
