@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -618,8 +619,22 @@ private slots:
         plan.lineStages = {0, 1};
         std::FILE* lines = std::tmpfile();
         QVERIFY(lines);
+        // Ctrl+C once the second stage, the one that waits, has been reported running.
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&watch, lines] {
+            std::fflush(lines);
+            // Read where it is written without moving the stream's position.
+            QByteArray written(4096, '\0');
+            const ssize_t size = ::pread(::fileno(lines), written.data(), 4096, 0);
+            written.resize(std::max<qsizetype>(size, 0));
+            if (written.contains("second: running")) {
+                watch.stop();
+                std::raise(SIGINT);
+            }
+        });
         if (interrupt)
-            QTimer::singleShot(1000, this, [] { std::raise(SIGINT); });
+            watch.start();
         QCOMPARE(RunOnConsole(plan, lines), code);
         std::rewind(lines);
         QByteArray text(4096, '\0');
