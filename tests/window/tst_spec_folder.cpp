@@ -207,6 +207,7 @@ private slots:
         // What the window says about the preset, the input file and the page shown stays.
         QCOMPARE(h.main->windowTitle(), QStringLiteral("p.rwp - Runwright"));
         QCOMPARE(h.control<QLineEdit>("txtFile")->text(), input);
+        QCOMPARE(h.ws().InputPath, input);
         QCOMPARE(h.ws().FileName, QStringLiteral("in"));
         QVERIFY(h.action("cmdSavePreset")->isEnabled());
         QVERIFY(h.control<QPushButton>("cmdCompile")->isEnabled());

@@ -50,9 +50,10 @@ Reload ReloadSpecification(Workspace& ws, const QString& programFolder, const QS
     }
 
     // What the user set, in the form a preset keeps it. Without the input file: the workspace
-    // keeps that one itself.
+    // keeps that one itself, since loading a specification lets it go.
     const bool wasModified = ws.Modified;
     const std::optional<QByteArray> before = PresetText(ws, std::nullopt);
+    const QString inputPath = ws.InputPath;
     const QString filePath = ws.FilePath;
     const QString fileName = ws.FileName;
     const QString fileExt = ws.FileExt;
@@ -62,6 +63,7 @@ Reload ReloadSpecification(Workspace& ws, const QString& programFolder, const QS
         KeepingTarget target(ws);
         ApplyPresetLines(ws, decodeLines(*before), target);
     }
+    ws.InputPath = inputPath;
     ws.FilePath = filePath;
     ws.FileName = fileName;
     ws.FileExt = fileExt;

@@ -35,6 +35,9 @@ struct Workspace {
     QString FileName;
     QString FileExt;
     QString FileDest;
+    // Remember File: a preset saved now keeps the input file. A new specification leaves it as
+    // it was; a new preset clears it and an opened one sets it when it names an input file.
+    bool RememberFile = false;
     // Why the tool paths file could not be read (empty when it was read or is not there): it must
     // not be replaced by what was not read from it, and a missing tool is then this reason.
     QString ToolPathsUnread;

@@ -45,7 +45,7 @@ void InputFileBox::taken() {
     m_controls.file->setText(m_ws.InputPath);
     m_controls.run.setEnabled(true);
     m_controls.rememberFile->setEnabled(true);
-    if (m_controls.rememberFile->isChecked())
+    if (m_ws.RememberFile)
         m_ws.Modified = true; // the preset records the input file
     m_chosen(m_ws.InputPath);
 }

@@ -56,6 +56,7 @@ void PresetCommands::newPreset() {
         group->Reset();
     m_controls.tabs->setCurrentIndex(0);
     m_parts.stages.untickAll();
+    m_ws.RememberFile = false;
     m_controls.rememberFile->setChecked(false);
     // The workspace keeps the input file's parts; only the input file itself goes.
     m_parts.inputFile.clear();
@@ -89,6 +90,7 @@ bool PresetCommands::openPreset(const QString& path, bool importMode) {
     if (!readPreset(path, importMode))
         return false;
     const bool hasInputFile = !m_ws.InputPath.isEmpty();
+    m_ws.RememberFile = hasInputFile;
     m_controls.rememberFile->setChecked(hasInputFile);
     m_controls.rememberFile->setEnabled(hasInputFile);
     m_controls.run.setEnabled(hasInputFile);
@@ -129,7 +131,8 @@ SaveResult PresetCommands::saveAs() {
     return SaveResult::Saved;
 }
 
-void PresetCommands::rememberFileClick() {
+void PresetCommands::rememberFileClick(bool ticked) {
+    m_ws.RememberFile = ticked;
     m_ws.Modified = true;
 }
 
@@ -201,7 +204,7 @@ private:
 
 bool PresetCommands::writePreset(const QString& path) {
     std::optional<QString> inputFile;
-    if (m_controls.rememberFile->isChecked())
+    if (m_ws.RememberFile)
         inputFile = m_ws.InputPath;
     QString refused;
     const std::optional<QByteArray> text = PresetText(m_ws, inputFile, &refused);

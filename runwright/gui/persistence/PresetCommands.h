@@ -60,7 +60,7 @@ public:
     void import();
     SaveResult save();
     SaveResult saveAs();
-    void rememberFileClick();
+    void rememberFileClick(bool ticked);
 
     // The common end of every way of opening a preset. False when nothing was opened.
     bool openPreset(const QString& path, bool importMode);

@@ -85,12 +85,9 @@ void SpecificationReload::reload() {
     if (m_ws.SpecPath.isEmpty())
         return;
     // The loader empties the boxes and sets the commands as for a new specification; the same
-    // specification read again keeps them.
-    const QString file = m_controls.file->text();
-    const bool remember = m_controls.rememberFile->isChecked();
-    const bool rememberEnabled = m_controls.rememberFile->isEnabled();
+    // specification read again keeps them. The input file and Remember File come back from the
+    // workspace, which keeps them through the reload.
     const bool saveEnabled = m_controls.savePreset->isEnabled();
-    const bool runEnabled = m_controls.run.compile->isEnabled();
     const QString details = m_controls.details->toPlainText();
     const int page = m_controls.tabs->currentIndex();
 
@@ -99,11 +96,12 @@ void SpecificationReload::reload() {
         Reload::Reloaded)
         return;
 
-    m_controls.file->setText(file);
-    m_controls.rememberFile->setChecked(remember);
-    m_controls.rememberFile->setEnabled(rememberEnabled);
+    const bool hasInputFile = !m_ws.InputPath.isEmpty();
+    m_controls.file->setText(m_ws.InputPath);
+    m_controls.rememberFile->setChecked(m_ws.RememberFile);
+    m_controls.rememberFile->setEnabled(hasInputFile);
     m_controls.savePreset->setEnabled(saveEnabled);
-    m_controls.run.setEnabled(runEnabled);
+    m_controls.run.setEnabled(hasInputFile);
     m_controls.details->setPlainText(details);
     if (page >= 0 && page < m_controls.tabs->count())
         m_controls.tabs->setCurrentIndex(page);

@@ -320,7 +320,7 @@ void TfrmMain::connectCommands() {
     // Every change of the tick counts, the program's own included; those commands set Modified
     // themselves afterwards.
     connect(ui.chkRememberFile, &QCheckBox::toggled, this,
-            [this] { m_presets->rememberFileClick(); });
+            [this](bool ticked) { m_presets->rememberFileClick(ticked); });
     connect(ui.cmdPresetsMenu, &QMenu::triggered, this,
             [this](const QAction* item) { m_presets->presetsMenuClick(item); });
     connect(ui.cmdRecentPresets, &QMenu::triggered, this,
