@@ -2,6 +2,7 @@
 
 #include "common/SafeSave.h"
 #include "runwright/core/run/ConsoleRun.h"
+#include "runwright/core/run/RunQueue.h"
 #include "runwright/core/script/PresetScript.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/settings/InstalledFiles.h"
@@ -10,8 +11,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
+#include <optional>
 #include <cstring>
 
 namespace rw {
@@ -23,12 +27,14 @@ constexpr int UsageError = 2;
 // What the exit status tells a cron job or a CI step; the end of --help.
 const QString ExitStatusHelp =
     QStringLiteral("\nExit status:\n"
-                   "  0        --script wrote the script; --run ran it and no stage failed;\n"
+                   "  0        --script wrote the script; --run ran it and no stage failed\n"
+                   "           (with --input: every input ended done);\n"
                    "           --check: every file is a good specification\n"
                    "  1 - 125  --run: the status of the first stage that failed (1 when that\n"
                    "           status is above 125), also when the script's last line succeeded;\n"
                    "           when no stage failed but the script did, the script's own status\n"
-                   "  1        the preset, its specification, a tool or the input file is\n"
+                   "  1        --run with --input: an input failed or was not found;\n"
+                   "           the preset, its specification, a tool or the input file is\n"
                    "           missing or wrong, or the script could not be written;\n"
                    "           --check: a specification file has a problem\n"
                    "  2        the command line is wrong, or --output names a file the script\n"
@@ -73,6 +79,51 @@ int checkSpecifications(const QStringList& files) {
         }
     }
     return good ? 0 : PresetError;
+}
+
+// The inputs --inputs-from names, one a line, from a file or, for "-", from standard input.
+// Empty lines are skipped; nothing, with *error, when the list cannot be read.
+std::optional<QStringList> readInputList(const QString& from, QString* error) {
+    QFile file;
+    bool opened = false;
+    if (from == u"-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(from);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        *error = fileErrorText(from, file.errorString());
+        return std::nullopt;
+    }
+    QStringList inputs;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            inputs.append(QFile::decodeName(line));
+    }
+    return inputs;
+}
+
+// Runs the preset over inputs, at most jobs at once, each with a script of its own in a run
+// folder of its own: runs of the same preset in several terminals, or on several machines that
+// share the program folder, never meet.
+int runInputs(const QString& programFolder, const QString& preset, const QStringList& inputs,
+              int jobs, bool stopOnError) {
+    PresetInputScripts scripts(programFolder, preset);
+    if (!scripts.error().isEmpty()) {
+        printError(scripts.error());
+        return PresetError;
+    }
+    run::RunQueue queue;
+    queue.setOptions({jobs, stopOnError, {}});
+    queue.setScriptMaker([&scripts](const QString& input) {
+        const PresetScript made = scripts.scriptFor(input, true);
+        return run::InputScript{made.error, made.bytes,
+                                made.stages, made.lineStages,
+                                scriptFormat().fileName, {}};
+    });
+    queue.add(inputs);
+    return run::RunQueueOnConsole(queue);
 }
 
 } // namespace
@@ -151,7 +202,25 @@ int RunCommandLine() {
         QStringLiteral("check"),
         QStringLiteral("Reads each specification file given (FILE.rws...) as loading it would and "
                        "prints each problem as FILE:LINE: message on standard error."));
-    parser.addOptions({script, output, run, stopOnError, check});
+    const QCommandLineOption input(
+        QStringLiteral("input"),
+        QStringLiteral("With --run: runs the preset over this input instead of its own; give it "
+                       "once per input. Each input runs with a script of its own in a private run "
+                       "folder, without the line that opens the log viewer, and ends with a line "
+                       "of its own on standard error. With --script: writes the script for this "
+                       "input."),
+        QStringLiteral("file"));
+    const QCommandLineOption inputsFrom(
+        QStringLiteral("inputs-from"),
+        QStringLiteral("With --run: more inputs, one a line, from this file, or from standard "
+                       "input for \"-\"."),
+        QStringLiteral("list"));
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("With --run and inputs: how many inputs run at once (default: the number "
+                       "of processors)."),
+        QStringLiteral("n"));
+    parser.addOptions({script, output, run, stopOnError, check, input, inputsFrom, jobs});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("With --check: the specification files."),
                                  QStringLiteral("[FILE.rws...]"));
@@ -173,6 +242,14 @@ int RunCommandLine() {
         return usageError(parser, QStringLiteral("--output goes with --script."));
     if (parser.isSet(stopOnError) && !parser.isSet(run))
         return usageError(parser, QStringLiteral("--stop-on-error goes with --run."));
+    if (parser.isSet(inputsFrom) && !parser.isSet(run))
+        return usageError(parser, QStringLiteral("--inputs-from goes with --run."));
+    if (parser.isSet(input) && !parser.isSet(run) && !parser.isSet(script))
+        return usageError(parser, QStringLiteral("--input goes with --run or --script."));
+    if (parser.isSet(jobs) && !(parser.isSet(run) && (parser.isSet(input) ||
+                                                      parser.isSet(inputsFrom))))
+        return usageError(parser,
+                          QStringLiteral("--jobs goes with --run and --input or --inputs-from."));
     if (parser.isSet(check)) {
         if (parser.isSet(script) || parser.isSet(run))
             return usageError(parser, QStringLiteral("--check goes alone, with its files."));
@@ -184,8 +261,18 @@ int RunCommandLine() {
         return usageError(parser,
                           QStringLiteral("give either --script or --run, with one preset."));
     if (parser.values(script).size() > 1 || parser.values(run).size() > 1 ||
-        parser.values(output).size() > 1)
+        parser.values(output).size() > 1 || parser.values(jobs).size() > 1 ||
+        parser.values(inputsFrom).size() > 1)
         return usageError(parser, QStringLiteral("give each option once."));
+    if (parser.isSet(script) && parser.values(input).size() > 1)
+        return usageError(parser, QStringLiteral("--script writes the script for one input."));
+    int jobCount = QThread::idealThreadCount();
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        jobCount = parser.value(jobs).toInt(&number);
+        if (!number || jobCount < 1)
+            return usageError(parser, QStringLiteral("--jobs needs a whole number above 0."));
+    }
     if (!parser.positionalArguments().isEmpty())
         return usageError(parser, QStringLiteral("unexpected argument: ") +
                                       parser.positionalArguments().constFirst());
@@ -194,7 +281,32 @@ int RunCommandLine() {
     const QString preset =
         QFileInfo(parser.isSet(script) ? parser.value(script) : parser.value(run))
             .absoluteFilePath();
-    const PresetScript made = MakePresetScript(programFolder, preset);
+    if (parser.isSet(run) && (parser.isSet(input) || parser.isSet(inputsFrom))) {
+        QStringList inputs;
+        for (const QString& path : parser.values(input))
+            inputs.append(QFileInfo(path).absoluteFilePath());
+        if (parser.isSet(inputsFrom)) {
+            QString error;
+            const std::optional<QStringList> listed =
+                readInputList(parser.value(inputsFrom), &error);
+            if (!listed) {
+                printError(error);
+                return PresetError;
+            }
+            for (const QString& path : *listed)
+                inputs.append(QFileInfo(path).absoluteFilePath());
+        }
+        return runInputs(programFolder, preset, inputs, jobCount, parser.isSet(stopOnError));
+    }
+    if (parser.isSet(input) && !QFileInfo(parser.value(input)).isFile()) {
+        printError(parser.value(input) + QStringLiteral(" not found."));
+        return PresetError;
+    }
+    const PresetScript made =
+        parser.isSet(input)
+            ? PresetInputScripts(programFolder, preset)
+                  .scriptFor(QFileInfo(parser.value(input)).absoluteFilePath(), false)
+            : MakePresetScript(programFolder, preset);
     if (!made.ok()) {
         printError(made.error);
         return PresetError;

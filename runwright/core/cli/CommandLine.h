@@ -21,6 +21,12 @@ QStringList WindowArguments(QStringList arguments);
 //                                                   standard output
 //   Runwright --run PRESET.rwp [--stop-on-error]    writes the script beside the program as Run
 //                                                   does and runs it with /bin/sh
+//   Runwright --script PRESET.rwp --input FILE      the script Run would write for that input
+//   Runwright --run PRESET.rwp --input FILE...      runs the preset over each input instead of
+//       [--inputs-from LIST|-] [--jobs N]           its own, N at once, each with a script of
+//       [--stop-on-error]                           its own in a private run folder; a line per
+//                                                   input as it ends, then a summary; 1 when
+//                                                   any input did not end done
 //   Runwright --check FILE.rws...                   reads each specification file and prints
 //                                                   each problem as FILE:LINE: message; 1 when
 //                                                   there was one

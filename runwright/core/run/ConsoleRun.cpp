@@ -1,6 +1,9 @@
 #include "runwright/core/run/ConsoleRun.h"
 
+#include "runwright/core/run/RunQueue.h"
+
 #include <QEventLoop>
+#include <QHash>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -15,6 +18,15 @@ int signalPipe[2] = {-1, -1};
 extern "C" void onStopSignal(int signalNumber) {
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// An input's output is held back up to this much while other inputs run; more goes out as it
+// comes, since a tool that prints without end must not fill the memory.
+constexpr qsizetype heldOutputLimit = 1024 * 1024;
+
+void writeBytes(std::FILE* file, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file);
+    std::fflush(file);
 }
 
 void writeLine(std::FILE* report, const QString& line) {
@@ -119,6 +131,58 @@ int RunOnConsole(const RunPlan& plan, std::FILE* report) {
         return status;
     }
     return run.outcome() == Outcome::Finished ? 0 : (run.exitStatus() != 0 ? run.exitStatus() : 1);
+}
+
+int RunQueueOnConsole(RunQueue& queue, std::FILE* report) {
+    QEventLoop loop;
+    StopSignals stopSignals;
+    int stopSignal = 0;
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (stopSignals.readFd() >= 0) {
+        signalNotifier =
+            std::make_unique<QSocketNotifier>(stopSignals.readFd(), QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &queue, [&] {
+            unsigned char byte = 0;
+            while (::read(stopSignals.readFd(), &byte, 1) == 1)
+                stopSignal = byte;
+            queue.stop();
+        });
+    }
+
+    QHash<int, QByteArray> held;
+    const auto asItComes = [&queue] { return queue.options().jobs <= 1; };
+    QObject::connect(&queue, &RunQueue::output, &loop,
+                     [&](int index, const QByteArray& bytes) {
+                         QByteArray& kept = held[index];
+                         kept += bytes;
+                         if (asItComes() || kept.size() > heldOutputLimit) {
+                             writeBytes(stdout, kept);
+                             kept.clear();
+                         }
+                     });
+    QObject::connect(&queue, &RunQueue::inputChanged, &loop, [&](int index) {
+        const QueuedInput& input = queue.input(index);
+        if (input.state == InputState::Waiting || input.state == InputState::Running)
+            return;
+        if (const auto kept = held.find(index); kept != held.end()) {
+            writeBytes(stdout, kept.value());
+            held.erase(kept);
+        }
+        const QString text = InputStateText(input);
+        writeLine(report, input.state == InputState::NotFound ? text
+                                                              : input.path + QStringLiteral(": ") +
+                                                                    text);
+    });
+    QObject::connect(&queue, &RunQueue::finished, &loop, &QEventLoop::quit);
+
+    std::fflush(stdout);
+    queue.start();
+    if (queue.isRunning())
+        loop.exec();
+    writeLine(report, queue.summaryText());
+    if (stopSignal != 0)
+        return 128 + stopSignal;
+    return queue.allDone() ? 0 : 1;
 }
 
 int FailedStageExitStatus(int status) {

@@ -18,6 +18,16 @@ namespace rw::run {
 // script's last line succeeded. Needs a QCoreApplication.
 int RunOnConsole(const RunPlan& plan, std::FILE* report = stderr);
 
+class RunQueue;
+
+// Runs a queue for a terminal: what each input's script and tools print goes to standard output,
+// all of it as one block when the input ends (as it comes when one input runs at a time), so
+// that inputs running side by side never mix their lines; a line per input as it ends
+// ("/data/a.png: done in 1.2 s") and the summary go to `report`. The stop signals stop the queue
+// as Stop does. Returns 0 when every input ended done, 128 + the signal that stopped the queue,
+// otherwise 1. Needs a QCoreApplication.
+int RunQueueOnConsole(RunQueue& queue, std::FILE* report = stderr);
+
 // The exit status for a stage that failed with status: the status itself, or 1 for 0 and for the
 // statuses above 125, which the shell gives to a command it could not run and to signals.
 int FailedStageExitStatus(int status);

@@ -2,10 +2,9 @@
 
 #include "common/SafeSave.h"
 #include "platform/Shell.h"
+#include "runwright/core/run/RunFolder.h"
 #include "runwright/core/run/ScriptMarkers.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,22 +27,6 @@ constexpr int logInterval = 100;
 constexpr int killGrace = 2000;
 // Linux takes at most 128 KiB in one argument.
 constexpr qsizetype maxCommandText = 100 * 1024;
-// A run folder's name: this prefix, the id of the program's process, "-" and a random part.
-const QString runFolderPrefix = QStringLiteral("runwright-run-");
-
-// Run folders whose program was killed (SIGKILL, a crash, a power cut) are removed by the next
-// run, of any Runwright of the user's: the program's process is gone. A folder whose process id
-// has been taken by another process stays until that one ends too.
-void removeStaleRunFolders() {
-    const QFileInfoList folders = QDir::temp().entryInfoList(
-        {runFolderPrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
-    for (const QFileInfo& folder : folders) {
-        bool numeric = false;
-        const qint64 owner = folder.fileName().section(u'-', 2, 2).toLongLong(&numeric);
-        if (numeric && folder.ownerId() == ::geteuid() && !platform::ProcessTree::exists(owner))
-            QDir(folder.filePath()).removeRecursively();
-    }
-}
 
 } // namespace
 
@@ -120,14 +103,9 @@ bool ScriptRun::start(const RunPlan& runPlan) {
     if (!ReadWholeFile(plan.scriptPath, &text, &error))
         return failStart();
 
-    removeStaleRunFolders();
-    runFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
-        runFolderPrefix + QString::number(QCoreApplication::applicationPid()) +
-        QStringLiteral("-XXXXXX")));
-    if (!runFolder->isValid()) {
-        error = fileErrorText(QDir::tempPath(), runFolder->errorString());
+    runFolder = MakeRunFolder(&error);
+    if (!runFolder)
         return failStart();
-    }
 
     // The marks travel through a named pipe: the script cannot mix them with its output or send
     // them into a file of its own, and no descriptor of ours is handed to the tools. Without it

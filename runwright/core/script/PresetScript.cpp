@@ -2,6 +2,7 @@
 
 #include "runwright/core/presets/OpenPreset.h"
 #include "runwright/core/presets/PresetFile.h"
+#include "runwright/core/script/InputFile.h"
 #include "runwright/core/script/ScriptFormat.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/WorkspaceScript.h"
@@ -31,7 +32,60 @@ private:
     }
 };
 
+// Opens the preset as the command line does; the first error on the way, or empty.
+QString openForScript(Workspace& ws, const QString& programFolder, const QString& presetPath,
+                      OpenedPreset* opened, QStringList* sources) {
+    // The run options as the window has them after reading the settings file.
+    ReadRunSettings(programFolder, ws);
+    CommandLineView view;
+    *opened = OpenPresetFile(ws, programFolder, presetPath, false, view);
+    *sources = {presetPath, SettingsPath(programFolder)};
+    if (!ws.SpecPath.isEmpty())
+        *sources << ws.SpecPath << ToolPathsFile(ws, programFolder);
+    if (!view.firstError.isEmpty())
+        return view.firstError;
+    if (!opened->specificationFound)
+        return InvalidPresetMessage(presetPath);
+    return {};
+}
+
+void fillScript(Workspace& ws, const ScriptSettings& settings, PresetScript& result) {
+    const std::optional<QStringList> script = FullScript(ws, settings, &result.error);
+    if (!script)
+        return;
+    result.bytes = ScriptBytes(*script, scriptFormat().lineEnd);
+    ScriptStages stages = ScriptStagesOf(ws, settings, -1);
+    result.stages = std::move(stages.names);
+    result.lineStages = std::move(stages.lineStages);
+}
+
 } // namespace
+
+PresetInputScripts::PresetInputScripts(const QString& folder, const QString& presetPath,
+                                       const QDateTime& when)
+    : ws(std::make_unique<Workspace>())
+    , programFolder(folder)
+    , now(when) {
+    OpenedPreset opened;
+    openError = openForScript(*ws, programFolder, presetPath, &opened, &madeFrom);
+    viewLogAfterCompile = ws->ViewLogAfterCompile;
+}
+
+PresetInputScripts::~PresetInputScripts() = default;
+
+PresetScript PresetInputScripts::scriptFor(const QString& inputPath, bool inQueue) {
+    PresetScript result;
+    result.sources = madeFrom;
+    if (!openError.isEmpty()) {
+        result.error = openError;
+        return result;
+    }
+    if (!SetInputFile(*ws, inputPath, &result.error))
+        return result;
+    ws->ViewLogAfterCompile = viewLogAfterCompile && !inQueue;
+    fillScript(*ws, {programFolder, now, ScriptFor::CommandLine}, result);
+    return result;
+}
 
 QString NoInputFileMessage(const QString& presetPath) {
     return presetPath + QStringLiteral(" names no input file.");
@@ -41,21 +95,10 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
                               const QDateTime& now) {
     PresetScript result;
     Workspace ws;
-    // The run options as the window has them after reading the settings file.
-    ReadRunSettings(programFolder, ws);
-    CommandLineView view;
-    const OpenedPreset opened = OpenPresetFile(ws, programFolder, presetPath, false, view);
-    result.sources = {presetPath, SettingsPath(programFolder)};
-    if (!ws.SpecPath.isEmpty())
-        result.sources << ws.SpecPath << ToolPathsFile(ws, programFolder);
-    if (!view.firstError.isEmpty()) {
-        result.error = view.firstError;
+    OpenedPreset opened;
+    result.error = openForScript(ws, programFolder, presetPath, &opened, &result.sources);
+    if (!result.error.isEmpty())
         return result;
-    }
-    if (!opened.specificationFound) {
-        result.error = InvalidPresetMessage(presetPath);
-        return result;
-    }
     // Run does nothing without an input file that exists; the preset keeps only one that did.
     if (opened.inputFile.isEmpty()) {
         result.error = opened.missingInputFile.isEmpty()
@@ -64,15 +107,7 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     }
 
-    const ScriptSettings settings{programFolder, now, ScriptFor::CommandLine};
-    const std::optional<QStringList> script = FullScript(ws, settings, &result.error);
-    if (!script)
-        return result;
-    result.bytes = ScriptBytes(*script, scriptFormat().lineEnd);
-
-    ScriptStages stages = ScriptStagesOf(ws, settings, -1);
-    result.stages = std::move(stages.names);
-    result.lineStages = std::move(stages.lineStages);
+    fillScript(ws, {programFolder, now, ScriptFor::CommandLine}, result);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace rw {
 
@@ -28,6 +29,37 @@ struct PresetScript {
 
 PresetScript MakePresetScript(const QString& programFolder, const QString& presetPath,
                               const QDateTime& now = QDateTime::currentDateTime());
+
+struct Workspace;
+
+// One preset's scripts for inputs other than its own, the preset opened once: for a queue of
+// inputs and for --script with --input. Each script is the one Run would write with that input
+// in the input-file box; the preset's own input file is neither needed nor used.
+class PresetInputScripts {
+public:
+    PresetInputScripts(const QString& programFolder, const QString& presetPath,
+                       const QDateTime& now = QDateTime::currentDateTime());
+    ~PresetInputScripts();
+    PresetInputScripts(const PresetInputScripts&) = delete;
+    PresetInputScripts& operator=(const PresetInputScripts&) = delete;
+
+    // Why the preset gives no scripts, as MakePresetScript says it; empty when it does.
+    QString error() const { return openError; }
+    const QStringList& sources() const { return madeFrom; }
+
+    // The script for inputPath (taken as it is; a relative path stays relative). In a queue the
+    // line that opens the log viewer is left out, as with View Log After Compile off: the user
+    // opens each input's log when wanted, not one viewer per input.
+    PresetScript scriptFor(const QString& inputPath, bool inQueue);
+
+private:
+    std::unique_ptr<Workspace> ws;
+    QString programFolder;
+    QDateTime now;
+    QString openError;
+    QStringList madeFrom;
+    bool viewLogAfterCompile = false;
+};
 
 // The message for a preset that keeps no input file.
 QString NoInputFileMessage(const QString& presetPath);
