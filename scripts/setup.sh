@@ -20,6 +20,8 @@ test_packages=(
     xvfb xauth x11-utils xdotool openbox trayer libx11-dev xterm
     # The shells a written script meets; the quoting tests run every script under each.
     dash bash busybox
+    # Many inputs across processes and machines: GNU parallel, locally and over ssh to loopback.
+    parallel openssh-server openssh-client
 )
 ci_packages=(clang libclang-rt-14-dev clang-format)
 

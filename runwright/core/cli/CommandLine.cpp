@@ -15,8 +15,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace rw {
 
@@ -118,9 +118,8 @@ int runInputs(const QString& programFolder, const QString& preset, const QString
     queue.setOptions({jobs, stopOnError, {}});
     queue.setScriptMaker([&scripts](const QString& input) {
         const PresetScript made = scripts.scriptFor(input, true);
-        return run::InputScript{made.error, made.bytes,
-                                made.stages, made.lineStages,
-                                scriptFormat().fileName, {}};
+        return run::InputScript{
+            made.error, made.bytes, made.stages, made.lineStages, scriptFormat().fileName, {}};
     });
     queue.add(inputs);
     return run::RunQueueOnConsole(queue);
@@ -246,8 +245,8 @@ int RunCommandLine() {
         return usageError(parser, QStringLiteral("--inputs-from goes with --run."));
     if (parser.isSet(input) && !parser.isSet(run) && !parser.isSet(script))
         return usageError(parser, QStringLiteral("--input goes with --run or --script."));
-    if (parser.isSet(jobs) && !(parser.isSet(run) && (parser.isSet(input) ||
-                                                      parser.isSet(inputsFrom))))
+    if (parser.isSet(jobs) &&
+        !(parser.isSet(run) && (parser.isSet(input) || parser.isSet(inputsFrom))))
         return usageError(parser,
                           QStringLiteral("--jobs goes with --run and --input or --inputs-from."));
     if (parser.isSet(check)) {

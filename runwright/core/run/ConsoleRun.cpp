@@ -151,15 +151,14 @@ int RunQueueOnConsole(RunQueue& queue, std::FILE* report) {
 
     QHash<int, QByteArray> held;
     const auto asItComes = [&queue] { return queue.options().jobs <= 1; };
-    QObject::connect(&queue, &RunQueue::output, &loop,
-                     [&](int index, const QByteArray& bytes) {
-                         QByteArray& kept = held[index];
-                         kept += bytes;
-                         if (asItComes() || kept.size() > heldOutputLimit) {
-                             writeBytes(stdout, kept);
-                             kept.clear();
-                         }
-                     });
+    QObject::connect(&queue, &RunQueue::output, &loop, [&](int index, const QByteArray& bytes) {
+        QByteArray& kept = held[index];
+        kept += bytes;
+        if (asItComes() || kept.size() > heldOutputLimit) {
+            writeBytes(stdout, kept);
+            kept.clear();
+        }
+    });
     QObject::connect(&queue, &RunQueue::inputChanged, &loop, [&](int index) {
         const QueuedInput& input = queue.input(index);
         if (input.state == InputState::Waiting || input.state == InputState::Running)
@@ -169,9 +168,9 @@ int RunQueueOnConsole(RunQueue& queue, std::FILE* report) {
             held.erase(kept);
         }
         const QString text = InputStateText(input);
-        writeLine(report, input.state == InputState::NotFound ? text
-                                                              : input.path + QStringLiteral(": ") +
-                                                                    text);
+        writeLine(report, input.state == InputState::NotFound
+                              ? text
+                              : input.path + QStringLiteral(": ") + text);
     });
     QObject::connect(&queue, &RunQueue::finished, &loop, &QEventLoop::quit);
 

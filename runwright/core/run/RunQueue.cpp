@@ -14,9 +14,9 @@ namespace rw::run {
 namespace {
 
 // Only this user may read or run a queued input's script: it may name private files.
-constexpr auto scriptPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr auto scriptPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                   QFileDevice::WriteUser | QFileDevice::ExeUser;
 
 QueuedInput waitingInput(const QString& path) {
     QueuedInput input;
@@ -71,7 +71,8 @@ QString InputStateText(const QueuedInput& input) {
 }
 
 RunQueue::RunQueue(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+}
 
 RunQueue::~RunQueue() {
     // Every run gets Stop's signals first, so that the runs end together and not one after the

@@ -73,7 +73,7 @@ struct QueueProgress {
     int stopped = 0;
     int running = 0;
     int waiting = 0;
-    qint64 elapsed = 0;      // milliseconds since the queue started
+    qint64 elapsed = 0;       // milliseconds since the queue started
     qint64 estimateLeft = -1; // milliseconds, from the pace so far; -1 before any input ended
 
     int ended() const { return done + failed + stopped; }
