@@ -76,6 +76,11 @@ TProblem classifyLine(QByteArrayView line) {
         if (stars != std::string_view::npos && stars < 16)
             return TProblem::Error;
     }
+    // The linker names the object or source and its section, then what is missing:
+    // main.c:(.text+0x5): undefined reference to `missing'
+    if (text.find("): undefined reference to ") != std::string_view::npos ||
+        text.find("): multiple definition of ") != std::string_view::npos)
+        return TProblem::Error;
     if (text.find("@ error/") != std::string_view::npos ||
         text.find("@ fatal/") != std::string_view::npos)
         return TProblem::Error;
@@ -123,6 +128,8 @@ void TProblemScanner::endLine(QByteArrayView line) {
         m_complete.push_back(quint32(m_line) << 1 | (problem == TProblem::Error ? 1u : 0u));
         ++(problem == TProblem::Error ? m_errors : m_warnings);
     }
+    if (m_listener)
+        m_listener->completeLine(line, m_line, problem);
     ++m_line;
 }
 

@@ -61,6 +61,13 @@ private Q_SLOTS:
         QTest::newRow("Traceback only at the start") << QByteArray("see Traceback") << none;
         QTest::newRow("make stars late in the line")
             << QByteArray("make: a long message with : *** in it") << none;
+        QTest::newRow("linker: undefined reference")
+            << QByteArray("link.c:(.text+0x5): undefined reference to `missing'") << error;
+        QTest::newRow("linker: multiple definition")
+            << QByteArray("b.o:(.bss+0x0): multiple definition of `x'; a.o:(.bss+0x0): first")
+            << error;
+        QTest::newRow("undefined reference in prose") << QByteArray("an undefined reference to x")
+                                                      << none;
         QTest::newRow("empty") << QByteArray() << none;
         QTest::newRow("colon at the start") << QByteArray(":") << none;
     }

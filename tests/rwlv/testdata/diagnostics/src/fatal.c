@@ -1,0 +1,2 @@
+#include "nohdr.h"
+int main(void) { return 0; }

@@ -1,0 +1,2 @@
+import warnings
+warnings.warn("old call", DeprecationWarning)
