@@ -32,14 +32,17 @@ int main(int argc, char* argv[]) {
     }
     rw::platform::quitOnTerminationSignals();
     // A log another viewer already shows comes to the front there instead.
+    // A place in front of the file ("--goto=12:5 main.c") is where that viewer goes.
     const QStringList arguments = QApplication::arguments().mid(1);
-    const QString log = arguments.size() == 1 && QFileInfo(arguments.constFirst()).isFile()
-                            ? arguments.constFirst()
-                            : QString();
+    const rwlv::TStartArguments start = rwlv::readStartArguments(arguments);
+    const QString log =
+        start.arguments.size() == 1 && QFileInfo(start.arguments.constFirst()).isFile()
+            ? start.arguments.constFirst()
+            : QString();
     std::optional<rwlv::Handover::Claim> claim;
     if (!log.isEmpty()) {
         claim.emplace(log);
-        if (rwlv::Handover::handOver(log))
+        if (rwlv::Handover::handOver(log, start.place))
             return 0;
     }
 
@@ -48,11 +51,13 @@ int main(int argc, char* argv[]) {
     rw::platform::QtSystem system(facts);
     rwlv::TfrmMain window({dialogs, shell, system}, arguments);
     rwlv::Handover handover([&window] { return window.documentPath(); },
-                            [&window] {
+                            [&window](std::optional<rwlv::TPlace> place) {
                                 window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
                                 window.show();
                                 window.raise();
                                 window.activateWindow();
+                                if (place)
+                                    window.goToPlace(*place);
                             });
     if (!log.isEmpty())
         handover.listen(log);

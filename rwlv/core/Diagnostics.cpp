@@ -209,8 +209,8 @@ std::vector<TDiagnostic> TDiagnosticList::lastLineEntries(QByteArrayView line,
     return entries;
 }
 
-bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem problem,
-                           TState& state, std::vector<TDiagnostic>& entries, int base) const {
+bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem problem, TState& state,
+                           std::vector<TDiagnostic>& entries, int base) const {
     const string_view t(line.data(), std::size_t(line.size()));
     const QString folder = state.folders.isEmpty() ? QString() : state.folders.constLast();
     const auto add = [&](TSeverity severity, string_view file, int lineNumber, int column,
@@ -231,10 +231,9 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
     // Python: a traceback's frames, then its exception line.
     if (const std::optional<TFrameText> frame = readFrame(t)) {
         state.inTraceback = true;
-        state.frames.push_back({text(QByteArrayView(frame->file.data(), frame->file.size())),
-                                frame->line,
-                                text(QByteArrayView(frame->function.data(), frame->function.size())),
-                                number});
+        state.frames.push_back(
+            {text(QByteArrayView(frame->file.data(), frame->file.size())), frame->line,
+             text(QByteArrayView(frame->function.data(), frame->function.size())), number});
         return false;
     }
     if (startsWith(t, "Traceback")) {
@@ -270,9 +269,8 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
             note.severity = TSeverity::Note;
             note.file = frame->file;
             note.line = frame->line;
-            note.message = frame->function.isEmpty()
-                               ? QStringLiteral("called from here")
-                               : QStringLiteral("in ") + frame->function;
+            note.message = frame->function.isEmpty() ? QStringLiteral("called from here")
+                                                     : QStringLiteral("in ") + frame->function;
             note.logLine = frame->logLine;
             note.folder = folder;
             note.parent = error;
@@ -304,9 +302,10 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
                     close == string_view::npos ? string_view() : message.substr(1, close - 1);
                 const std::size_t colon = inside.find(": ");
                 if (colon != string_view::npos) {
-                    if (const std::optional<TPlaceText> place = readPlace(inside.substr(0, colon))) {
-                        state.lastProblem = add(TSeverity::Error, place->file, place->line, 0,
-                                                message, number, -1);
+                    if (const std::optional<TPlaceText> place =
+                            readPlace(inside.substr(0, colon))) {
+                        state.lastProblem =
+                            add(TSeverity::Error, place->file, place->line, 0, message, number, -1);
                         return true;
                     }
                 }
@@ -333,9 +332,8 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
             if (word->plain && !startsWith(message, "fatal "))
                 message = message.substr(word->colon + 1 - word->start);
             const int parent = word->severity == TSeverity::Note ? state.lastProblem : -1;
-            const int index =
-                add(word->severity, place->file, place->line, place->column, trimmed(message),
-                    number, parent);
+            const int index = add(word->severity, place->file, place->line, place->column,
+                                  trimmed(message), number, parent);
             if (word->severity != TSeverity::Note)
                 state.lastProblem = index;
             return true;
@@ -357,9 +355,8 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
             return true;
         }
     }
-    state.lastProblem =
-        add(problem == TProblem::Error ? TSeverity::Error : TSeverity::Warning, {}, 0, 0,
-            trimmed(t), number, -1);
+    state.lastProblem = add(problem == TProblem::Error ? TSeverity::Error : TSeverity::Warning, {},
+                            0, 0, trimmed(t), number, -1);
     return true;
 }
 
@@ -424,6 +421,17 @@ std::optional<TPlace> readPlaceArgument(const QString& argument) {
         place.column = *column;
     }
     return place;
+}
+
+TStartArguments readStartArguments(const QStringList& arguments) {
+    TStartArguments result{arguments, std::nullopt};
+    if (arguments.size() == 2) {
+        if (const std::optional<TPlace> place = readPlaceArgument(arguments.constFirst())) {
+            result.place = place;
+            result.arguments.removeFirst();
+        }
+    }
+    return result;
 }
 
 } // namespace rwlv

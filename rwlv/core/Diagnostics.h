@@ -63,10 +63,10 @@ private:
     };
     // What earlier lines leave for later ones.
     struct TState {
-        QStringList folders;         // make's entered folders, innermost last
-        std::vector<TFrame> frames;  // the frames of a traceback being read
-        bool inTraceback = false;    // after "Traceback" or a frame, before its exception line
-        int lastProblem = -1;        // the entry a note belongs to
+        QStringList folders;        // make's entered folders, innermost last
+        std::vector<TFrame> frames; // the frames of a traceback being read
+        bool inTraceback = false;   // after "Traceback" or a frame, before its exception line
+        int lastProblem = -1;       // the entry a note belongs to
     };
 
     // Reads one line into entries, whose first one is entry number base of the list; false
@@ -99,5 +99,13 @@ struct TPlace {
     int column = 0;
 };
 std::optional<TPlace> readPlaceArgument(const QString& argument);
+
+// The viewer's command line: a place argument counts only in front of exactly one more
+// argument, the file; everything else is left as it is (so "--goto=3" alone is a file's name).
+struct TStartArguments {
+    QStringList arguments; // what the start-up reads as before: one file, or too many
+    std::optional<TPlace> place;
+};
+TStartArguments readStartArguments(const QStringList& arguments);
 
 } // namespace rwlv

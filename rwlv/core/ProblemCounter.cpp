@@ -17,8 +17,29 @@ void TProblemCounter::setEnabled(bool on) {
     restart(0);
 }
 
+void TProblemCounter::setListing(bool on) {
+    if (on == listing())
+        return;
+    m_list.reset(on ? new TDiagnosticList : nullptr);
+    restart(0);
+}
+
+std::vector<TDiagnostic> TProblemCounter::diagnostics() const {
+    if (!m_list)
+        return {};
+    std::vector<TDiagnostic> result = m_list->entries();
+    for (TDiagnostic& entry :
+         m_list->lastLineEntries(m_scanner.partialLine(), m_scanner.partialLineNumber()))
+        result.push_back(std::move(entry));
+    return result;
+}
+
 void TProblemCounter::restart(int delay) {
     m_scanner = TProblemScanner();
+    if (m_list) {
+        m_list = std::make_unique<TDiagnosticList>(m_document.utf8());
+        m_scanner.setListener(m_list.get());
+    }
     m_scanned = 0;
     m_done = false;
     if (!m_enabled) {

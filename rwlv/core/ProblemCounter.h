@@ -1,9 +1,11 @@
 #pragma once
 
+#include "rwlv/core/Diagnostics.h"
 #include "rwlv/core/DocumentBytes.h"
 #include "rwlv/core/ProblemLines.h"
 
 #include <QObject>
+#include <memory>
 
 class QTimer;
 
@@ -34,6 +36,13 @@ public:
     // first; -1 when there is none or counting is off.
     int nearest(int line, bool forward);
 
+    // Whether the count also reads the problem lines into a list of diagnostics (the problems
+    // pane); switching it on counts again.
+    void setListing(bool on);
+    bool listing() const { return m_list != nullptr; }
+    // The diagnostics counted so far, the last line's included; empty while not listing.
+    std::vector<TDiagnostic> diagnostics() const;
+
     // How much of the document one slice reads (for tests).
     void setSlice(qsizetype bytes) { m_slice = bytes; }
 
@@ -51,6 +60,7 @@ private:
     qsizetype m_scanned = 0; // bytes of the document counted so far
     bool m_done = false;
     qsizetype m_slice = qsizetype(2) << 20;
+    std::unique_ptr<TDiagnosticList> m_list; // while listing
 };
 
 } // namespace rwlv

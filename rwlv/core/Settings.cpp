@@ -104,6 +104,8 @@ void applySettingsLines(const QStringList& lines, TViewerSettings& settings, con
             settings.charset = readInteger(value, 0) & 0xFF;
         } else if (key == u"onlinehelp") {
             settings.onlineHelp = value;
+        } else if (key == u"editorcommand") {
+            settings.editorCommand = value;
         } else if (key == u"recentfile") {
             if (fileExists(value))
                 settings.recent.add(value);
@@ -125,6 +127,8 @@ QStringList settingsLines(const TViewerSettings& settings) {
         lines << QStringLiteral("LineNumbers = ") + rw::boolText(true);
     if (!settings.onlineHelp.isEmpty())
         lines << QStringLiteral("OnlineHelp = ") + settings.onlineHelp;
+    if (!settings.editorCommand.isEmpty())
+        lines << QStringLiteral("EditorCommand = ") + settings.editorCommand;
     lines << QString() << QStringLiteral("[Size & Position]")
           << QStringLiteral("Height = ") + number(settings.bounds.height())
           << QStringLiteral("Width = ") + number(settings.bounds.width())

@@ -35,6 +35,9 @@ struct TViewerSettings {
     // The Online Help address; empty means the help page installed beside the program. Written
     // only when set, so that a file of a viewer that never had one keeps its usual lines.
     QString onlineHelp;
+    // The command that opens a source file from the problems pane (%f, %l, %c); empty opens it
+    // in a viewer. Written only when set.
+    QString editorCommand;
 };
 
 // Applies the lines of a settings file to settings, one key after the other in file order:

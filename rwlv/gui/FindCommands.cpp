@@ -142,6 +142,18 @@ void TFindCommands::replace(bool all) {
     m_viewer.edits->selectionChanged();
 }
 
+void TFindCommands::goToPlace(TPlace place) {
+    TLogEditor* editor = m_viewer.ui.txtLog;
+    if (editor->isLoading() && place.line >= editor->lineCountTotal()) {
+        QObject::connect(
+            editor, &TLogEditor::loadFinished, editor, [this, place] { goToPlace(place); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    editor->placeCaretAt(place.line - 1, place.column - 1);
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 void TFindCommands::goTo() {
     TLogEditor* editor = m_viewer.ui.txtLog;
     const int current = editor->lineAt(editor->selectionStartPosition()) + 1;

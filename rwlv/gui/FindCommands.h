@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rwlv/core/Diagnostics.h"
 #include "rwlv/core/SearchSession.h"
 
 namespace rwlv {
@@ -19,6 +20,9 @@ public:
     void showReplace();
     void findNext();
     void goTo();
+    // Puts the caret at a place (line and column from 1) and the focus on the text; while a
+    // load is still reading up to that line, once it is done.
+    void goToPlace(TPlace place);
     // The dialogs' buttons and their closing.
     void findFromFindDialog();
     void findFromReplaceDialog();

@@ -24,8 +24,8 @@ QString canonical(const QString& path) {
 
 } // namespace
 
-Handover::Handover(std::function<QString()> documentPath, std::function<void()> show,
-                   QObject* parent)
+Handover::Handover(std::function<QString()> documentPath,
+                   std::function<void(std::optional<TPlace>)> show, QObject* parent)
     : QObject(parent)
     , m_documentPath(std::move(documentPath))
     , m_show(std::move(show))
@@ -58,7 +58,7 @@ Handover::Claim::Claim(const QString& log) {
 
 Handover::Claim::~Claim() = default;
 
-bool Handover::handOver(const QString& log) {
+bool Handover::handOver(const QString& log, std::optional<TPlace> place) {
     const QString path = socketPath(log);
     if (path.isEmpty())
         return false;
@@ -67,7 +67,11 @@ bool Handover::handOver(const QString& log) {
     if (!socket.waitForConnected(AnswerWithinMs) ||
         !rw::platform::peerIsThisUser(socket.socketDescriptor()))
         return false;
-    socket.write(canonical(log).toUtf8() + '\n');
+    // "line column path": line 0 when no place is asked for.
+    const QByteArray where =
+        place ? QByteArray::number(place->line) + ' ' + QByteArray::number(place->column)
+              : QByteArray("0 0");
+    socket.write(where + ' ' + canonical(log).toUtf8() + '\n');
     if (!socket.waitForBytesWritten(AnswerWithinMs))
         return false;
     while (!socket.canReadLine()) {
@@ -105,11 +109,18 @@ void Handover::answer() {
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            const QString asked = QString::fromUtf8(socket->readLine()).chopped(1);
+            const QByteArray request = socket->readLine().chopped(1);
+            const qsizetype lineEnd = request.indexOf(' ');
+            const qsizetype columnEnd = request.indexOf(' ', lineEnd + 1);
+            const int line = request.left(lineEnd).toInt();
+            const int column = request.mid(lineEnd + 1, columnEnd - lineEnd - 1).toInt();
+            const QString asked = QString::fromUtf8(request.mid(columnEnd + 1));
             const QString shown = m_documentPath();
-            const bool same = !shown.isEmpty() && canonical(shown) == asked;
+            const bool same =
+                lineEnd > 0 && columnEnd > 0 && !shown.isEmpty() && canonical(shown) == asked;
             if (same)
-                m_show();
+                m_show(line > 0 ? std::optional<TPlace>(TPlace{line, std::max(column, 1)})
+                                : std::nullopt);
             socket->write(same ? "shown\n" : "other\n");
             socket->flush();
         });

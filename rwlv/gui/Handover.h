@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rwlv/core/Diagnostics.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -14,13 +16,15 @@ namespace rwlv {
 // in a folder only the user can enter; a viewer started later on the same log asks it first,
 // and when the log is still what that viewer shows, it comes to the front (it follows the file's
 // changes itself) and the later one ends without a window of its own. Only an answer from a
-// viewer of the same user counts; without one the later viewer opens its window.
+// viewer of the same user counts; without one the later viewer opens its window. A place asked
+// for with the log (a problem's line and column) is where the viewer that shows it goes.
 class Handover final : public QObject {
     Q_OBJECT
 
 public:
-    // documentPath: what the viewer shows now; show: brings it to the front.
-    Handover(std::function<QString()> documentPath, std::function<void()> show,
+    // documentPath: what the viewer shows now; show: brings it to the front, at the place when
+    // one was asked for.
+    Handover(std::function<QString()> documentPath, std::function<void(std::optional<TPlace>)> show,
              QObject* parent = nullptr);
     ~Handover() override;
 
@@ -39,7 +43,7 @@ public:
     };
 
     // True when a running viewer showing the log took it over; this program may end.
-    static bool handOver(const QString& log);
+    static bool handOver(const QString& log, std::optional<TPlace> place = std::nullopt);
     // Listens for later viewers on the log; false when another viewer already does.
     bool listen(const QString& log);
 
@@ -51,7 +55,7 @@ private:
     void answer();
 
     std::function<QString()> m_documentPath;
-    std::function<void()> m_show;
+    std::function<void(std::optional<TPlace>)> m_show;
     QLocalServer* m_server; // owned by this object
 };
 

@@ -559,6 +559,19 @@ void TLogEditor::placeCaretAtLine(int line) {
     SendScintilla(SCI_SCROLLCARET);
 }
 
+void TLogEditor::placeCaretAt(int line, int column) {
+    line = std::clamp(line, 0, std::max(lineCountTotal() - 1, 0));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    long position = SendScintilla(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start),
+                                  static_cast<long>(std::max(column, 0)));
+    // Past the end of the text the editor answers 0.
+    if (position == 0 && column > 0)
+        position = end;
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(std::min(position, end)));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
 void TLogEditor::setHideSelection(bool hide) {
     m_hideSelection = hide;
     applySelectionVisibility();

@@ -69,6 +69,9 @@ public:
     // Problem lines: those on screen are marked and coloured; all of them are counted in the
     // background, a slice at a time. Off, nothing is marked or counted.
     void setProblemMarking(bool on);
+    // The problems pane: the count also lists the diagnostics of the problem lines.
+    void setProblemListing(bool on) { m_problems->setListing(on); }
+    std::vector<TDiagnostic> diagnostics() const { return m_problems->diagnostics(); }
     bool problemsCounted() const { return m_problems->done(); }
     qsizetype errorCount() const { return m_problems->errors(); }
     qsizetype warningCount() const { return m_problems->warnings(); }
@@ -126,6 +129,9 @@ public:
     // Puts the caret, without selection, at the start of line (from 0, kept inside the text)
     // and scrolls it into view.
     void placeCaretAtLine(int line);
+    // Puts the caret, without selection, column characters into line (both from 0, kept inside
+    // the text and the line) and scrolls it into view.
+    void placeCaretAt(int line, int column);
 
     // Whether the selection is hidden while the editor does not have the focus.
     void setHideSelection(bool hide);

@@ -12,6 +12,7 @@
 #include "rwlv/gui/FindDialog.h"
 #include "rwlv/gui/FollowCommands.h"
 #include "rwlv/gui/LogEditor.h"
+#include "rwlv/gui/ProblemsCommands.h"
 #include "rwlv/gui/ReplaceDialog.h"
 #include "rwlv/gui/SettingsCommands.h"
 #include "rwlv/gui/Viewer.h"
@@ -44,11 +45,13 @@ TfrmMain::TfrmMain(rw::platform::Platform platform, QStringList arguments, QWidg
     m_follow = std::make_unique<TFollowCommands>(*m_viewer);
     m_settings = std::make_unique<TSettingsCommands>(*m_viewer);
     m_filter = std::make_unique<TFilterCommands>(*m_viewer);
+    m_problems = std::make_unique<TProblemsCommands>(*m_viewer);
     m_viewer->documents = m_documents.get();
     m_viewer->edits = m_edits.get();
     m_viewer->finds = m_finds.get();
     m_viewer->follow = m_follow.get();
     m_viewer->filter = m_filter.get();
+    m_viewer->problems = m_problems.get();
     m_viewer->settings = m_settings.get();
     connectCommands();
     setAcceptDrops(true);
@@ -83,6 +86,14 @@ TFollowCommands& TfrmMain::follow() {
 
 TSettingsCommands& TfrmMain::settings() {
     return *m_settings;
+}
+
+TProblemsCommands& TfrmMain::problems() {
+    return *m_problems;
+}
+
+void TfrmMain::goToPlace(TPlace place) {
+    m_finds->goToPlace(place);
 }
 
 void TfrmMain::connectCommands() {
@@ -123,6 +134,9 @@ void TfrmMain::connectCommands() {
     wire({ui.cmdFilter}, [&filter] { filter.paneSwitched(); });
     wire({ui.cmdStopFilter}, [&filter] { filter.stop(); });
     wire({ui.cmdFollowLog}, [&follow] { follow.followLogSwitched(); });
+    TProblemsCommands& problems = *m_problems;
+    wire({ui.cmdProblems}, [&problems] { problems.paneSwitched(); });
+    wire({ui.cmdSourceEditor}, [&problems] { problems.chooseEditor(); });
     wire({ui.cmdNextProblem}, [&edits] { edits.goToProblem(true); });
     wire({ui.cmdPreviousProblem}, [&edits] { edits.goToProblem(false); });
     wire({ui.cmdOnlineHelp}, [this] { onlineHelp(); });
@@ -157,13 +171,18 @@ void TfrmMain::connectCommands() {
 void TfrmMain::formCreate() {
     // RecentCount starts at 8 (TRecentFiles' own default) until the settings say otherwise.
     if (m_settings->read(m_settings->file())) {
-        if (m_arguments.size() == 1) {
-            const QString& argument = m_arguments.constFirst();
-            if (const QString problem = rw::StartFileProblem(argument); problem.isEmpty())
-                m_documents->open(rw::NormalizePath(argument));
-            else
+        // A place in front of the file is where the caret goes once the file is open.
+        const TStartArguments start = readStartArguments(m_arguments);
+        const QStringList& arguments = start.arguments;
+        if (arguments.size() == 1) {
+            const QString& argument = arguments.constFirst();
+            if (const QString problem = rw::StartFileProblem(argument); problem.isEmpty()) {
+                if (m_documents->open(rw::NormalizePath(argument)) && start.place)
+                    m_finds->goToPlace(*start.place);
+            } else {
                 m_viewer->platform.dialogs.error(problem);
-        } else if (m_arguments.size() >= 2) {
+            }
+        } else if (arguments.size() >= 2) {
             m_viewer->platform.dialogs.error(QStringLiteral("To many parameters."));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "rwlv/core/Diagnostics.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +14,7 @@ class TEditCommands;
 class TFindCommands;
 class TFilterCommands;
 class TFollowCommands;
+class TProblemsCommands;
 class TSettingsCommands;
 class TfrmAbout;
 struct TViewer;
@@ -38,6 +40,10 @@ public:
     TFindCommands& finds();
     TFollowCommands& follow();
     TSettingsCommands& settings();
+    TProblemsCommands& problems();
+    // Puts the caret at a place of the document (line and column from 1): a problem's place
+    // that another viewer asked this one to show.
+    void goToPlace(TPlace place);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<TFollowCommands> m_follow;
     std::unique_ptr<TSettingsCommands> m_settings;
     std::unique_ptr<TFilterCommands> m_filter;
+    std::unique_ptr<TProblemsCommands> m_problems;
     TfrmAbout* m_about = nullptr; // owned by the window; made when first shown
     bool m_firstShowDone = false;
 };

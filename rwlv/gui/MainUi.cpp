@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace rwlv {
@@ -108,6 +110,9 @@ void TMainUi::build(QMainWindow* window) {
                              themeIcon("go-down"), QKeySequence(Qt::Key_F8));
     cmdPreviousProblem = addItem(search, "cmdPreviousProblem", QStringLiteral("&Previous Problem"),
                                  themeIcon("go-up"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    search->addSeparator();
+    cmdSourceEditor =
+        addItem(search, "cmdSourceEditor", QStringLiteral("Source &Editor..."), {}, {});
 
     QMenu* format = bar->addMenu(QStringLiteral("&Format"));
     cmdWordWrap = addItem(format, "cmdWordWrap", QStringLiteral("&Word Wrap"));
@@ -127,6 +132,10 @@ void TMainUi::build(QMainWindow* window) {
     cmdFilter = addItem(view, "cmdFilter", QStringLiteral("F&ilter"), themeIcon("view-filter"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     cmdFilter->setCheckable(true);
+    cmdProblems =
+        addItem(view, "cmdProblems", QStringLiteral("&Problems"), themeIcon("dialog-warning"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    cmdProblems->setCheckable(true);
     view->addSeparator();
     cmdFollowLog = addItem(view, "cmdFollowLog", QStringLiteral("&Follow Log"));
     cmdFollowLog->setCheckable(true);
@@ -272,6 +281,22 @@ void TMainUi::build(QMainWindow* window) {
     cmdStopFilter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     cmdStopFilter->setEnabled(false);
     pnlFilter->addAction(cmdStopFilter);
+
+    pnlProblemList = new QDockWidget(QStringLiteral("Problems"), window);
+    pnlProblemList->setObjectName(QStringLiteral("pnlProblemList"));
+    pnlProblemList->setFeatures(QDockWidget::DockWidgetClosable);
+    pnlProblemList->setAllowedAreas(Qt::BottomDockWidgetArea);
+    lstProblems = new QTreeView(pnlProblemList);
+    lstProblems->setObjectName(QStringLiteral("lstProblems"));
+    lstProblems->setRootIsDecorated(false);
+    lstProblems->setUniformRowHeights(true);
+    lstProblems->setAlternatingRowColors(true);
+    lstProblems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstProblems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstProblems->header()->setStretchLastSection(true);
+    pnlProblemList->setWidget(lstProblems);
+    window->addDockWidget(Qt::BottomDockWidgetArea, pnlProblemList);
+    pnlProblemList->hide();
 }
 
 } // namespace rwlv

@@ -14,6 +14,7 @@ class QMainWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class QTreeView;
 
 namespace rwlv {
 
@@ -64,6 +65,7 @@ struct TMainUi {
     // Search
     QAction* cmdNextProblem = nullptr;
     QAction* cmdPreviousProblem = nullptr;
+    QAction* cmdSourceEditor = nullptr;
     // Format
     QAction* cmdWordWrap = nullptr;
     QAction* cmdFont = nullptr;
@@ -72,6 +74,7 @@ struct TMainUi {
     QAction* cmdStatusBar = nullptr;
     QAction* cmdLineNumbers = nullptr;
     QAction* cmdFilter = nullptr;
+    QAction* cmdProblems = nullptr;
     QAction* cmdFollowLog = nullptr;
     // About
     QAction* cmdOnlineHelp = nullptr;
@@ -88,6 +91,10 @@ struct TMainUi {
     QLabel* lblFilterCount = nullptr;
     QListView* lstFilter = nullptr;
     QAction* cmdStopFilter = nullptr;
+
+    // The problems pane under the text: the diagnostics of the log's problem lines.
+    QDockWidget* pnlProblemList = nullptr;
+    QTreeView* lstProblems = nullptr;
 
     // The editor's pop-up menu.
     QMenu* mnuLog = nullptr;

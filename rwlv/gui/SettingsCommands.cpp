@@ -101,6 +101,7 @@ TViewerSettings TSettingsCommands::current() const {
     settings.italic = font.italic();
     settings.charset = m_charset;
     settings.onlineHelp = m_onlineHelp;
+    settings.editorCommand = m_editorCommand;
     return settings;
 }
 
@@ -127,6 +128,7 @@ void TSettingsCommands::apply(const TViewerSettings& settings) {
         editorFont(settings.fontName, settings.fontSize, settings.bold, settings.italic));
     m_charset = settings.charset;
     m_onlineHelp = settings.onlineHelp;
+    m_editorCommand = settings.editorCommand;
 }
 
 bool TSettingsCommands::read(const QString& file) {

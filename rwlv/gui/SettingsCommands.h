@@ -30,6 +30,9 @@ public:
     void addRecentFile(const QString& path);
     // The About menu's Online Help address: the settings' own, or the page beside the program.
     QString onlineHelpPage() const;
+    // The command that opens a problem's source; empty: a viewer opens it.
+    QString editorCommand() const { return m_editorCommand; }
+    void setEditorCommand(const QString& command) { m_editorCommand = command.trimmed(); }
 
     // Format > Word Wrap and Font, View > Tool Bar and Status Bar.
     void wordWrapSwitched();
@@ -56,6 +59,7 @@ private:
     TRecentFiles m_recent;
     int m_charset = 0;
     QString m_onlineHelp; // empty: the help page installed beside the program
+    QString m_editorCommand;
     QRect m_requestedBounds;
 };
 

@@ -12,6 +12,7 @@ class TEditCommands;
 class TFilterCommands;
 class TFindCommands;
 class TFollowCommands;
+class TProblemsCommands;
 class TSettingsCommands;
 
 // What the window's commands share: the window and its controls, the platform, and each other.
@@ -26,6 +27,7 @@ struct TViewer {
     TFindCommands* finds = nullptr;
     TFilterCommands* filter = nullptr;
     TFollowCommands* follow = nullptr;
+    TProblemsCommands* problems = nullptr;
     TSettingsCommands* settings = nullptr;
 };
 

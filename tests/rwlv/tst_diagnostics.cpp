@@ -148,14 +148,11 @@ private Q_SLOTS:
             << L({"E :0:0 @0 [] ^-1 12:30:45 error: disk full"});
         QTest::newRow("a problem word alone")
             << QByteArray("step 3 ERROR timeout\nWARN low memory\n")
-            << L({"E :0:0 @0 [] ^-1 step 3 ERROR timeout",
-                           "W :0:0 @1 [] ^-1 WARN low memory"});
+            << L({"E :0:0 @0 [] ^-1 step 3 ERROR timeout", "W :0:0 @1 [] ^-1 WARN low memory"});
         QTest::newRow("a file and line without a column")
-            << QByteArray("x.c:12: warning: old style\n")
-            << L({"W x.c:12:0 @0 [] ^-1 old style"});
+            << QByteArray("x.c:12: warning: old style\n") << L({"W x.c:12:0 @0 [] ^-1 old style"});
         QTest::newRow("a Windows path")
-            << QByteArray("C:\\src\\x.c:3:4: error: e\n")
-            << L({"E C:\\src\\x.c:3:4 @0 [] ^-1 e"});
+            << QByteArray("C:\\src\\x.c:3:4: error: e\n") << L({"E C:\\src\\x.c:3:4 @0 [] ^-1 e"});
         QTest::newRow("nested folders, old quotes, Leaving restores the outer one")
             << QByteArray("make: Entering directory `/a'\n"
                           "make[1]: Entering directory `/a/b'\n"
@@ -165,11 +162,11 @@ private Q_SLOTS:
                           "make: Leaving directory `/a'\n"
                           "z.c:3:3: error: outside\n")
             << L({"E x.c:1:1 @2 [/a/b] ^-1 in b", "E y.c:2:2 @4 [/a] ^-1 in a",
-                           "E z.c:3:3 @6 [] ^-1 outside"});
+                  "E z.c:3:3 @6 [] ^-1 outside"});
         QTest::newRow("a note before any problem belongs to none")
             << QByteArray("x.c:1:1: note: alone\nx.c:2:1: error: e\nnote: no place\n")
             << L({"N x.c:1:1 @0 [] ^-1 alone", "E x.c:2:1 @1 [] ^-1 e",
-                           "N :0:0 @2 [] ^1 note: no place"});
+                  "N :0:0 @2 [] ^1 note: no place"});
         QTest::newRow("a traceback with an exception of no marked kind")
             << QByteArray("Traceback (most recent call last):\n"
                           "  File \"t.py\", line 4, in <module>\n"
@@ -189,8 +186,8 @@ private Q_SLOTS:
 
     // A log that is not UTF-8 shows one byte per character in names and messages.
     void latin1Log() {
-        const QStringList entries = entriesOf(QByteArray("caf\xe9.c:1:1: error: \xe9t\xe9\n"), 5,
-                                              false);
+        const QStringList entries =
+            entriesOf(QByteArray("caf\xe9.c:1:1: error: \xe9t\xe9\n"), 5, false);
         QCOMPARE(entries, QStringList{QString::fromLatin1("E caf\xe9.c:1:1 @0 [] ^-1 \xe9t\xe9")});
     }
 
@@ -198,10 +195,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("absolute stays") << "/src/a.c" << "/make/dir" << "/src/a.c";
-        QTest::newRow("relative in make's folder") << "b/a.c" << "/make/dir" << "/make/dir/b/a.c";
-        QTest::newRow("relative in the log's folder") << "../a.c" << "" << "/logs/a.c";
-        QTest::newRow("no file, no path") << "" << "/make/dir" << "";
+        QTest::newRow("absolute stays") << "/src/a.c"
+                                        << "/make/dir"
+                                        << "/src/a.c";
+        QTest::newRow("relative in make's folder") << "b/a.c"
+                                                   << "/make/dir"
+                                                   << "/make/dir/b/a.c";
+        QTest::newRow("relative in the log's folder") << "../a.c"
+                                                      << ""
+                                                      << "/logs/a.c";
+        QTest::newRow("no file, no path") << ""
+                                          << "/make/dir"
+                                          << "";
     }
     void sourcePath() {
         QFETCH(QString, file);
@@ -210,8 +215,7 @@ private Q_SLOTS:
         TDiagnostic entry;
         entry.file = file;
         entry.folder = folder;
-        QCOMPARE(diagnosticSourcePath(entry, QStringLiteral("/logs/here")),
-                 expected);
+        QCOMPARE(diagnosticSourcePath(entry, QStringLiteral("/logs/here")), expected);
     }
 
     // The file's name is put into the split arguments: whatever it holds, it stays one argument
@@ -220,26 +224,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("place in one argument")
-            << "edit --goto %f:%l:%c" << "/s/a.c" << L({"edit", "--goto", "/s/a.c:7:3"});
+        QTest::newRow("place in one argument") << "edit --goto %f:%l:%c"
+                                               << "/s/a.c" << L({"edit", "--goto", "/s/a.c:7:3"});
         QTest::newRow("quoted program with a blank")
-            << "\"/opt/my editor/bin/ed\" +%l %f" << "/s/a.c"
-            << L({"/opt/my editor/bin/ed", "+7", "/s/a.c"});
+            << "\"/opt/my editor/bin/ed\" +%l %f"
+            << "/s/a.c" << L({"/opt/my editor/bin/ed", "+7", "/s/a.c"});
         QTest::newRow("shell syntax in the file name stays text")
-            << "ed %f" << "/s/x; rm -rf ~ $(id) 'q\".c"
-            << L({"ed", "/s/x; rm -rf ~ $(id) 'q\".c"});
-        QTest::newRow("a percent sign and an unknown one")
-            << "ed 100%% %x %f" << "/a" << L({"ed", "100%", "%x", "/a"});
+            << "ed %f"
+            << "/s/x; rm -rf ~ $(id) 'q\".c" << L({"ed", "/s/x; rm -rf ~ $(id) 'q\".c"});
+        QTest::newRow("a percent sign and an unknown one") << "ed 100%% %x %f"
+                                                           << "/a" << L({"ed", "100%", "%x", "/a"});
         QTest::newRow("the file's own percent signs are not read again")
-            << "ed %f" << "/s/%l.c" << L({"ed", "/s/%l.c"});
-        QTest::newRow("no program") << "   " << "/a" << L({});
+            << "ed %f"
+            << "/s/%l.c" << L({"ed", "/s/%l.c"});
+        QTest::newRow("no program") << "   "
+                                    << "/a" << L({});
     }
     void editorCommand() {
         QFETCH(QString, command);
         QFETCH(QString, file);
         QFETCH(QStringList, expected);
-        QCOMPARE(editorCommandLine(command, file, 7, 3),
-                 expected);
+        QCOMPARE(editorCommandLine(command, file, 7, 3), expected);
     }
 
     void placeArgument_data() {
@@ -262,6 +267,29 @@ private Q_SLOTS:
         QCOMPARE(place ? place->column : 0, column);
         if (place)
             QCOMPARE(readPlaceArgument(rwlv::placeArgument(line, column))->line, line);
+    }
+
+    // A place is taken off the command line only in front of the one file it is for.
+    void startArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("line");
+        const QString place = QStringLiteral("--goto=4:2"), file = QStringLiteral("a.log");
+        QTest::newRow("place and file") << QStringList{place, file} << QStringList{file} << 4;
+        QTest::newRow("file alone") << QStringList{file} << QStringList{file} << 0;
+        QTest::newRow("place alone is a file") << QStringList{place} << QStringList{place} << 0;
+        QTest::newRow("file then place: too many")
+            << QStringList{file, place} << QStringList{file, place} << 0;
+        QTest::newRow("place and two files: too many")
+            << QStringList{place, file, file} << QStringList{place, file, file} << 0;
+    }
+    void startArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, left);
+        QFETCH(int, line);
+        const TStartArguments start = readStartArguments(arguments);
+        QCOMPARE(start.arguments, left);
+        QCOMPARE(start.place ? start.place->line : 0, line);
     }
 };
 

@@ -89,6 +89,38 @@ private Q_SLOTS:
         QCOMPARE(counter.errors(), 2);
     }
 
+    // With the list on, the count reads the diagnostics too, and a growing log's new lines are
+    // added to them, the last line's while it has no line end yet.
+    void listsDiagnosticsAsTheLogGrows() {
+        Bytes document;
+        document.data = kLog;
+        TProblemCounter counter(document);
+        QSignalSpy counted(&counter, &TProblemCounter::counted);
+        QVERIFY(counter.diagnostics().empty());
+        counter.setListing(true);
+        QVERIFY(counted.wait());
+        const auto places = [&counter] {
+            QStringList result;
+            for (const TDiagnostic& entry : counter.diagnostics())
+                result << QStringLiteral("%1:%2 %3")
+                              .arg(entry.file)
+                              .arg(entry.line)
+                              .arg(entry.message);
+            return result;
+        };
+        const QStringList before{QStringLiteral("file.c:1 missing"),
+                                 QStringLiteral(":0 warning: unused"),
+                                 QStringLiteral(":0 ERROR here")};
+        QCOMPARE(places(), before);
+        const qsizetype from = document.data.size();
+        document.data += "\nb.c:4:1: warning: late";
+        counter.grew(from);
+        QVERIFY(counted.wait());
+        QCOMPARE(places(), before + QStringList{QStringLiteral("b.c:4 late")});
+        counter.setListing(false);
+        QVERIFY(counter.diagnostics().empty());
+    }
+
     void offCountsNothing() {
         Bytes document;
         document.data = kLog;

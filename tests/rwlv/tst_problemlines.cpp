@@ -66,8 +66,8 @@ private Q_SLOTS:
         QTest::newRow("linker: multiple definition")
             << QByteArray("b.o:(.bss+0x0): multiple definition of `x'; a.o:(.bss+0x0): first")
             << error;
-        QTest::newRow("undefined reference in prose") << QByteArray("an undefined reference to x")
-                                                      << none;
+        QTest::newRow("undefined reference in prose")
+            << QByteArray("an undefined reference to x") << none;
         QTest::newRow("empty") << QByteArray() << none;
         QTest::newRow("colon at the start") << QByteArray(":") << none;
     }

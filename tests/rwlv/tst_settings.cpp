@@ -217,6 +217,15 @@ private Q_SLOTS:
         QCOMPARE(read(lines).onlineHelp, settings.onlineHelp);
     }
 
+    void editorCommandWrittenOnlyWhenSet() {
+        TViewerSettings settings;
+        QVERIFY(!settingsLines(settings).join(u'\n').contains(QStringLiteral("EditorCommand")));
+        settings.editorCommand = QStringLiteral("ed \"+%l\" %f = x");
+        const QStringList lines = settingsLines(settings);
+        QVERIFY(lines.contains(QStringLiteral("EditorCommand = ed \"+%l\" %f = x")));
+        QCOMPARE(read(lines).editorCommand, settings.editorCommand);
+    }
+
     void recentFiles() {
         TRecentFiles recent;
         recent.setCount(3);
