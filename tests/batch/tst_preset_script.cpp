@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +84,56 @@ private slots:
         script.replace(QStringLiteral("@TOOL@"), tool);
         script.replace(QStringLiteral("@IN@"), dir.filePath(QStringLiteral("in")));
         QCOMPARE(QString::fromUtf8(made.bytes), script);
+    }
+
+    // A preset's script for another input than its own (it may keep none): that input's
+    // variables; in a queue without the line that opens the viewer, also with View Log After
+    // Compile on; one input after another, each with its own values.
+    void scriptForInput_data() {
+        QTest::addColumn<bool>("viewLog");
+        QTest::addColumn<bool>("inQueue");
+        QTest::addColumn<bool>("viewerLine");
+        QTest::newRow("View Log After Compile, one input") << true << false << true;
+        QTest::newRow("View Log After Compile, in a queue") << true << true << false;
+        QTest::newRow("no View Log After Compile") << false << false << false;
+    }
+
+    void scriptForInput() {
+        QFETCH(bool, viewLog);
+        QFETCH(bool, inQueue);
+        QFETCH(bool, viewerLine);
+        QTemporaryDir dir;
+        const QString prog = dir.filePath(QStringLiteral("prog"));
+        const QString tool = dir.filePath(QStringLiteral("tool"));
+        QVERIFY(write(prog + QStringLiteral("/SpecFiles/v.rws"),
+                      QStringLiteral("setup = V\r\n{\r\nlayout:\r\n"
+                                     "\"$ClassEXE=cc\" \"$FilePath/$FileName.$FileExt\"\r\n"
+                                     "\"$RWLV\" \"$FileName.log\"\r\n}\r\n"
+                                     "group = cc\r\n{\r\nrequireexe = true\r\n"
+                                     "checkbox = Opt\r\n{\r\nparam = -O2\r\n}\r\n}\r\n")));
+        QVERIFY(write(tool, QStringLiteral("#!/bin/sh\n")));
+        QVERIFY(write(prog + QStringLiteral("/Config/v.path"),
+                      QStringLiteral("cc = ") + tool + QStringLiteral("\r\n")));
+        if (viewLog)
+            QVERIFY(write(prog + QStringLiteral("/Config/config.ini"),
+                          QStringLiteral("[Runwright]\r\nViewLogAfterCompile = True\r\n")));
+        const QString preset = dir.filePath(QStringLiteral("p.rwp"));
+        QVERIFY(write(preset, QStringLiteral("RWP200\r\n\r\n[Header]\r\nSpecFile = v.rws\r\n\r\n"
+                                             "[Class = cc]\r\nRun = True\r\n")));
+        PresetInputScripts scripts(prog, preset);
+        QVERIFY2(scripts.error().isEmpty(), qPrintable(scripts.error()));
+        for (const char* name : {"a/one.c", "b/two.txt"}) {
+            const QString input = dir.filePath(QString::fromLatin1(name));
+            const PresetScript made = scripts.scriptFor(input, inQueue);
+            QVERIFY2(made.ok(), qPrintable(made.error));
+            QString expected =
+                u'"' + tool + QStringLiteral("\" \"") + input + QStringLiteral("\"\n");
+            if (viewerLine)
+                expected += u'"' + prog + QStringLiteral("/RWLV\" \"") +
+                            QFileInfo(input).completeBaseName() + QStringLiteral(".log\"\n");
+            QCOMPARE(QString::fromUtf8(made.bytes), expected);
+            QCOMPARE(made.stages, QStringList{QStringLiteral("cc")});
+        }
     }
 };
 

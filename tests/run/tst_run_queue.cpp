@@ -1,11 +1,14 @@
 // A queue of inputs run for real: shell scripts whose tool notes when it starts and ends, real
 // process groups, real files deleted under the queue.
 
+#include "runwright/core/run/QueueInputs.h"
+#include "runwright/core/run/QueueListModel.h"
 #include "runwright/core/run/RunFolder.h"
 #include "runwright/core/run/RunQueue.h"
 #include "runwright/core/run/ScriptRun.h"
 #include "tests/support/TestFiles.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -318,6 +321,88 @@ private slots:
         QCOMPARE(queue.count(), 3);
         QVERIFY(queue.clear());
         QCOMPARE(queue.add(made), 2);
+    }
+
+    // A dropped or added folder gives its own files that match the input filter's first entry,
+    // in name order; a file named by the user goes in whatever its name.
+    void foldersExpand_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected"); // below the test's folder
+        QTest::newRow("first entry only, any letter case")
+            << QStringLiteral("Pictures (*.png;*.jpg)|*.png;*.jpg|All Files (*.*)|*.*")
+            << rw::test::L({"pics/a2.png", "pics/a10.PNG", "pics/b.jpg", "notes.txt", "gone.png"});
+        QTest::newRow("every file") << QStringLiteral("All Files (*.*)|*.*")
+                                    << rw::test::L({"pics/a2.png", "pics/a10.PNG", "pics/b.jpg",
+                                                    "pics/readme", "notes.txt", "gone.png"});
+        QTest::newRow("no filter") << QString()
+                                   << rw::test::L({"pics/a2.png", "pics/a10.PNG", "pics/b.jpg",
+                                                   "pics/readme", "notes.txt", "gone.png"});
+    }
+
+    void foldersExpand() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        for (const char* name : {"pics/a10.PNG", "pics/a2.png", "pics/b.jpg", "pics/readme",
+                                 "pics/.hidden.png", "pics/sub/deeper.png", "notes.txt"})
+            QVERIFY(rw::test::writeAll(folder.filePath(QString::fromLatin1(name)), "x"));
+        const QStringList got = ExpandInputPaths({folder.filePath(QStringLiteral("pics")),
+                                                  folder.filePath(QStringLiteral("notes.txt")),
+                                                  folder.filePath(QStringLiteral("gone.png"))},
+                                                 InputFilterPatterns(filter));
+        QStringList relative;
+        for (const QString& path : got)
+            relative << QDir(folder.path()).relativeFilePath(path);
+        QCOMPARE(relative, expected);
+    }
+
+    // The list model: many inputs added at once are one insertion; a state change is one row's
+    // change; removing and clearing keep the model as consistent as the model tester demands.
+    void listModelFollowsTheQueue_data() {
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<bool>("tested"); // under the model tester, which checks every row often
+        QTest::newRow("ten thousand") << 10000 << false;
+        QTest::newRow("a few, under the model tester") << 20 << true;
+    }
+
+    void listModelFollowsTheQueue() {
+        QFETCH(int, inputs);
+        QFETCH(bool, tested);
+        RunQueue queue;
+        QueueListModel model(queue);
+        std::unique_ptr<QAbstractItemModelTester> tester;
+        if (tested)
+            tester = std::make_unique<QAbstractItemModelTester>(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QStringList many;
+        for (int k = 0; k < inputs; ++k)
+            many << path(QStringLiteral("many/%1.txt").arg(k));
+        QCOMPARE(queue.add(many), inputs);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 0);
+        QCOMPARE(inserted[0][2].toInt(), inputs - 1);
+        QCOMPARE(model.rowCount(), inputs);
+        QCOMPARE(model.index(7).data(QueueListModel::PathRole).toString(), many[7]);
+        QCOMPARE(model.index(7).data().toString(), QStringLiteral("7.txt — waiting"));
+
+        // None of them exists: each fails alone, its row told.
+        useTool(queue);
+        QVERIFY(queue.start());
+        QTRY_VERIFY(!queue.isRunning());
+        QCOMPARE(changed.size(), inputs);
+        const QModelIndex last = model.index(inputs - 1);
+        QCOMPARE(last.data().toString(), QStringLiteral("%1.txt — not found").arg(inputs - 1));
+        QVERIFY(last.data(QueueListModel::ProblemRole).toBool());
+        QCOMPARE(queue.summaryText().section(u' ', 0, 3),
+                 QStringLiteral("0 done, %1 failed").arg(inputs));
+
+        QVERIFY(queue.remove(3));
+        QCOMPARE(model.rowCount(), inputs - 1);
+        QCOMPARE(model.index(3).data(QueueListModel::PathRole).toString(), many[4]);
+        QVERIFY(queue.clear());
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void durations_data() {

@@ -132,6 +132,7 @@ int RunQueue::add(const QStringList& paths) {
 bool RunQueue::remove(int index) {
     if (running || index < 0 || index >= count())
         return false;
+    emit inputsAboutToBeRemoved(index, index);
     known.remove(keys[index]);
     --counts[stateIndex(list[index].state)];
     list.removeAt(index);
@@ -150,6 +151,7 @@ bool RunQueue::clear() {
     if (running || list.isEmpty())
         return false;
     const int last = count() - 1;
+    emit inputsAboutToBeRemoved(0, last);
     list.clear();
     keys.clear();
     known.clear();

@@ -127,6 +127,7 @@ public:
 
 signals:
     void inputsAdded(int first, int last);
+    void inputsAboutToBeRemoved(int first, int last);
     void inputsRemoved(int first, int last);
     void inputChanged(int index);
     // What the input's script and tools print, and what its log gains.

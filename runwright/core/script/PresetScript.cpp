@@ -61,6 +61,26 @@ void fillScript(Workspace& ws, const ScriptSettings& settings, PresetScript& res
 
 } // namespace
 
+PresetScript QueuedInputScript(Workspace& ws, const ScriptSettings& settings,
+                               const QString& inputPath) {
+    struct Kept {
+        QString InputPath, FilePath, FileName, FileExt;
+        bool ViewLogAfterCompile;
+    };
+    const Kept kept{ws.InputPath, ws.FilePath, ws.FileName, ws.FileExt, ws.ViewLogAfterCompile};
+    PresetScript result;
+    if (SetInputFile(ws, inputPath, &result.error)) {
+        ws.ViewLogAfterCompile = false;
+        fillScript(ws, settings, result);
+    }
+    ws.InputPath = kept.InputPath;
+    ws.FilePath = kept.FilePath;
+    ws.FileName = kept.FileName;
+    ws.FileExt = kept.FileExt;
+    ws.ViewLogAfterCompile = kept.ViewLogAfterCompile;
+    return result;
+}
+
 PresetInputScripts::PresetInputScripts(const QString& folder, const QString& presetPath,
                                        const QDateTime& when)
     : ws(std::make_unique<Workspace>())
@@ -68,7 +88,6 @@ PresetInputScripts::PresetInputScripts(const QString& folder, const QString& pre
     , now(when) {
     OpenedPreset opened;
     openError = openForScript(*ws, programFolder, presetPath, &opened, &madeFrom);
-    viewLogAfterCompile = ws->ViewLogAfterCompile;
 }
 
 PresetInputScripts::~PresetInputScripts() = default;
@@ -80,10 +99,15 @@ PresetScript PresetInputScripts::scriptFor(const QString& inputPath, bool inQueu
         result.error = openError;
         return result;
     }
+    const ScriptSettings settings{programFolder, now, ScriptFor::CommandLine};
+    if (inQueue) {
+        result = QueuedInputScript(*ws, settings, inputPath);
+        result.sources = madeFrom;
+        return result;
+    }
     if (!SetInputFile(*ws, inputPath, &result.error))
         return result;
-    ws->ViewLogAfterCompile = viewLogAfterCompile && !inQueue;
-    fillScript(*ws, {programFolder, now, ScriptFor::CommandLine}, result);
+    fillScript(*ws, settings, result);
     return result;
 }
 

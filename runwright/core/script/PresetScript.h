@@ -31,6 +31,15 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
                               const QDateTime& now = QDateTime::currentDateTime());
 
 struct Workspace;
+struct ScriptSettings;
+
+// The script Run would write with inputPath in the input-file box, for one input of a queue: the
+// line that opens the log viewer left out (View Log After Compile taken as off: the user opens
+// each input's log when wanted, not one viewer per input). The workspace's own input file and
+// View Log After Compile stay as they were; like Run, the script's making may reset ticked
+// fields with an empty value (the workspace is then modified).
+PresetScript QueuedInputScript(Workspace& ws, const ScriptSettings& settings,
+                               const QString& inputPath);
 
 // One preset's scripts for inputs other than its own, the preset opened once: for a queue of
 // inputs and for --script with --input. Each script is the one Run would write with that input
@@ -58,7 +67,6 @@ private:
     QDateTime now;
     QString openError;
     QStringList madeFrom;
-    bool viewLogAfterCompile = false;
 };
 
 // The message for a preset that keeps no input file.
