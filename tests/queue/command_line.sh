@@ -3,7 +3,8 @@
 # 1. --input and --jobs 2: never more than two at once, a line per input and a summary, the
 #    failed input named with its stage, a missing input failing alone, exit status 1; no viewer
 #    started, nothing written beside the program.
-# 2. --inputs-from - (standard input) with a file named twice: kept once, exit status 0.
+# 2. --inputs-from - (standard input) with a file named twice: kept once, exit status 0; a
+#    hostile name reaches the tool exactly and runs nothing.
 # 3. --stop-on-error: no input starts after the first failure.
 # 4. --script with --input writes the script for that input, the viewer's line kept.
 # 5. Two runs of the same preset at once never share a script.
@@ -47,11 +48,16 @@ echo "1. --input --jobs 2: at most 2 at once, lines and summary, status 1"
 
 # 2.
 rm -f times scripts
-printf '%s\n' a.txt "$work/c.txt" "" ./a.txt d.txt | "$prog/Runwright" --run q.rwp --inputs-from - \
-    --input b.txt --jobs 3 >"$tmp/out" 2>"$tmp/err"
+hostile='x $(touch pwned) `touch pwned` "q" '"'"'s'"'"' ;&|'
+make_inputs "$hostile"
+printf '%s\n' a.txt "$work/c.txt" "" ./a.txt d.txt "$hostile.txt" |
+    "$prog/Runwright" --run q.rwp --inputs-from - --input b.txt --jobs 3 >"$tmp/out" 2>"$tmp/err"
 status=$?
 [ "$status" -eq 0 ] || fail "every input done gave exit status $status: $(cat "$tmp/err")"
-tail -n 1 "$tmp/err" | grep -qx "4 done in [0-9.]* s" || fail "summary: $(cat "$tmp/err")"
+tail -n 1 "$tmp/err" | grep -qx "5 done in [0-9.]* s" || fail "summary: $(cat "$tmp/err")"
+grep -qxF "start $hostile.txt" <(cut -d' ' -f1-$(($(wc -w <<<"start $hostile.txt"))) times) ||
+    fail "the hostile name did not reach the tool exactly: $(cat times)"
+[ ! -e pwned ] && [ ! -e "$tmp/pwned" ] || fail "a hostile name ran as a command"
 [ "$(grep -c "^start a.txt" times)" -eq 1 ] || fail "a.txt ran $(grep -c "^start a.txt" times) times"
 echo "2. --inputs-from -: each file once, status 0"
 
