@@ -73,7 +73,7 @@ for group in resize:Half sheet:Border pack:Force; do
 done
 
 for i in $(seq -w 1 50); do
-    "$convert" -size 160x120 "gradient:#$((i * 3 % 10))0a0f0-#20$((i % 10))0c0" "$tmp/pictures/p$i.png"
+    "$convert" -size 160x120 "gradient:#$((10#$i * 3 % 10))0a0f0-#20$((10#$i % 10))0c0" "$tmp/pictures/p$i.png"
 done
 ls "$tmp/pictures"/*.png >"$tmp/pictures.txt"
 
@@ -93,7 +93,11 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 loop() { while read -r f; do one "$f"; done <"$tmp/pictures.txt"; }
 jobs1() { "$prog/Runwright" --run "$tmp/chain.rwp" --inputs-from "$tmp/pictures.txt" --jobs 1; }
 jobs2() { "$prog/Runwright" --run "$tmp/chain.rwp" --inputs-from "$tmp/pictures.txt" --jobs 2; }
-par2() { parallel --will-cite -j 2 one {} <"$tmp/pictures.txt"; }
+# GNU parallel with the commands themselves, no shell function to carry over to each job.
+par2() {
+    parallel --will-cite -j 2 "$convert {} -resize 50% {.}-small.png && $convert {.}-small.png \
+-bordercolor white -border 4 {.}-sheet.png && gzip -kf {.}-sheet.png" <"$tmp/pictures.txt"
+}
 
 # The chain must really run; a wrong setup would measure nothing.
 clean
@@ -135,22 +139,28 @@ param = -u
 }
 }
 SPEC
-printf 'BasePath = \r\nFileDest = \r\nnothing = %s\r\n' "$(command -v true)" >"$prog/Config/nothing.path"
+printf 'BasePath = \r\nFileDest = \r\nnothing = %s\r\n' /bin/true >"$prog/Config/nothing.path"
 printf 'RWP200\r\n\r\n[Header]\r\nSpecFile = nothing.rws\r\n\r\n[Class = nothing]\r\nRun = True\r\n' \
     >"$tmp/nothing.rwp"
 (cd "$tmp/trivial" && seq -f 'in%05g.txt' 1 "$count" | xargs touch)
 ls "$tmp/trivial"/* >"$tmp/trivial.txt"
 head -n 1 "$tmp/trivial.txt" >"$tmp/one.txt"
-"$prog/Runwright" --script "$tmp/nothing.rwp" --input "$(head -n 1 "$tmp/trivial.txt")" >"$tmp/nothing.sh"
+"$prog/Runwright" --script "$tmp/nothing.rwp" --input "$(head -n 1 "$tmp/trivial.txt")" >"$tmp/nothing.sh" ||
+    exit 1
+trivialCheck=$("$prog/Runwright" --run "$tmp/nothing.rwp" --inputs-from "$tmp/one.txt" 2>&1) ||
+    { echo "the trivial chain failed: $trivialCheck" >&2; exit 1; }
 
-trivialRun() { "$prog/Runwright" --run "$tmp/nothing.rwp" --inputs-from "$1" --jobs 1; }
+# The run's peak resident size (KiB) goes to $tmp/peak.
+trivialRun() {
+    /usr/bin/time -o "$tmp/peak" -f %M "$prog/Runwright" --run "$tmp/nothing.rwp" --inputs-from "$1" --jobs 1
+}
 # The floor: what any runner must do per input at least, one shell running the one-line script.
 shellLoop() { while read -r f; do sh "$tmp/nothing.sh" "$f"; done <"$tmp/trivial.txt"; }
 runwright_ms=$(seconds trivialRun "$tmp/trivial.txt")
+peak_many=$(tail -n 1 "$tmp/peak")
 floor_ms=$(seconds shellLoop)
-peak() { /usr/bin/time -f %M "$prog/Runwright" --run "$tmp/nothing.rwp" --inputs-from "$1" --jobs 1 2>&1 >/dev/null | tail -n 1; }
-peak_many=$(peak "$tmp/trivial.txt")
-peak_one=$(peak "$tmp/one.txt")
+trivialRun "$tmp/one.txt" >/dev/null 2>&1
+peak_one=$(tail -n 1 "$tmp/peak")
 echo "$count trivial inputs, --jobs 1:"
 printf '  Runwright           %6d ms   %s ms per input\n' "$runwright_ms" "$(ratio "$runwright_ms" "$count")"
 printf '  sh per input (floor)%6d ms   %s ms per input; Runwright %s x the floor\n' "$floor_ms" \

@@ -5,6 +5,7 @@
 #include "runwright/core/run/ScriptRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,6 +23,22 @@ QueuedInput waitingInput(const QString& path) {
     QueuedInput input;
     input.path = path;
     return input;
+}
+
+// Writes a queued input's script into its run folder. The folder is new and private and goes
+// with the run, so the file needs no care against a crash (no sync, no replacement of an older
+// file); only that every byte was written is checked.
+bool writeScript(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+        file.setPermissions(scriptPermissions) && file.write(bytes) == bytes.size() &&
+        file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    *error = fileErrorText(path, file.errorString());
+    return false;
 }
 
 int stateIndex(InputState state) {
@@ -279,7 +296,7 @@ bool RunQueue::launch(int index) {
         job->folder ? job->folder->filePath(script.fileName.isEmpty() ? QStringLiteral("script.sh")
                                                                       : script.fileName)
                     : QString();
-    if (!job->folder || !saveFile(scriptPath, script.bytes, &error, scriptPermissions)) {
+    if (!job->folder || !writeScript(scriptPath, script.bytes, &error)) {
         input.reason = error;
         endInput(index, InputState::Failed);
         return false;
