@@ -280,7 +280,11 @@ private slots:
             QVERIFY2(groupGone(group), qPrintable(QString::number(group)));
         for (const qint64 pid : pids)
             QVERIFY2(processGone(pid), qPrintable(QString::number(pid)));
-        QCOMPARE(rw::test::readAll(path(QStringLiteral("ran"))), QByteArray("a.txt\nbad.txt\n"));
+        // The two that ran side by side, in whichever order they began.
+        QStringList ran = QString::fromUtf8(rw::test::readAll(path(QStringLiteral("ran"))))
+                              .split(u'\n', Qt::SkipEmptyParts);
+        ran.sort();
+        QCOMPARE(ran, rw::test::L({"a.txt", "bad.txt"}));
 
         // The rerun: all four run (none ended done), the bad one fails.
         setDelay("0.1");
