@@ -525,9 +525,9 @@ private slots:
         QVERIFY(w.waitForEnd());
         QVERIFY2(w.panel()->statusLabel->text().startsWith(QStringLiteral("Finished in ")),
                  qPrintable(w.panel()->statusLabel->text()));
-        QTRY_VERIFY(QFile::exists(viewer + QStringLiteral(".pid")));
+        // The viewer makes its file before it writes its id there: wait for the id itself.
+        QTRY_VERIFY(test::readAll(viewer + QStringLiteral(".pid")).trimmed().toInt() > 0);
         const pid_t pid = test::readAll(viewer + QStringLiteral(".pid")).trimmed().toInt();
-        QVERIFY(pid > 0);
         QCOMPARE(test::readAll(viewer + QStringLiteral(".arguments")),
                  w.log().toLocal8Bit() + '\n');
         QVERIFY(platform::ProcessTree(group).empty());
