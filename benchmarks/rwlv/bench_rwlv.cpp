@@ -14,6 +14,11 @@
 // measured with problem marking on and off. --only-follow measures just these two; --only-open
 // just the open and the save (for a very big log), --only-find the open and the searches.
 // --no-marking turns problem marking off from the start.
+// --only-filter measures View > Filter over the log (a plain text and a regular expression)
+// against grep -n with the same pattern on the same file: the whole list, the first lines
+// shown, the memory per matching line. --follow-filter keeps the filter open while following.
+// --only-problems measures View > Problems over a log of --diagnostics N (100,000) compiler
+// diagnostics against the problem marking alone.
 // --keep writes the generated log to PATH and leaves it there; with --generate-only nothing
 // else happens (compare_open.py then opens that log in several editors).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -27,6 +32,7 @@
 #include "rwlv/gui/FollowCommands.h"
 #include "rwlv/gui/LogEditor.h"
 #include "rwlv/gui/Main.h"
+#include "rwlv/gui/ProblemsCommands.h"
 #include "rwlv/gui/ReplaceDialog.h"
 
 #include <QAction>
@@ -35,10 +41,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <cstdio>
 
 namespace {
@@ -130,6 +139,175 @@ void report(const char* what, qint64 ms, const QString& extra = {}) {
     std::fflush(stdout);
 }
 
+// grep -n with pattern over log, its lines written to a file (grep stops at the first match
+// when its output is /dev/null); microseconds, and the number of lines.
+std::pair<qint64, qint64> grepLines(const QStringList& options, const QString& pattern,
+                                    const QString& log, const QString& output) {
+    QElapsedTimer t;
+    t.start();
+    QProcess grep;
+    grep.setStandardOutputFile(output);
+    grep.start(QStringLiteral("grep"),
+               options + QStringList{QStringLiteral("-n"), QStringLiteral("--"), pattern, log});
+    grep.waitForFinished(-1);
+    const qint64 us = t.nsecsElapsed() / 1000;
+    QFile lines(output);
+    qint64 count = 0;
+    if (lines.open(QIODevice::ReadOnly)) {
+        while (!lines.atEnd()) {
+            const QByteArray piece = lines.read(1 << 22);
+            count += piece.count('\n');
+        }
+    }
+    return {us, count};
+}
+
+// View > Filter over the whole log against grep -n, side by side, best of three each.
+void measureFilter(rwlv::TfrmMain& window, const QString& log, const QString& folder) {
+    window.documents().open(log);
+    auto* const editor = window.findChild<rwlv::TLogEditor*>(QStringLiteral("txtLog"));
+    while (editor->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    window.findChild<QAction*>(QStringLiteral("cmdFilter"))->trigger();
+    auto* const text = window.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    auto* const regex = window.findChild<QCheckBox*>(QStringLiteral("chkFilterRegularExpression"));
+    auto* const count = window.findChild<QLabel*>(QStringLiteral("lblFilterCount"));
+    auto* const list = window.findChild<QListView*>(QStringLiteral("lstFilter"));
+    struct Case {
+        const char* what;
+        QString pattern;
+        bool regularExpression;
+        QStringList grepOptions;
+    };
+    const Case cases[] = {
+        {"filter, plain text FATAL", QStringLiteral("FATAL"), false, {}},
+        {"filter, regular expression",
+         QStringLiteral("unit_[0-9]+5\\.c"),
+         true,
+         {QStringLiteral("-E")}},
+    };
+    for (const Case& c : cases) {
+        qint64 best = -1, firstBest = -1, floor = -1, grepCount = 0;
+        qint64 rows = 0;
+        double bytesPerLine = 0;
+        for (int run = 0; run < 3; ++run) {
+            const auto [grepUs, lines] = grepLines(
+                c.grepOptions, c.pattern, log, QDir(folder).filePath(QStringLiteral("grep.out")));
+            floor = floor < 0 ? grepUs : std::min(floor, grepUs);
+            grepCount = lines;
+            text->clear();
+            regex->setChecked(c.regularExpression);
+            QCoreApplication::processEvents();
+            const qint64 before = memory().rssKb;
+            QElapsedTimer t;
+            t.start();
+            qint64 first = -1;
+            text->setText(c.pattern);
+            while (count->text().startsWith(QStringLiteral("Filtering")) || first < 0) {
+                if (first < 0 && list->model()->rowCount() > 0) {
+                    list->repaint();
+                    first = t.nsecsElapsed() / 1000;
+                }
+                if (!count->text().startsWith(QStringLiteral("Filtering")) && first < 0)
+                    break;
+                QCoreApplication::processEvents();
+            }
+            const qint64 us = t.nsecsElapsed() / 1000;
+            rows = list->model()->rowCount();
+            bytesPerLine =
+                double(memory().rssKb - before) * 1024.0 / double(std::max<qint64>(rows, 1));
+            best = best < 0 ? us : std::min(best, us);
+            if (first >= 0)
+                firstBest = firstBest < 0 ? first : std::min(firstBest, first);
+        }
+        report(c.what, best / 1000,
+               QStringLiteral("%1 lines (grep %2); grep -n %3 %4 ms, ratio %5; first lines "
+                              "shown after %6 ms; %7 bytes of memory per matching line")
+                   .arg(rows)
+                   .arg(grepCount)
+                   .arg(c.grepOptions.join(u' '))
+                   .arg(double(floor) / 1000.0, 0, 'f', 1)
+                   .arg(double(best) / double(std::max<qint64>(floor, 1)), 0, 'f', 2)
+                   .arg(double(firstBest) / 1000.0, 0, 'f', 1)
+                   .arg(bytesPerLine, 0, 'f', 1));
+    }
+}
+
+// A build log of count compiler diagnostics as gcc writes them under make: each an error or a
+// warning with its source line and caret, every fifth with a note.
+void writeDiagnostics(const QString& path, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QByteArray block;
+    block += "make[1]: Entering directory '/src/project/sub'\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray unit = "unit_" + QByteArray::number(i % 997) + ".c";
+        block += unit + ":" + QByteArray::number(i % 4000 + 1) + ":" +
+                 QByteArray::number(i % 70 + 1) +
+                 (i % 2 ? ": warning: unused variable 'v" + n + "' [-Wunused-variable]\n"
+                        : ": error: 'x" + n + "' undeclared (first use in this function)\n");
+        block += "   12 |     int v" + n + " = x" + n + ";\n      |         ^~~~\n";
+        if (i % 5 == 0)
+            block += unit + ":3:5: note: declared here\n";
+        if (block.size() > (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    block += "make[1]: Leaving directory '/src/project/sub'\n";
+    file.write(block);
+}
+
+// View > Problems against the problem marking alone, on the same log, best of three each.
+int measureProblems(int count) {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("diagnostics.log"));
+    writeDiagnostics(log, count);
+    rw::platform::FakeDialogs dialogs;
+    rw::platform::FakeShell shell;
+    rw::platform::FakeSystem system;
+    system.folder = folder.path();
+    rwlv::TfrmMain window(rw::platform::Platform{dialogs, shell, system}, {});
+    window.show();
+    auto* const editor = window.findChild<rwlv::TLogEditor*>(QStringLiteral("txtLog"));
+    auto* const list = window.findChild<QTreeView*>(QStringLiteral("lstProblems"));
+    const auto measure = [&](bool pane) {
+        QAction* problems = window.findChild<QAction*>(QStringLiteral("cmdProblems"));
+        if (problems->isChecked() != pane)
+            problems->trigger();
+        window.documents().open(log);
+        while (editor->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // From the whole text in to everything counted (and listed, with the pane).
+        QElapsedTimer t;
+        t.start();
+        editor->setProblemMarking(true);
+        while (!editor->problemsCounted() || (pane && list->model()->rowCount() < qsizetype(count)))
+            QCoreApplication::processEvents();
+        list->repaint();
+        return t.nsecsElapsed() / 1000;
+    };
+    qint64 marking = -1, listed = -1;
+    for (int run = 0; run < 3; ++run) {
+        const qint64 m = measure(false);
+        marking = marking < 0 ? m : std::min(marking, m);
+        const qint64 l = measure(true);
+        listed = listed < 0 ? l : std::min(listed, l);
+    }
+    QFile file(log);
+    report("problems pane over compiler diagnostics", listed / 1000,
+           QStringLiteral("%1 diagnostics, %2 MB, %3 rows listed; the marking alone %4 ms, "
+                          "ratio %5")
+               .arg(count)
+               .arg(double(file.size()) / 1048576.0, 0, 'f', 1)
+               .arg(list->model()->rowCount())
+               .arg(double(marking) / 1000.0, 0, 'f', 1)
+               .arg(double(listed) / double(std::max<qint64>(marking, 1)), 0, 'f', 2));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -143,6 +321,10 @@ int main(int argc, char* argv[]) {
     const bool onlyFollow = args.contains(QStringLiteral("--only-follow"));
     const bool onlyOpen = args.contains(QStringLiteral("--only-open"));
     const bool onlyFind = args.contains(QStringLiteral("--only-find"));
+    const bool onlyFilter = args.contains(QStringLiteral("--only-filter"));
+    const bool followFilter = args.contains(QStringLiteral("--follow-filter"));
+    const bool onlyProblems = args.contains(QStringLiteral("--only-problems"));
+    int diagnostics = 100000;
     int followSeconds = 60;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--size-mb")
@@ -151,7 +333,11 @@ int main(int argc, char* argv[]) {
             keep = args[i + 1];
         else if (args[i] == u"--follow-seconds")
             followSeconds = args[i + 1].toInt();
+        else if (args[i] == u"--diagnostics")
+            diagnostics = args[i + 1].toInt();
     }
+    if (onlyProblems)
+        return measureProblems(diagnostics);
 
     QTemporaryDir folder;
     const QString log = keep.isEmpty() ? folder.filePath(QStringLiteral("build.log")) : keep;
@@ -232,6 +418,11 @@ int main(int argc, char* argv[]) {
                QStringLiteral("first screen drawn after %1 ms").arg(bestFirst));
     }
 
+    if (onlyFilter) {
+        measureFilter(window, log, folder.path());
+        return 0;
+    }
+
     if (onlyOpen) {
         QElapsedTimer t;
         t.start();
@@ -295,6 +486,11 @@ int main(int argc, char* argv[]) {
         writer.flush();
         window.documents().open(growing);
         editor->goToEnd();
+        if (followFilter) {
+            action("cmdFilter")->trigger();
+            window.findChild<QLineEdit*>(QStringLiteral("txtFilter"))
+                ->setText(QStringLiteral("FATAL"));
+        }
         QFile source(log);
         source.open(QIODevice::ReadOnly);
         const int perSecond = 10;  // 100 KiB ten times a second
@@ -331,11 +527,17 @@ int main(int argc, char* argv[]) {
         report("follow a log growing 1 MB/s", run.elapsed(),
                QStringLiteral("%1 appends of 100 KiB, %2 MB in the end; per append %3 ms in "
                               "the first tenth, %4 ms in the last (late/early %5)")
-                   .arg(costs.size())
-                   .arg(double(editor->length()) / 1048576.0, 0, 'f', 1)
-                   .arg(early / 1000.0, 0, 'f', 2)
-                   .arg(late / 1000.0, 0, 'f', 2)
-                   .arg(late / std::max(early, 1.0), 0, 'f', 2));
+                       .arg(costs.size())
+                       .arg(double(editor->length()) / 1048576.0, 0, 'f', 1)
+                       .arg(early / 1000.0, 0, 'f', 2)
+                       .arg(late / 1000.0, 0, 'f', 2)
+                       .arg(late / std::max(early, 1.0), 0, 'f', 2) +
+                   (followFilter
+                        ? QStringLiteral("; filter open: %1 lines listed")
+                              .arg(window.findChild<QListView*>(QStringLiteral("lstFilter"))
+                                       ->model()
+                                       ->rowCount())
+                        : QString()));
     }
     if (onlyFollow)
         return 0;
@@ -368,12 +570,13 @@ int main(int argc, char* argv[]) {
     };
     // One search over the whole text that finds nothing, as the find dialog runs it.
     const auto searchAll = [&](const QString& needle, bool matchCase) {
-        findDialog->txtFindWhat->setText(needle);
-        findDialog->chkMatchCase->setChecked(matchCase);
+        rwlv::TSearchOptions options;
+        options.matchCase = matchCase;
+        findDialog->setSearch(needle, options);
         window.finds().session().startAt(0);
         QElapsedTimer t;
         t.start();
-        findDialog->cmdFindNext->click();
+        findDialog->findNext();
         return t.nsecsElapsed() / 1000;
     };
     const QString nothing = QStringLiteral("no such text");
@@ -388,8 +591,7 @@ int main(int argc, char* argv[]) {
     {
         qint64 found = 0;
         const auto findEvery = [&] {
-            findDialog->txtFindWhat->setText(QStringLiteral("fatal"));
-            findDialog->chkMatchCase->setChecked(false);
+            findDialog->setSearch(QStringLiteral("fatal"), {});
             window.finds().session().startAt(0);
             found = 0;
             QElapsedTimer t;
@@ -452,13 +654,14 @@ int main(int argc, char* argv[]) {
     const auto replaceAll = [&](const QString& needle) {
         open();
         action("cmdReplace")->trigger();
-        replaceDialog->txtFindWhat->setText(needle);
-        replaceDialog->txtReplaceWith->setText(needle + u'!');
-        replaceDialog->chkMatchCase->setChecked(true);
+        rwlv::TSearchOptions matchCase;
+        matchCase.matchCase = true;
+        replaceDialog->setSearch(needle, matchCase);
+        replaceDialog->setReplaceText(needle + u'!');
         const Memory before = memory();
         QElapsedTimer t;
         t.start();
-        replaceDialog->cmdReplaceAll->click();
+        replaceDialog->replaceAll();
         const qint64 ms = t.elapsed();
         const Memory after = memory();
         return std::tuple{ms, before, after};

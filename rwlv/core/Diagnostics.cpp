@@ -209,15 +209,21 @@ std::vector<TDiagnostic> TDiagnosticList::lastLineEntries(QByteArrayView line,
     return entries;
 }
 
+template <typename Entries>
 bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem problem, TState& state,
-                           std::vector<TDiagnostic>& entries, int base) const {
+                           Entries& entries, int base) const {
     const string_view t(line.data(), std::size_t(line.size()));
     const QString folder = state.folders.isEmpty() ? QString() : state.folders.constLast();
     const auto add = [&](TSeverity severity, string_view file, int lineNumber, int column,
                          string_view message, qsizetype logLine, int parent) {
         TDiagnostic entry;
         entry.severity = severity;
-        entry.file = text(QByteArrayView(file.data(), qsizetype(file.size())));
+        const QByteArrayView fileBytes(file.data(), qsizetype(file.size()));
+        if (fileBytes != QByteArrayView(state.lastFileBytes)) {
+            state.lastFileBytes = fileBytes.toByteArray();
+            state.lastFile = text(fileBytes);
+        }
+        entry.file = state.lastFile;
         entry.line = lineNumber;
         entry.column = column;
         entry.message = text(QByteArrayView(message.data(), qsizetype(message.size())));
@@ -359,6 +365,11 @@ bool TDiagnosticList::read(QByteArrayView line, qsizetype number, TProblem probl
                             0, 0, trimmed(t), number, -1);
     return true;
 }
+
+template bool TDiagnosticList::read(QByteArrayView, qsizetype, TProblem, TState&,
+                                    std::deque<TDiagnostic>&, int) const;
+template bool TDiagnosticList::read(QByteArrayView, qsizetype, TProblem, TState&,
+                                    std::vector<TDiagnostic>&, int) const;
 
 QString diagnosticSourcePath(const TDiagnostic& entry, const QString& logFolder) {
     if (entry.file.isEmpty())

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
     void completeLine(QByteArrayView line, qsizetype number, TProblem problem) override;
 
     // The entries of the complete lines, in the order of the log.
-    const std::vector<TDiagnostic>& entries() const { return m_entries; }
+    // A deque: a big list grows without moving what it holds.
+    const std::deque<TDiagnostic>& entries() const { return m_entries; }
     // The entries a last line without its line end would add (it may still grow).
     std::vector<TDiagnostic> lastLineEntries(QByteArrayView line, qsizetype number) const;
 
@@ -67,17 +69,22 @@ private:
         std::vector<TFrame> frames; // the frames of a traceback being read
         bool inTraceback = false;   // after "Traceback" or a frame, before its exception line
         int lastProblem = -1;       // the entry a note belongs to
+        // The last file named, as bytes and as text: a compiler names one file many times in a
+        // row, and the entries share its text.
+        QByteArray lastFileBytes;
+        QString lastFile;
     };
 
     // Reads one line into entries, whose first one is entry number base of the list; false
     // when the line adds nothing.
+    template <typename Entries>
     bool read(QByteArrayView line, qsizetype number, TProblem problem, TState& state,
-              std::vector<TDiagnostic>& entries, int base) const;
+              Entries& entries, int base) const;
     QString text(QByteArrayView bytes) const;
 
     bool m_utf8;
     TState m_state;
-    std::vector<TDiagnostic> m_entries;
+    std::deque<TDiagnostic> m_entries;
 };
 
 // The file an entry names, as a path: absolute as it is; a relative one in the folder make had

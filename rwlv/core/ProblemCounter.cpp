@@ -27,14 +27,30 @@ void TProblemCounter::setListing(bool on) {
 std::vector<TDiagnostic> TProblemCounter::diagnostics() const {
     if (!m_list)
         return {};
-    std::vector<TDiagnostic> result = m_list->entries();
+    std::vector<TDiagnostic> result(m_list->entries().begin(), m_list->entries().end());
     for (TDiagnostic& entry :
          m_list->lastLineEntries(m_scanner.partialLine(), m_scanner.partialLineNumber()))
         result.push_back(std::move(entry));
     return result;
 }
 
+qsizetype TProblemCounter::diagnosticCount() const {
+    return m_list ? qsizetype(m_list->entries().size() + m_tail.size()) : 0;
+}
+
+const TDiagnostic* TProblemCounter::diagnosticAt(qsizetype index) const {
+    if (!m_list || index < 0)
+        return nullptr;
+    const auto complete = qsizetype(m_list->entries().size());
+    if (index < complete)
+        return &m_list->entries()[std::size_t(index)];
+    index -= complete;
+    return index < qsizetype(m_tail.size()) ? &m_tail[std::size_t(index)] : nullptr;
+}
+
 void TProblemCounter::restart(int delay) {
+    ++m_generation;
+    m_tail.clear();
     m_scanner = TProblemScanner();
     if (m_list) {
         m_list = std::make_unique<TDiagnosticList>(m_document.utf8());
@@ -52,6 +68,8 @@ void TProblemCounter::restart(int delay) {
 void TProblemCounter::grew(qsizetype from) {
     if (m_enabled && m_done && m_scanned == from) {
         m_done = false;
+        // The last line goes on, and is read with the rest.
+        m_tail.clear();
         m_timer->start();
     }
 }
@@ -68,6 +86,8 @@ void TProblemCounter::countSome() {
         return;
     m_timer->stop();
     m_done = true;
+    if (m_list)
+        m_tail = m_list->lastLineEntries(m_scanner.partialLine(), m_scanner.partialLineNumber());
     Q_EMIT counted();
 }
 

@@ -42,6 +42,12 @@ public:
     bool listing() const { return m_list != nullptr; }
     // The diagnostics counted so far, the last line's included; empty while not listing.
     std::vector<TDiagnostic> diagnostics() const;
+    // The same without a copy, for a list that shows them: how many there were when the count
+    // was last done, and each of them (null past the end). The generation changes whenever the
+    // count starts again from the start: the rows read before are gone.
+    qsizetype diagnosticCount() const;
+    const TDiagnostic* diagnosticAt(qsizetype index) const;
+    quint64 generation() const { return m_generation; }
 
     // How much of the document one slice reads (for tests).
     void setSlice(qsizetype bytes) { m_slice = bytes; }
@@ -61,6 +67,8 @@ private:
     bool m_done = false;
     qsizetype m_slice = qsizetype(2) << 20;
     std::unique_ptr<TDiagnosticList> m_list; // while listing
+    std::vector<TDiagnostic> m_tail;         // the last line's, when the count was done
+    quint64 m_generation = 0;
 };
 
 } // namespace rwlv

@@ -19,6 +19,7 @@ public:
     bool searchesUp() const;
     bool wrapsAround() const;
 
+private:
     QRadioButton* optUp = nullptr;
     QRadioButton* optDown = nullptr;
     QCheckBox* chkWrapAround = nullptr;

@@ -72,6 +72,7 @@ public:
     // The problems pane: the count also lists the diagnostics of the problem lines.
     void setProblemListing(bool on) { m_problems->setListing(on); }
     std::vector<TDiagnostic> diagnostics() const { return m_problems->diagnostics(); }
+    const TProblemCounter& problemCounter() const { return *m_problems; }
     bool problemsCounted() const { return m_problems->done(); }
     qsizetype errorCount() const { return m_problems->errors(); }
     qsizetype warningCount() const { return m_problems->warnings(); }

@@ -42,22 +42,29 @@ QString canonical(const QString& path) {
 
 } // namespace
 
-// The diagnostics for the list, one row each; rows are added as a growing log brings more.
+// The diagnostics for the list, one row each, read where the count keeps them. Rows are added
+// as a growing log brings more; a count from the start makes the list anew.
 class TProblemModel final : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    TProblemModel(const TProblemCounter& counter, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_counter(counter) {}
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(m_entries.size());
+        return parent.isValid() ? 0 : int(m_rows);
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : ColumnCount;
     }
 
+    const TDiagnostic* entryAt(int row) const {
+        return row < m_rows ? m_counter.diagnosticAt(row) : nullptr;
+    }
+
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(m_entries.size()))
+        const TDiagnostic* entry = index.isValid() ? entryAt(index.row()) : nullptr;
+        if (!entry)
             return {};
-        const TDiagnostic& entry = m_entries[std::size_t(index.row())];
         if (role == Qt::TextAlignmentRole &&
             (index.column() == LineColumn || index.column() == ColumnColumn))
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -65,15 +72,15 @@ public:
             return {};
         switch (index.column()) {
         case SeverityColumn:
-            return severityText(entry.severity);
+            return severityText(entry->severity);
         case FileColumn:
-            return entry.file;
+            return entry->file;
         case LineColumn:
-            return entry.line > 0 ? QVariant(entry.line) : QVariant();
+            return entry->line > 0 ? QVariant(entry->line) : QVariant();
         case ColumnColumn:
-            return entry.column > 0 ? QVariant(entry.column) : QVariant();
+            return entry->column > 0 ? QVariant(entry->column) : QVariant();
         case MessageColumn:
-            return entry.message;
+            return entry->message;
         default:
             return {};
         }
@@ -87,40 +94,36 @@ public:
                                                      : QVariant();
     }
 
-    const std::vector<TDiagnostic>& entries() const { return m_entries; }
-
-    // The list becomes entries. A log that grew keeps its rows (and the selection): only the
-    // last one may have changed (a line that was still being written), the rest are added.
-    void update(std::vector<TDiagnostic> entries) {
-        const std::size_t before = m_entries.size();
-        const bool grew = before > 0 && entries.size() >= before &&
-                          entries.front() == m_entries.front() &&
-                          (before < 2 || entries[before - 2] == m_entries[before - 2]);
-        if (!grew) {
+    // The count is done (shown) or the pane closed (not shown): the rows follow. The last row
+    // may have changed (a line that was still being written), the ones before it stay.
+    void update(bool shown) {
+        const qsizetype rows = shown ? m_counter.diagnosticCount() : 0;
+        if (!shown || m_counter.generation() != m_generation || rows < m_rows) {
             beginResetModel();
-            m_entries = std::move(entries);
+            m_generation = m_counter.generation();
+            m_rows = rows;
             endResetModel();
             return;
         }
-        const bool lastChanged = !(entries[before - 1] == m_entries[before - 1]);
-        if (entries.size() > before) {
-            beginInsertRows({}, int(before), int(entries.size()) - 1);
-            m_entries = std::move(entries);
+        const qsizetype before = m_rows;
+        if (rows > before) {
+            beginInsertRows({}, int(before), int(rows) - 1);
+            m_rows = rows;
             endInsertRows();
-        } else {
-            m_entries = std::move(entries);
         }
-        if (lastChanged)
+        if (before > 0)
             Q_EMIT dataChanged(index(int(before) - 1, 0), index(int(before) - 1, ColumnCount - 1));
     }
 
 private:
-    std::vector<TDiagnostic> m_entries;
+    const TProblemCounter& m_counter;
+    quint64 m_generation = 0;
+    qsizetype m_rows = 0;
 };
 
 TProblemsCommands::TProblemsCommands(TViewer& viewer)
     : m_viewer(viewer)
-    , m_model(new TProblemModel(this)) {
+    , m_model(new TProblemModel(viewer.ui.txtLog->problemCounter(), this)) {
     TMainUi& ui = viewer.ui;
     ui.lstProblems->setModel(m_model);
     connect(ui.lstProblems, &QTreeView::clicked, this, &TProblemsCommands::rowClicked);
@@ -138,8 +141,8 @@ TProblemsCommands::TProblemsCommands(TViewer& viewer)
 
 TProblemsCommands::~TProblemsCommands() = default;
 
-const std::vector<TDiagnostic>& TProblemsCommands::entries() const {
-    return m_model->entries();
+qsizetype TProblemsCommands::rowCount() const {
+    return m_model->rowCount({});
 }
 
 void TProblemsCommands::paneSwitched() {
@@ -151,31 +154,28 @@ void TProblemsCommands::paneSwitched() {
     if (show)
         ui.lstProblems->setFocus(Qt::ShortcutFocusReason);
     else
-        m_model->update({});
+        m_model->update(false);
 }
 
 void TProblemsCommands::refresh() {
     TMainUi& ui = m_viewer.ui;
     if (ui.pnlProblemList->isHidden())
         return;
-    m_model->update(ui.txtLog->diagnostics());
-    const qsizetype count = qsizetype(entries().size());
+    m_model->update(true);
+    const qsizetype count = rowCount();
     ui.pnlProblemList->setWindowTitle(count == 0 ? QStringLiteral("Problems")
                                                  : QStringLiteral("Problems (%1)").arg(count));
 }
 
 void TProblemsCommands::rowClicked(const QModelIndex& index) {
-    if (!index.isValid() || index.row() >= int(entries().size()))
-        return;
-    m_viewer.ui.txtLog->placeCaretAtLine(int(entries()[std::size_t(index.row())].logLine));
+    if (const TDiagnostic* entry = index.isValid() ? m_model->entryAt(index.row()) : nullptr)
+        m_viewer.ui.txtLog->placeCaretAtLine(int(entry->logLine));
 }
 
 void TProblemsCommands::rowChosen(const QModelIndex& index) {
-    if (!index.isValid() || index.row() >= int(entries().size()))
-        return;
-    // A copy: opening a source in this viewer may refresh the list.
-    const TDiagnostic entry = entries()[std::size_t(index.row())];
-    openSource(entry);
+    // A copy: opening a source in this viewer may count again.
+    if (const TDiagnostic* entry = index.isValid() ? m_model->entryAt(index.row()) : nullptr)
+        openSource(TDiagnostic(*entry));
 }
 
 bool TProblemsCommands::openSource(const TDiagnostic& entry) {

@@ -37,7 +37,8 @@ public:
     // Search > Source Editor: asks for the editor command.
     void chooseEditor();
 
-    const std::vector<TDiagnostic>& entries() const;
+    // The rows listed.
+    qsizetype rowCount() const;
 
 private:
     TViewer& m_viewer;

@@ -52,6 +52,14 @@ QString TReplaceDialog::replaceText() const {
     return txtReplaceWith->text();
 }
 
+void TReplaceDialog::setReplaceText(const QString& text) {
+    txtReplaceWith->setText(text);
+}
+
+void TReplaceDialog::replaceAll() {
+    cmdReplaceAll->click();
+}
+
 void TReplaceDialog::updateButtons() {
     TSearchDialog::updateButtons();
     const bool any = !txtFindWhat->text().isEmpty();

@@ -12,10 +12,9 @@ public:
     explicit TReplaceDialog(QWidget* parent = nullptr);
 
     QString replaceText() const;
-
-    QLineEdit* txtReplaceWith = nullptr;
-    QPushButton* cmdReplace = nullptr;
-    QPushButton* cmdReplaceAll = nullptr;
+    void setReplaceText(const QString& text);
+    // Replace All, as its button does (nothing while it is disabled).
+    void replaceAll();
 
 Q_SIGNALS:
     // The Replace button (all false) or the Replace All button (all true).
@@ -23,6 +22,11 @@ Q_SIGNALS:
 
 protected:
     void updateButtons() override;
+
+private:
+    QLineEdit* txtReplaceWith = nullptr;
+    QPushButton* cmdReplace = nullptr;
+    QPushButton* cmdReplaceAll = nullptr;
 };
 
 } // namespace rwlv

@@ -79,6 +79,25 @@ bool TSearchDialog::regularExpression() const {
     return chkRegularExpression->isChecked();
 }
 
+TSearchOptions TSearchDialog::options() const {
+    TSearchOptions result;
+    result.wholeWord = wholeWord();
+    result.matchCase = matchCase();
+    result.regularExpression = regularExpression();
+    return result;
+}
+
+void TSearchDialog::setSearch(const QString& text, const TSearchOptions& options) {
+    txtFindWhat->setText(text);
+    chkWholeWord->setChecked(options.wholeWord);
+    chkMatchCase->setChecked(options.matchCase);
+    chkRegularExpression->setChecked(options.regularExpression);
+}
+
+void TSearchDialog::findNext() {
+    cmdFindNext->click();
+}
+
 void TSearchDialog::showProblem(const QString& text) {
     lblProblem->setText(text);
     lblProblem->setVisible(!text.isEmpty());

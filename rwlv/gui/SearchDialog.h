@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rwlv/core/TextSearch.h"
+
 #include <QDialog>
 #include <initializer_list>
 
@@ -12,7 +14,9 @@ namespace rwlv {
 
 // What the find and the replace dialog share: the search text, whole word, match case, regular
 // expression, a line that says why a search could not be made, Find Next and Cancel. Both are
-// modeless; each lays the controls out its own way.
+// modeless; each lays the controls out its own way. The controls are the dialog's own: the
+// program and its measurements use the operations below, tests find the controls by their names
+// as a user finds them on screen.
 class TSearchDialog : public QDialog {
     Q_OBJECT
 
@@ -28,14 +32,11 @@ public:
     // Says why the last search could not be made (empty hides the line); a new search text
     // clears it.
     void showProblem(const QString& text);
-
-    QLineEdit* txtFindWhat = nullptr;
-    QCheckBox* chkWholeWord = nullptr;
-    QCheckBox* chkMatchCase = nullptr;
-    QCheckBox* chkRegularExpression = nullptr;
-    QLabel* lblProblem = nullptr;
-    QPushButton* cmdFindNext = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // The search text and the options, as the user would set them.
+    TSearchOptions options() const;
+    void setSearch(const QString& text, const TSearchOptions& options);
+    // Find Next, as its button does (nothing while it is disabled).
+    void findNext();
 
 Q_SIGNALS:
     // The Find Next button.
@@ -54,6 +55,13 @@ protected:
     virtual void updateButtons();
 
     QLabel* lblFindWhat = nullptr;
+    QLineEdit* txtFindWhat = nullptr;
+    QCheckBox* chkWholeWord = nullptr;
+    QCheckBox* chkMatchCase = nullptr;
+    QCheckBox* chkRegularExpression = nullptr;
+    QLabel* lblProblem = nullptr;
+    QPushButton* cmdFindNext = nullptr;
+    QPushButton* cmdCancel = nullptr;
 };
 
 } // namespace rwlv

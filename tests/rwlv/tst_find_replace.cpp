@@ -138,19 +138,21 @@ private Q_SLOTS:
         QAction* open = replace ? actionOf(*v, "cmdReplace") : actionOf(*v, "cmdFind");
         TSearchDialog* dialog =
             replace ? static_cast<TSearchDialog*>(v.replaceDialog()) : v.findDialog();
+        auto* const matchCase = child<QCheckBox>(dialog, "chkMatchCase");
+        auto* const findWhat = child<QLineEdit>(dialog, "txtFindWhat");
         open->trigger();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        dialog->chkMatchCase->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->chkMatchCase);
+        matchCase->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), matchCase);
         dialog->close();
 
         v.select(4, 7);
         open->trigger();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->txtFindWhat);
+        QTRY_COMPARE(QApplication::focusWidget(), findWhat);
         QCOMPARE(dialog->findText(), QStringLiteral("two"));
-        QCOMPARE(dialog->txtFindWhat->selectedText(), QStringLiteral("two"));
-        QTest::keyClicks(dialog->txtFindWhat, QStringLiteral("one"));
+        QCOMPARE(findWhat->selectedText(), QStringLiteral("two"));
+        QTest::keyClicks(findWhat, QStringLiteral("one"));
         QCOMPARE(dialog->findText(), QStringLiteral("one"));
     }
 
