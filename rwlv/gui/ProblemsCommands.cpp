@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QTreeView>
 
@@ -126,6 +127,12 @@ TProblemsCommands::TProblemsCommands(TViewer& viewer)
     , m_model(new TProblemModel(viewer.ui.txtLog->problemCounter(), this)) {
     TMainUi& ui = viewer.ui;
     ui.lstProblems->setModel(m_model);
+    // Room for the usual texts of each column; the message takes the rest.
+    QHeaderView* header = ui.lstProblems->header();
+    header->resizeSection(SeverityColumn, 70);
+    header->resizeSection(FileColumn, 180);
+    header->resizeSection(LineColumn, 50);
+    header->resizeSection(ColumnColumn, 40);
     connect(ui.lstProblems, &QTreeView::clicked, this, &TProblemsCommands::rowClicked);
     connect(ui.lstProblems, &QTreeView::activated, this, &TProblemsCommands::rowChosen);
     connect(ui.txtLog, &TLogEditor::problemsCountChanged, this, &TProblemsCommands::refresh);
