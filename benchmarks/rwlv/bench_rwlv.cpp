@@ -222,14 +222,16 @@ void measureFilter(rwlv::TfrmMain& window, const QString& log, const QString& fo
         }
         report(c.what, best / 1000,
                QStringLiteral("%1 lines (grep %2); grep -n %3 %4 ms, ratio %5; first lines "
-                              "shown after %6 ms; %7 bytes of memory per matching line")
+                              "shown after %6 ms; %7 bytes of memory per matching line; "
+                              "the pane says: %8")
                    .arg(rows)
                    .arg(grepCount)
                    .arg(c.grepOptions.join(u' '))
                    .arg(double(floor) / 1000.0, 0, 'f', 1)
                    .arg(double(best) / double(std::max<qint64>(floor, 1)), 0, 'f', 2)
                    .arg(double(firstBest) / 1000.0, 0, 'f', 1)
-                   .arg(bytesPerLine, 0, 'f', 1));
+                   .arg(bytesPerLine, 0, 'f', 1)
+                   .arg(count->text()));
     }
 }
 

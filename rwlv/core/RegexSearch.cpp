@@ -1,6 +1,8 @@
 #include "rwlv/core/RegexSearch.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 
 namespace rwlv {
 
@@ -114,8 +116,28 @@ QByteArray encoded(const QString& text, bool utf8) {
 
 } // namespace
 
+namespace {
+
+qint64 wallClock() {
+    static const QElapsedTimer since = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return since.nsecsElapsed();
+}
+
+qint64 processorClock() {
+    return qint64(double(std::clock()) * (1e9 / double(CLOCKS_PER_SEC)));
+}
+
+} // namespace
+
 TRegexSearch::TRegexSearch(const QString& pattern, const TSearchOptions& options)
-    : m_expression(compile(pattern, options)) {
+    : m_expression(compile(pattern, options))
+    , m_wall(wallClock)
+    , m_processor(processorClock) {
+    resetExcess();
 }
 
 QString TRegexSearch::error() const {
@@ -133,8 +155,7 @@ QString TRegexSearch::stoppedMessage() {
 
 template <typename Each>
 bool TRegexSearch::matchLine(const Line& line, qsizetype offset, Each each) {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 started = m_wall();
     QRegularExpressionMatchIterator it = m_expression.globalMatch(line.text, offset);
     bool going = true;
     while (going && it.hasNext()) {
@@ -144,12 +165,35 @@ bool TRegexSearch::matchLine(const Line& line, qsizetype offset, Each each) {
     }
     // An allowance of 2 ms and 20 ns a character is far beyond what a linear scan needs.
     const qint64 allowance = 2000000 + 20 * line.text.size();
-    m_excessNs += std::max<qint64>(0, timer.nsecsElapsed() - allowance);
+    m_excessNs += std::max<qint64>(0, m_wall() - started - allowance);
+    return m_excessNs < m_stopAfterNs || withinLimit();
+}
+
+void TRegexSearch::setClocks(TClock wall, TClock processor) {
+    m_wall = wall;
+    m_processor = processor;
+    resetExcess();
+}
+
+void TRegexSearch::resetExcess() {
+    m_excessNs = 0;
+    m_wallMark = m_wall();
+    m_processorMark = m_processor();
+}
+
+bool TRegexSearch::withinLimit() {
+    const qint64 wall = m_wall();
+    const qint64 processor = m_processor();
+    const qint64 notRunning =
+        std::max<qint64>(0, (wall - m_wallMark) - (processor - m_processorMark));
+    m_excessNs = std::max<qint64>(0, m_excessNs - notRunning);
+    m_wallMark = wall;
+    m_processorMark = processor;
     return m_excessNs < m_stopAfterNs;
 }
 
 TRegexFind TRegexSearch::find(QByteArrayView text, qsizetype from, bool utf8) {
-    m_excessNs = 0;
+    resetExcess();
     return findContinuing(text, from, utf8);
 }
 
@@ -187,7 +231,7 @@ TRegexFind TRegexSearch::findBackward(QByteArrayView text, qsizetype before, boo
         result.problem = TRegexProblem::Invalid;
         return result;
     }
-    m_excessNs = 0;
+    resetExcess();
     before = std::min(before, text.size());
     if (before <= 0)
         return result;
@@ -217,7 +261,7 @@ TRegexProblem TRegexSearch::replaceAll(QByteArrayView text, const QString& repla
                                        std::vector<TRegexReplacement>& replacements) {
     if (!isValid())
         return TRegexProblem::Invalid;
-    m_excessNs = 0;
+    resetExcess();
     for (qsizetype start = 0; start <= text.size();) {
         const qsizetype end = lineEndOf(text, start);
         const Line line(text, start, end, utf8);

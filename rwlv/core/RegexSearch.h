@@ -39,7 +39,11 @@ struct TRegexReplacement {
 // nothing when it reaches it, and many lines each near that bound still add up to a hang. So
 // every line's matching time is weighed against an allowance linear in its length, and the
 // search stops, with TRegexProblem::Stopped, once the time beyond the allowances adds up to
-// stopAfter (half a second unless set).
+// stopAfter (half a second unless set). Time is measured on the wall clock, which is cheap to
+// read for every line; but a busy machine may take the processor away from the viewer in the
+// middle of a line, and that is no fault of the pattern. So before the search stops, the time
+// the program did not run since the last such check (wall time beyond processor time) is taken
+// off what was counted.
 class TRegexSearch {
 public:
     TRegexSearch(const QString& pattern, const TSearchOptions& options);
@@ -51,6 +55,10 @@ public:
     static QString stoppedMessage();
 
     void setStopAfter(qint64 milliseconds) { m_stopAfterNs = milliseconds * 1000000; }
+    // The clocks, in nanoseconds: the wall clock and the processor time the program used (for
+    // tests, which play a busy machine).
+    using TClock = qint64 (*)();
+    void setClocks(TClock wall, TClock processor);
 
     // The first match that starts at or after from.
     TRegexFind find(QByteArrayView text, qsizetype from, bool utf8);
@@ -77,7 +85,17 @@ private:
 
     QRegularExpression m_expression;
     qint64 m_stopAfterNs = 500LL * 1000000;
+    // Starts the count of time beyond the allowances afresh.
+    void resetExcess();
+    // Whether the time beyond the allowances, less the time the program did not run, is below
+    // stopAfter.
+    bool withinLimit();
+
     qint64 m_excessNs = 0;
+    TClock m_wall;
+    TClock m_processor;
+    qint64 m_wallMark = 0;      // the clocks when the time the program did not run was last
+    qint64 m_processorMark = 0; // taken off
 };
 
 // replacement with \0 to \9 put in from match, \\ as one backslash; any other backslash stays.

@@ -170,6 +170,35 @@ private Q_SLOTS:
         TRegexSearch quick(QStringLiteral("(a|aa)+$"), regexOptions());
         QCOMPARE(quick.find("xx\naa", 0, true).match, (TTextMatch{3, 2}));
     }
+
+    // On a busy machine a line may take long on the wall clock while the viewer did not run:
+    // that is no reason to stop. Played with clocks where every line takes 10 ms of wall time,
+    // of which the program ran the given share.
+    void busyMachineStopsNothing_data() {
+        QTest::addColumn<int>("share");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("the processor was elsewhere") << 0 << false;
+        QTest::newRow("a tenth of it") << 10 << false;
+        QTest::newRow("all of it: the pattern is slow") << 100 << true;
+    }
+    void busyMachineStopsNothing() {
+        QFETCH(int, share);
+        QFETCH(bool, stopped);
+        static qint64 wall = 0;
+        static int runningShare = 0;
+        wall = 0;
+        runningShare = share;
+        QByteArray text;
+        for (int i = 0; i < 2000; ++i)
+            text += "aaaa\n";
+        TRegexSearch search(QStringLiteral("b"), regexOptions());
+        // Each reading of the wall clock is 5 ms after the one before: a line, read twice,
+        // takes 10 ms.
+        search.setClocks([] { return wall += 5000000; }, [] { return wall / 100 * runningShare; });
+        const TRegexFind found = search.find(text, 0, true);
+        QVERIFY(!found.match);
+        QCOMPARE(found.problem == TRegexProblem::Stopped, stopped);
+    }
 };
 
 } // namespace
