@@ -50,7 +50,7 @@ int stateIndex(InputState state) {
 struct RunQueue::Job {
     int index = -1;
     std::unique_ptr<QTemporaryDir> folder;
-    ScriptRun* run = nullptr; // a child of the queue
+    std::unique_ptr<ScriptRun> run;
 };
 
 QString DurationText(qint64 milliseconds) {
@@ -94,14 +94,11 @@ RunQueue::RunQueue(QObject* parent)
 RunQueue::~RunQueue() {
     // Every run gets Stop's signals first, so that the runs end together and not one after the
     // other; each one's destructor then waits for its own end.
-    for (Job* job : std::as_const(jobs)) {
+    for (const auto& job : jobs) {
         job->run->disconnect(this);
         job->run->stop();
     }
-    for (Job* job : std::as_const(jobs)) {
-        delete job->run;
-        delete job;
-    }
+    jobs.clear();
 }
 
 void RunQueue::setOptions(const QueueOptions& queueOptions) {
@@ -236,8 +233,8 @@ void RunQueue::stop() {
     // A run that is over at once ends its job inside stop(); its object stays until the event
     // loop comes back.
     QList<ScriptRun*> runs;
-    for (const Job* job : std::as_const(jobs))
-        runs.append(job->run);
+    for (const auto& job : jobs)
+        runs.append(job->run.get());
     for (ScriptRun* run : runs)
         run->stop();
     emit progressChanged();
@@ -246,7 +243,7 @@ void RunQueue::stop() {
 bool RunQueue::mayStartMore() const {
     if (stopping || (opts.stopAtFirstFailure && failureSeen))
         return false;
-    return jobs.size() < opts.jobs;
+    return std::ssize(jobs) < opts.jobs;
 }
 
 void RunQueue::fillJobs() {
@@ -263,7 +260,7 @@ void RunQueue::fillJobs() {
         launch(cursor++);
     }
     filling = false;
-    if (jobs.isEmpty()) {
+    if (jobs.empty()) {
         running = false;
         stopping = false;
         endTime = clock.elapsed();
@@ -309,18 +306,17 @@ bool RunQueue::launch(int index) {
     plan.lineStages = script.lineStages;
     plan.stopAtFirstFailure = opts.stopAtFirstFailure;
     plan.followedLog = script.followedLog;
-    job->run = new ScriptRun(this);
+    job->run = std::make_unique<ScriptRun>();
     Job* const started = job.get();
-    connect(job->run, &ScriptRun::output, this,
+    connect(job->run.get(), &ScriptRun::output, this,
             [this, started](const QByteArray& bytes) { emit output(started->index, bytes); });
     if (!job->run->start(plan)) {
         input.reason = job->run->resultText();
-        delete job->run;
         endInput(index, InputState::Failed);
         return false;
     }
-    connect(job->run, &ScriptRun::finished, this, [this, started] { jobEnded(started); });
-    jobs.append(job.release());
+    connect(job->run.get(), &ScriptRun::finished, this, [this, started] { jobEnded(started); });
+    jobs.push_back(std::move(job));
     --counts[stateIndex(InputState::Waiting)];
     input.state = InputState::Running;
     ++counts[stateIndex(InputState::Running)];
@@ -329,8 +325,11 @@ bool RunQueue::launch(int index) {
     return true;
 }
 
-void RunQueue::jobEnded(Job* job) {
-    jobs.removeOne(job);
+void RunQueue::jobEnded(Job* ended) {
+    const auto at = std::ranges::find(jobs, ended, &std::unique_ptr<Job>::get);
+    Q_ASSERT(at != jobs.end());
+    const std::unique_ptr<Job> job = std::move(*at);
+    jobs.erase(at);
     const ScriptRun& run = *job->run;
     QueuedInput& input = list[job->index];
     input.milliseconds = run.elapsed();
@@ -346,11 +345,9 @@ void RunQueue::jobEnded(Job* job) {
     } else {
         input.exitStatus = run.exitStatus();
     }
-    // Leaving the run's own signal: the run goes once the signal has been delivered.
-    job->run->deleteLater();
-    job->folder.reset();
+    // Called from the run's own signal: the run goes once the signal has been delivered.
+    job->run.release()->deleteLater();
     const int index = job->index;
-    delete job;
     endInput(index, state);
     fillJobs();
 }
@@ -402,9 +399,9 @@ bool RunQueue::allDone() const {
 }
 
 const ScriptRun* RunQueue::runOf(int index) const {
-    for (const Job* job : jobs) {
+    for (const auto& job : jobs) {
         if (job->index == index)
-            return job->run;
+            return job->run.get();
     }
     return nullptr;
 }

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rw::run {
 
@@ -151,19 +153,19 @@ private:
     InputScriptMaker makeScript;
     QueueOptions opts;
     QList<QueuedInput> list;
-    QStringList keys;          // per input: the key of its file
-    QHash<QString, int> known; // a file's key -> its index
-    QList<Job*> jobs;
-    int cursor = 0; // no waiting input stands before it
+    QStringList keys;                       // per input: the key of its file
+    QHash<QString, int> known;              // a file's key -> its index
+    std::vector<std::unique_ptr<Job>> jobs; // the inputs running
+    int cursor = 0;                         // no waiting input stands before it
     bool running = false;
     bool stopping = false;
     bool failureSeen = false;
     bool filling = false;
     QElapsedTimer clock;
     qint64 endTime = 0;
-    int counts[6] = {}; // inputs per state
-    int toRun = 0;      // inputs this start or rerun began with
-    int endedRun = 0;   // ... of which have ended
+    std::array<int, 6> counts = {}; // inputs per state
+    int toRun = 0;                  // inputs this start or rerun began with
+    int endedRun = 0;               // ... of which have ended
 };
 
 } // namespace rw::run
