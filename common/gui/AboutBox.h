@@ -33,6 +33,8 @@ public:
 
     void cmdOKClick();
 
+protected:
+    // The box's parts, for a program's own lines; tests find them by object name.
     QGroupBox* grpAbout = nullptr;
     QLabel* ProgramIcon = nullptr;
     QLabel* lblProgram = nullptr;
@@ -42,7 +44,6 @@ public:
     QLabel* lblAuthor = nullptr;
     QPushButton* cmdOK = nullptr;
 
-protected:
     // A line of the box at its place; a platform font taller than the line gets its height, as
     // the rows are far enough apart.
     static QLabel* line(QWidget* parent, const char* name, const QRect& geometry,

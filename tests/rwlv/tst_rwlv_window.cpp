@@ -350,11 +350,11 @@ private Q_SLOTS:
         TfrmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About Runwright Log Viewer"));
         // The one place the tests pin the viewer's version number; the rest take it from Version.h.
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: 2.1.1"));
-        QCOMPARE(about.lblProgram->text(), QStringLiteral("Runwright Log Viewer"));
+        QCOMPARE(labelOf(about, "lblVersion")->text(), QStringLiteral("Version: 2.1.1"));
+        QCOMPARE(labelOf(about, "lblProgram")->text(), QStringLiteral("Runwright Log Viewer"));
         QCOMPARE(about.size(), QSize(281, 177));
-        QVERIFY(!about.ProgramIcon->pixmap().isNull());
-        QTimer::singleShot(0, &about, [&about] { about.cmdOK->click(); });
+        QVERIFY(!labelOf(about, "ProgramIcon")->pixmap().isNull());
+        QTimer::singleShot(0, &about, [&about] { child<QPushButton>(&about, "cmdOK")->click(); });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
 
         // About RWLV in the menu shows the box.
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, v.window.get(), [&] {
             if (auto* box = v->findChild<TfrmAbout*>()) {
                 shown = box->isVisible() && box->isModal();
-                box->cmdOK->click();
+                child<QPushButton>(box, "cmdOK")->click();
             }
         });
         actionOf(*v, "cmdAboutRWLV")->trigger();

@@ -348,9 +348,10 @@ private slots:
                 return;
             wasModal = about->isVisible() && about->isModal();
             opacity = about->windowOpacity();
-            shown = {about->lblSpecName->text(), about->lblSpecProgram->text(),
-                     about->lblSpecAuthor->text()};
-            QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+            shown = {control<QLabel>(*about, "lblSpecName")->text(),
+                     control<QLabel>(*about, "lblSpecProgram")->text(),
+                     control<QLabel>(*about, "lblSpecAuthor")->text()};
+            QTest::mouseClick(control<QPushButton>(*about, "cmdOK"), Qt::LeftButton);
         });
         action(main, "cmdAboutRunwright")->trigger();
         QVERIFY(about);
@@ -358,28 +359,32 @@ private slots:
         QVERIFY(!about->isVisible());
         QCOMPARE(shown, lines);
         QCOMPARE(opacity, main.windowOpacity());
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("Version: ") + runwrightVersion());
+        QCOMPARE(control<QLabel>(*about, "lblVersion")->text(),
+                 QStringLiteral("Version: ") + runwrightVersion());
     }
 
     void aboutBoxForm() {
         TfrmAbout about(runwrightVersion());
         QCOMPARE(about.windowTitle(), QStringLiteral("About Runwright"));
         QCOMPARE(about.size(), QSize(281, 264));
-        QCOMPARE(about.lblProgram->text(), QStringLiteral("Runwright"));
-        QVERIFY(about.lblProgram->font().bold());
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version: ") + runwrightVersion());
-        QVERIFY(!about.lblPlatform->text().isEmpty());
-        QVERIFY(!about.lblLanguage->text().isEmpty());
-        QVERIFY(!about.lblAuthor->text().isEmpty());
-        QCOMPARE(about.grpSpecificationFile->title(), QStringLiteral("Specification File:"));
-        QCOMPARE(about.lblSpecName->text(), QStringLiteral("Name:"));
-        QCOMPARE(about.cmdOK->text(), QStringLiteral("OK"));
-        QCOMPARE(about.cmdOK->geometry(), QRect(104, 232, 75, 25));
-        QVERIFY(!about.ProgramIcon->pixmap().isNull());
+        QCOMPARE(control<QLabel>(about, "lblProgram")->text(), QStringLiteral("Runwright"));
+        QVERIFY(control<QLabel>(about, "lblProgram")->font().bold());
+        QCOMPARE(control<QLabel>(about, "lblVersion")->text(),
+                 QStringLiteral("Version: ") + runwrightVersion());
+        QVERIFY(!control<QLabel>(about, "lblPlatform")->text().isEmpty());
+        QVERIFY(!control<QLabel>(about, "lblLanguage")->text().isEmpty());
+        QVERIFY(!control<QLabel>(about, "lblAuthor")->text().isEmpty());
+        QCOMPARE(control<QGroupBox>(about, "grpSpecificationFile")->title(),
+                 QStringLiteral("Specification File:"));
+        QCOMPARE(control<QLabel>(about, "lblSpecName")->text(), QStringLiteral("Name:"));
+        QCOMPARE(control<QPushButton>(about, "cmdOK")->text(), QStringLiteral("OK"));
+        QCOMPARE(control<QPushButton>(about, "cmdOK")->geometry(), QRect(104, 232, 75, 25));
+        QVERIFY(!control<QLabel>(about, "ProgramIcon")->pixmap().isNull());
         QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
         // Every line shows its whole text in the platform's font.
-        for (const QLabel* label : {about.lblProgram, about.lblVersion, about.lblPlatform,
-                                    about.lblLanguage, about.lblAuthor}) {
+        for (const char* name :
+             {"lblProgram", "lblVersion", "lblPlatform", "lblLanguage", "lblAuthor"}) {
+            const QLabel* label = control<QLabel>(about, name);
             QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
             QVERIFY2(label->sizeHint().height() <= label->height(), qPrintable(label->text()));
         }

@@ -16,6 +16,7 @@ public:
     // The specification lines; empty values before any specification was loaded.
     void SetSpecification(const QString& name, const QString& program, const QString& author);
 
+private:
     QGroupBox* grpSpecificationFile = nullptr;
     QLabel* lblSpecName = nullptr;
     QLabel* lblSpecProgram = nullptr;
