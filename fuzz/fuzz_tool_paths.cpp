@@ -2,6 +2,7 @@
 // Property: what was read, written back as Options > Setup writes it and read again, is what was
 // read: the writer and the reader agree on every folder and tool they let through.
 #include "FuzzInput.h"
+#include "common/FileLocations.h"
 #include "runwright/core/fields/GroupModel.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
@@ -35,16 +36,17 @@ QStringList toolsOf(const rw::Workspace& ws) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
+    static const rw::FileLocations files = rw::FileLocations::portable(folder.path());
     static const bool made = QDir(folder.path()).mkpath(QStringLiteral("Config"));
     rw::fuzz::require(made);
     rw::Workspace ws;
     addStages(ws);
     {
-        QFile file(rw::ToolPathsFile(ws, folder.path()));
+        QFile file(rw::ToolPathsFile(ws, files));
         rw::fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    if (!rw::ReadToolPaths(ws, folder.path()))
+    if (!rw::ReadToolPaths(ws, files))
         return 0;
 
     QList<QPair<QString, QString>> rows;
@@ -52,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rows.append({group->Name, group->ToolPath});
     QString error;
     // A folder the writer refuses (a line break in it) is no disagreement.
-    if (!rw::WriteToolPaths(ws, folder.path(), ws.BasePath, ws.FileDest, rows, &error))
+    if (!rw::WriteToolPaths(ws, files, ws.BasePath, ws.FileDest, rows, &error))
         return 0;
     rw::Workspace again;
     addStages(again);
-    rw::fuzz::require(rw::ReadToolPaths(again, folder.path()));
+    rw::fuzz::require(rw::ReadToolPaths(again, files));
     rw::fuzz::require(again.BasePath == ws.BasePath);
     rw::fuzz::require(again.FileDest == ws.FileDest);
     rw::fuzz::require(toolsOf(again) == toolsOf(ws));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileLocations.h"
+
 #include <QRect>
 #include <QString>
 
@@ -11,6 +13,10 @@ public:
 
     // The folder of the running executable, without a trailing separator.
     virtual QString programFolder() const = 0;
+    // Where the program keeps and finds its files. Here the portable layout around
+    // programFolder(), which is what a stand-in system for tests wants; the real system chooses
+    // once, at start, from its folder and the environment.
+    virtual FileLocations fileLocations() const { return FileLocations::portable(programFolder()); }
     // The desktop without its panels: the primary screen's available geometry.
     virtual QRect workArea() const = 0;
     // "major.minor" of the operating system (the kernel's on Linux).

@@ -77,7 +77,8 @@ QString QtSystem::systemVersionText() const {
 }
 
 QtSystem::QtSystem(ProgramFacts facts)
-    : m_facts(std::move(facts)) {
+    : m_facts(std::move(facts))
+    , m_files(FileLocations::choose(programFolder(), QProcessEnvironment::systemEnvironment())) {
 }
 
 bool QtSystem::registerDocumentType(const QString& programPath, QString* error) {

@@ -10,6 +10,7 @@ public:
     explicit QtSystem(ProgramFacts facts = {});
 
     QString programFolder() const override;
+    FileLocations fileLocations() const override { return m_files; }
     QRect workArea() const override;
     QString systemVersionText() const override;
     // Linux: a shared-mime-info package for the program's document type and a desktop entry
@@ -19,6 +20,7 @@ public:
 
 private:
     ProgramFacts m_facts;
+    FileLocations m_files;
 };
 
 // The Exec value of a desktop entry that starts programPath with the opened file as its one

@@ -194,8 +194,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    rw::ensureFolder(
-        QDir(m_viewer->platform.system.programFolder()).filePath(QStringLiteral("Config")));
+    rw::ensureFolder(m_viewer->platform.system.fileLocations().configFolder());
     // A settings file that cannot be written is reported; it does not keep the window open.
     m_settings->write(m_settings->file());
     m_viewer->ui.dlgFind->close();
@@ -288,8 +287,7 @@ void TfrmMain::about() {
 
 void TfrmMain::launchRunwright() {
     const rw::platform::Platform& platform = m_viewer->platform;
-    const QString program =
-        rw::executablePath(platform.system.programFolder(), QStringLiteral("Runwright"));
+    const QString program = platform.system.fileLocations().executable(QStringLiteral("Runwright"));
     if (!QFileInfo(program).isFile()) {
         platform.dialogs.error(QDir::toNativeSeparators(program) + QStringLiteral(" not found."));
         return;

@@ -31,15 +31,14 @@ TSettingsCommands::TSettingsCommands(TViewer& viewer)
 }
 
 QString TSettingsCommands::file() const {
-    return QDir(m_viewer.platform.system.programFolder())
-        .filePath(QStringLiteral("Config/rwlv.ini"));
+    return m_viewer.platform.system.fileLocations().configFolder() + QStringLiteral("/rwlv.ini");
 }
 
 QString TSettingsCommands::onlineHelpPage() const {
     if (!m_onlineHelp.isEmpty())
         return m_onlineHelp;
-    return QDir(m_viewer.platform.system.programFolder())
-        .filePath(QStringLiteral("help/rwlv.html"));
+    return m_viewer.platform.system.fileLocations().documentFolder() +
+           QStringLiteral("/help/rwlv.html");
 }
 
 QFont TSettingsCommands::editorFont(const QString& name, int pointSize, bool bold, bool italic) {

@@ -101,7 +101,7 @@ struct Harness : test::MainHarness {
             qFatal("cannot read %s", qPrintable(path));
         BeginSpecification(ws, QFileInfo(path).fileName());
         ApplySpecification(ws, ParseSpecification(lines));
-        ReadToolPaths(ws, prog());
+        ReadToolPaths(ws, FileLocations::portable(prog()));
     }
 
     QStringList scriptLines(const QString& path) const {

@@ -1,6 +1,7 @@
 // A preset turned into its script by the core alone: no window, no widget library linked (the
 // build holds this test to Qt Core). Text in (a specification, a tool paths file, a preset),
 // bytes out.
+#include "common/FileLocations.h"
 #include "runwright/core/script/PresetScript.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ private slots:
             write(preset, QStringLiteral("RWP200\r\n\r\n[Header]\r\nSpecFile = t.rws\r\nFile = ") +
                               input + QStringLiteral("\r\n\r\n") + entries));
 
-        const PresetScript made = MakePresetScript(prog, preset);
+        const PresetScript made = MakePresetScript(FileLocations::portable(prog), preset);
         QVERIFY2(made.ok(), qPrintable(made.error));
         script.replace(QStringLiteral("@TOOL@"), tool);
         script.replace(QStringLiteral("@IN@"), dir.filePath(QStringLiteral("in")));
@@ -120,7 +121,7 @@ private slots:
         const QString preset = dir.filePath(QStringLiteral("p.rwp"));
         QVERIFY(write(preset, QStringLiteral("RWP200\r\n\r\n[Header]\r\nSpecFile = v.rws\r\n\r\n"
                                              "[Class = cc]\r\nRun = True\r\n")));
-        PresetInputScripts scripts(prog, preset);
+        PresetInputScripts scripts(FileLocations::portable(prog), preset);
         QVERIFY2(scripts.error().isEmpty(), qPrintable(scripts.error()));
         for (const char* name : {"a/one.c", "b/two.txt"}) {
             const QString input = dir.filePath(QString::fromLatin1(name));

@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, fileName);
         Workspace ws;
         ws.SpecFile = specFile;
-        QCOMPARE(ToolPathsFile(ws, QStringLiteral("/prog")),
+        QCOMPARE(ToolPathsFile(ws, FileLocations::portable(QStringLiteral("/prog"))),
                  QStringLiteral("/prog/Config/") + fileName);
     }
 
@@ -108,7 +108,8 @@ private slots:
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());
         const QString tool = h.bin() + QStringLiteral("/A");
         QString error;
-        QVERIFY(WriteToolPaths(ws, h.prog(), QString(), QStringLiteral("/d"),
+        QVERIFY(WriteToolPaths(ws, FileLocations::portable(h.prog()), QString(),
+                               QStringLiteral("/d"),
                                {{QStringLiteral("Alpha"), tool},
                                 {QStringLiteral("Twin"), QString()},
                                 {QStringLiteral("Twin"), tool}},
@@ -118,7 +119,7 @@ private slots:
                   QStringLiteral("\r\nTwin = \r\nTwin = ") + tool + QStringLiteral("\r\n"))
                      .toLocal8Bit());
         ws.BasePath = QStringLiteral("old");
-        ReadToolPaths(ws, h.prog());
+        ReadToolPaths(ws, FileLocations::portable(h.prog()));
         QCOMPARE(ws.BasePath, QString());
         QCOMPARE(ws.FileDest, QStringLiteral("/d"));
         QCOMPARE(
@@ -130,7 +131,8 @@ private slots:
         // Config is a file: nothing can be written there.
         QVERIFY(QDir(h.prog() + QStringLiteral("/Config")).removeRecursively());
         writeAll(h.prog() + QStringLiteral("/Config"), "x");
-        QVERIFY(!WriteToolPaths(ws, h.prog(), QString(), QString(), {}, &error));
+        QVERIFY(!WriteToolPaths(ws, FileLocations::portable(h.prog()), QString(), QString(), {},
+                                &error));
         QVERIFY(!error.isEmpty());
     }
 

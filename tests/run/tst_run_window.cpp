@@ -484,7 +484,7 @@ private slots:
                              "ShowDetails = True\r\n\r\n[Position]\r\nTop = 90\r\nLeft = 282\r\n"
                              "\r\n[Recent Presets]\r\n\r\n[Recent Files]\r\n\r\n[Presets]\r\n");
         test::MainHarness h;
-        const QString config = SettingsPath(h.prog());
+        const QString config = SettingsPath(FileLocations::portable(h.prog()));
         QVERIFY(test::writeAll(config, old));
         {
             TfrmMain& main = h.create();

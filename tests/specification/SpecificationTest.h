@@ -161,7 +161,7 @@ struct Window : test::MainHarness {
     void writeToolPaths(const QString& specFile, const QByteArray& bytes) {
         Workspace probe;
         probe.SpecFile = specFile;
-        const QString path = ToolPathsFile(probe, folder.path());
+        const QString path = ToolPathsFile(probe, FileLocations::portable(folder.path()));
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!writeFile(path, bytes))
             qFatal("cannot write %s", qPrintable(path));

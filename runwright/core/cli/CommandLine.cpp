@@ -1,10 +1,12 @@
 #include "runwright/core/cli/CommandLine.h"
 
+#include "common/FileLocations.h"
 #include "common/SafeSave.h"
 #include "runwright/core/run/ConsoleRun.h"
 #include "runwright/core/run/RunQueue.h"
 #include "runwright/core/script/PresetScript.h"
 #include "runwright/core/script/ScriptFormat.h"
+#include "runwright/core/script/WorkspaceScript.h"
 #include "runwright/core/settings/InstalledFiles.h"
 #include "runwright/core/specification/SpecificationReader.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
@@ -107,9 +110,9 @@ std::optional<QStringList> readInputList(const QString& from, QString* error) {
 // Runs the preset over inputs, at most jobs at once, each with a script of its own in a run
 // folder of its own: runs of the same preset in several terminals, or on several machines that
 // share the program folder, never meet.
-int runInputs(const QString& programFolder, const QString& preset, const QStringList& inputs,
+int runInputs(const FileLocations& files, const QString& preset, const QStringList& inputs,
               int jobs, bool stopOnError) {
-    PresetInputScripts scripts(programFolder, preset);
+    PresetInputScripts scripts(files, preset);
     if (!scripts.error().isEmpty()) {
         printError(scripts.error());
         return PresetError;
@@ -191,8 +194,9 @@ int RunCommandLine() {
                                     QStringLiteral("file"));
     const QCommandLineOption run(
         QStringLiteral("run"),
-        QStringLiteral("Writes the script beside the program as Run does and runs it with "
-                       "/bin/sh; a stage that failed makes the exit status non-zero."),
+        QStringLiteral("Writes the script where Run writes it (beside a portable program, else "
+                       "in $XDG_STATE_HOME/runwright) and runs it with /bin/sh; a stage that "
+                       "failed makes the exit status non-zero."),
         QStringLiteral("preset"));
     const QCommandLineOption stopOnError(
         QStringLiteral("stop-on-error"),
@@ -276,7 +280,8 @@ int RunCommandLine() {
         return usageError(parser, QStringLiteral("unexpected argument: ") +
                                       parser.positionalArguments().constFirst());
 
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const FileLocations files = FileLocations::choose(QCoreApplication::applicationDirPath(),
+                                                      QProcessEnvironment::systemEnvironment());
     const QString preset =
         QFileInfo(parser.isSet(script) ? parser.value(script) : parser.value(run))
             .absoluteFilePath();
@@ -295,7 +300,7 @@ int RunCommandLine() {
             for (const QString& path : *listed)
                 inputs.append(QFileInfo(path).absoluteFilePath());
         }
-        return runInputs(programFolder, preset, inputs, jobCount, parser.isSet(stopOnError));
+        return runInputs(files, preset, inputs, jobCount, parser.isSet(stopOnError));
     }
     if (parser.isSet(input) && !QFileInfo(parser.value(input)).isFile()) {
         printError(parser.value(input) + QStringLiteral(" not found."));
@@ -303,9 +308,9 @@ int RunCommandLine() {
     }
     const PresetScript made =
         parser.isSet(input)
-            ? PresetInputScripts(programFolder, preset)
+            ? PresetInputScripts(files, preset)
                   .scriptFor(QFileInfo(parser.value(input)).absoluteFilePath(), false)
-            : MakePresetScript(programFolder, preset);
+            : MakePresetScript(files, preset);
     if (!made.ok()) {
         printError(made.error);
         return PresetError;
@@ -339,9 +344,10 @@ int RunCommandLine() {
     }
 
     // The script Run writes, where Run writes it.
-    const QString scriptPath = programFolder + u'/' + format.fileName;
+    const QString scriptPath = ScriptPath(files);
     QString error;
-    if (!saveFile(scriptPath, made.bytes, &error, format.permissions)) {
+    if (!ensureFolder(files.scriptFolder(), &error) ||
+        !saveFile(scriptPath, made.bytes, &error, format.permissions)) {
         printError(error);
         return PresetError;
     }
@@ -350,7 +356,7 @@ int RunCommandLine() {
     plan.stageNames = made.stages;
     plan.lineStages = made.lineStages;
     plan.stopAtFirstFailure = parser.isSet(stopOnError);
-    plan.viewerProgram = ViewerProgram(programFolder);
+    plan.viewerProgram = ViewerProgram(files);
     return run::RunOnConsole(plan);
 }
 

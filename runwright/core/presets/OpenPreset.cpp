@@ -1,5 +1,6 @@
 #include "runwright/core/presets/OpenPreset.h"
 
+#include "common/FileLocations.h"
 #include "common/KeyValue.h"
 #include "common/TextLines.h"
 #include "runwright/core/presets/PresetFile.h"
@@ -24,9 +25,9 @@ bool isPlainFileName(const QString& name) {
 // Carries out the header of a preset; the group blocks go to the groups as they are read.
 class OpeningTarget final : public WorkspacePresetTarget {
 public:
-    OpeningTarget(Workspace& ws, const QString& programFolder, bool importMode, OpenView& view)
+    OpeningTarget(Workspace& ws, const FileLocations& files, bool importMode, OpenView& view)
         : WorkspacePresetTarget(ws)
-        , m_programFolder(programFolder)
+        , m_files(files)
         , m_importMode(importMode)
         , m_view(view) {}
 
@@ -34,8 +35,9 @@ public:
 
     bool SpecFile(const QString& specFile) override {
         opened.specificationNamed = true;
-        const QString folder = SpecificationFolder(m_programFolder);
-        const QString found = ResolveSpecification(folder, specFile);
+        const QStringList& folders = m_files.specificationFolders();
+        const QString path = ResolveSpecificationPath(folders, specFile);
+        const QString found = path.isEmpty() ? QString() : QFileInfo(path).fileName();
         const bool loaded = !m_ws.SpecFile.isEmpty() &&
                             (found.isEmpty() ? lowerAscii(specFile) == lowerAscii(m_ws.SpecFile)
                                              : found == m_ws.SpecFile);
@@ -49,13 +51,14 @@ public:
             resetGroups();
             mark = false;
         } else if (!found.isEmpty()) {
-            m_view.loadSpecification(m_ws, m_programFolder, folder + u'/' + found);
+            m_view.loadSpecification(m_ws, m_files, path);
             replaced = true;
             opened.specificationFound = true;
         } else {
             // The loaded specification stays, unreset: the entries that follow go to it by
             // group and field names.
-            m_view.specificationMissing(MissingSpecificationText(specFile, folder));
+            m_view.specificationMissing(
+                MissingSpecificationText(specFile, folders.join(QStringLiteral(" or "))));
         }
         for (const auto& group : m_ws.Groups)
             group->BeginPresetLoad();
@@ -76,7 +79,7 @@ private:
         m_view.groupsReset(m_importMode);
     }
 
-    QString m_programFolder;
+    const FileLocations& m_files;
     bool m_importMode;
     OpenView& m_view;
 };
@@ -88,8 +91,8 @@ void OpenView::specificationError(const QString& path, const SpecificationError&
     readerError(error.text());
 }
 
-bool OpenView::loadSpecification(Workspace& ws, const QString& programFolder, const QString& path) {
-    return LoadSpecificationFile(ws, programFolder, path, *this);
+bool OpenView::loadSpecification(Workspace& ws, const FileLocations& files, const QString& path) {
+    return LoadSpecificationFile(ws, files, path, *this);
 }
 
 QString ResolveSpecification(const QString& folder, const QString& name) {
@@ -109,7 +112,19 @@ QString ResolveSpecification(const QString& folder, const QString& name) {
     return found;
 }
 
-bool LoadSpecificationFile(Workspace& ws, const QString& programFolder, const QString& path,
+QString ResolveSpecificationPath(const QStringList& folders, const QString& name) {
+    if (name.isEmpty() || !isPlainFileName(name))
+        return {};
+    if (const QString exact = SpecificationPath(folders, name); !exact.isEmpty())
+        return exact;
+    for (const QString& folder : folders) {
+        if (const QString found = ResolveSpecification(folder, name); !found.isEmpty())
+            return folder + u'/' + found;
+    }
+    return {};
+}
+
+bool LoadSpecificationFile(Workspace& ws, const FileLocations& files, const QString& path,
                            OpenView& view) {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -130,14 +145,14 @@ bool LoadSpecificationFile(Workspace& ws, const QString& programFolder, const QS
         view.specificationError(path, *spec.Error);
         return false;
     }
-    if (!ReadToolPaths(ws, programFolder, &error)) {
+    if (!ReadToolPaths(ws, files, &error)) {
         view.error(error);
         return false;
     }
     return true;
 }
 
-OpenedPreset OpenPresetFile(Workspace& ws, const QString& programFolder, const QString& path,
+OpenedPreset OpenPresetFile(Workspace& ws, const FileLocations& files, const QString& path,
                             bool importMode, OpenView& view) {
     // A name that the recent lists and the settings could not keep is refused at once.
     if (holdsLineBreak(path)) {
@@ -161,7 +176,7 @@ OpenedPreset OpenPresetFile(Workspace& ws, const QString& programFolder, const Q
         return {};
     }
 
-    OpeningTarget target(ws, programFolder, importMode, view);
+    OpeningTarget target(ws, files, importMode, view);
     ApplyPresetLines(ws, lines, target);
     OpenedPreset opened = target.opened;
     opened.opened = true;

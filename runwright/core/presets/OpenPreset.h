@@ -5,6 +5,7 @@
 
 namespace rw {
 
+class FileLocations;
 struct SpecificationError;
 struct Workspace;
 
@@ -28,8 +29,7 @@ public:
     // Loads the specification file at path, which exists, in place of the loaded one; true when
     // it was read whole. The default is LoadSpecificationFile on this view; a window wraps it
     // with what it shows meanwhile.
-    virtual bool loadSpecification(Workspace& ws, const QString& programFolder,
-                                   const QString& path);
+    virtual bool loadSpecification(Workspace& ws, const FileLocations& files, const QString& path);
     // A specification is about to replace the groups: what showed the old ones goes.
     virtual void specificationEnding() {}
     // The new specification's groups are in the workspace, as far as it was read; links are its
@@ -56,11 +56,16 @@ public:
 // anywhere on the disk) and when no file fits.
 QString ResolveSpecification(const QString& folder, const QString& name);
 
+// The file of folders (in order of preference) that a specification name stands for: the first
+// folder's file of exactly that name, else the first folder's file that ResolveSpecification
+// finds. Empty when there is none.
+QString ResolveSpecificationPath(const QStringList& folders, const QString& name);
+
 // Reads the specification file at path into the workspace: the previous groups go, the groups of
 // the file come with their template, and after a clean read the tool paths file fills the tools
 // and the two paths. A path at which no file exists changes nothing. True when the file was read
 // whole and the tool paths file, when there is one, too.
-bool LoadSpecificationFile(Workspace& ws, const QString& programFolder, const QString& path,
+bool LoadSpecificationFile(Workspace& ws, const FileLocations& files, const QString& path,
                            OpenView& view);
 
 // What opening a preset found, for a caller that needs more than the view was told.
@@ -73,12 +78,12 @@ struct OpenedPreset {
 };
 
 // Opens the preset at path into the workspace: the one way the window and the command line
-// open a preset. The header's specification is loaded from the program's specifications folder
+// open a preset. The header's specification is loaded from the program's specifications folders
 // unless it is the loaded one (then, and when importing, the groups are reset instead); the
 // group blocks give their ticks and values; the header's input file becomes the workspace's once
 // the specification is in place, whichever of the two header lines comes first. Modified is false
 // afterwards.
-OpenedPreset OpenPresetFile(Workspace& ws, const QString& programFolder, const QString& path,
+OpenedPreset OpenPresetFile(Workspace& ws, const FileLocations& files, const QString& path,
                             bool importMode, OpenView& view);
 
 } // namespace rw

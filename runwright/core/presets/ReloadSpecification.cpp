@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-Reload ReloadSpecification(Workspace& ws, const QString& programFolder, const QString& path,
+Reload ReloadSpecification(Workspace& ws, const FileLocations& files, const QString& path,
                            OpenView& view) {
     if (!QFileInfo(path).isFile())
         return Reload::Gone;
@@ -58,7 +58,7 @@ Reload ReloadSpecification(Workspace& ws, const QString& programFolder, const QS
     const QString fileName = ws.FileName;
     const QString fileExt = ws.FileExt;
 
-    view.loadSpecification(ws, programFolder, path);
+    view.loadSpecification(ws, files, path);
     if (before) {
         KeepingTarget target(ws);
         ApplyPresetLines(ws, decodeLines(*before), target);

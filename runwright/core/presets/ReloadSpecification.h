@@ -4,6 +4,7 @@
 
 namespace rw {
 
+class FileLocations;
 class OpenView;
 struct Workspace;
 
@@ -20,7 +21,7 @@ enum class Reload {
 // the stages ticked stay ticked; the input file stays. The file is read whole before anything
 // changes, so an error leaves the groups as they were (the error is shown through view). The
 // workspace stays unmodified when what a preset holds is the same as before.
-Reload ReloadSpecification(Workspace& ws, const QString& programFolder, const QString& path,
+Reload ReloadSpecification(Workspace& ws, const FileLocations& files, const QString& path,
                            OpenView& view);
 
 } // namespace rw

@@ -33,15 +33,15 @@ private:
 };
 
 // Opens the preset as the command line does; the first error on the way, or empty.
-QString openForScript(Workspace& ws, const QString& programFolder, const QString& presetPath,
+QString openForScript(Workspace& ws, const FileLocations& files, const QString& presetPath,
                       OpenedPreset* opened, QStringList* sources) {
     // The run options as the window has them after reading the settings file.
-    ReadRunSettings(programFolder, ws);
+    ReadRunSettings(files, ws);
     CommandLineView view;
-    *opened = OpenPresetFile(ws, programFolder, presetPath, false, view);
-    *sources = {presetPath, SettingsPath(programFolder)};
+    *opened = OpenPresetFile(ws, files, presetPath, false, view);
+    *sources = {presetPath, SettingsPath(files)};
     if (!ws.SpecPath.isEmpty())
-        *sources << ws.SpecPath << ToolPathsFile(ws, programFolder);
+        *sources << ws.SpecPath << ToolPathsFile(ws, files);
     if (!view.firstError.isEmpty())
         return view.firstError;
     if (!opened->specificationFound)
@@ -81,13 +81,13 @@ PresetScript QueuedInputScript(Workspace& ws, const ScriptSettings& settings,
     return result;
 }
 
-PresetInputScripts::PresetInputScripts(const QString& folder, const QString& presetPath,
+PresetInputScripts::PresetInputScripts(const FileLocations& locations, const QString& presetPath,
                                        const QDateTime& when)
     : ws(std::make_unique<Workspace>())
-    , programFolder(folder)
+    , files(locations)
     , now(when) {
     OpenedPreset opened;
-    openError = openForScript(*ws, programFolder, presetPath, &opened, &madeFrom);
+    openError = openForScript(*ws, files, presetPath, &opened, &madeFrom);
 }
 
 PresetInputScripts::~PresetInputScripts() = default;
@@ -99,7 +99,7 @@ PresetScript PresetInputScripts::scriptFor(const QString& inputPath, bool inQueu
         result.error = openError;
         return result;
     }
-    const ScriptSettings settings{programFolder, now, ScriptFor::CommandLine};
+    const ScriptSettings settings{files, now, ScriptFor::CommandLine};
     if (inQueue) {
         result = QueuedInputScript(*ws, settings, inputPath);
         result.sources = madeFrom;
@@ -115,12 +115,12 @@ QString NoInputFileMessage(const QString& presetPath) {
     return presetPath + QStringLiteral(" names no input file.");
 }
 
-PresetScript MakePresetScript(const QString& programFolder, const QString& presetPath,
+PresetScript MakePresetScript(const FileLocations& files, const QString& presetPath,
                               const QDateTime& now) {
     PresetScript result;
     Workspace ws;
     OpenedPreset opened;
-    result.error = openForScript(ws, programFolder, presetPath, &opened, &result.sources);
+    result.error = openForScript(ws, files, presetPath, &opened, &result.sources);
     if (!result.error.isEmpty())
         return result;
     // Run does nothing without an input file that exists; the preset keeps only one that did.
@@ -131,7 +131,7 @@ PresetScript MakePresetScript(const QString& programFolder, const QString& prese
         return result;
     }
 
-    fillScript(ws, {programFolder, now, ScriptFor::CommandLine}, result);
+    fillScript(ws, {files, now, ScriptFor::CommandLine}, result);
     return result;
 }
 

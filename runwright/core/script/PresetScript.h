@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileLocations.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -10,9 +12,9 @@
 namespace rw {
 
 // A preset turned into its run script without a window, exactly as Run in the window writes it
-// after the preset was opened: the specification the preset names from SpecFiles/ beside the
-// program, the tool paths from Config/ beside it, View Log After Compile from the settings file,
-// the input file from the preset.
+// after the preset was opened: the specification the preset names from the specifications
+// folders, the tool paths from the configuration folder, View Log After Compile from the settings
+// file, the input file from the preset.
 struct PresetScript {
     // What stopped it, in the words of the message box the window shows (or, where the window
     // shows none, of the details box); empty when the script was made.
@@ -27,7 +29,7 @@ struct PresetScript {
     bool ok() const { return error.isEmpty(); }
 };
 
-PresetScript MakePresetScript(const QString& programFolder, const QString& presetPath,
+PresetScript MakePresetScript(const FileLocations& files, const QString& presetPath,
                               const QDateTime& now = QDateTime::currentDateTime());
 
 struct Workspace;
@@ -46,7 +48,7 @@ PresetScript QueuedInputScript(Workspace& ws, const ScriptSettings& settings,
 // in the input-file box; the preset's own input file is neither needed nor used.
 class PresetInputScripts {
 public:
-    PresetInputScripts(const QString& programFolder, const QString& presetPath,
+    PresetInputScripts(const FileLocations& files, const QString& presetPath,
                        const QDateTime& now = QDateTime::currentDateTime());
     ~PresetInputScripts();
     PresetInputScripts(const PresetInputScripts&) = delete;
@@ -63,7 +65,7 @@ public:
 
 private:
     std::unique_ptr<Workspace> ws;
-    QString programFolder;
+    FileLocations files;
     QDateTime now;
     QString openError;
     QStringList madeFrom;

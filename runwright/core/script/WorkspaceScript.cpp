@@ -23,7 +23,7 @@ BatchContext MakeBatchContext(const Workspace& ws, const ScriptSettings& setting
     context.paths = {ws.BasePath, ws.FilePath, ws.FileExt, ws.FileName, ws.FileDest};
     context.Version = ws.Version;
     context.ViewLogAfterCompile = ws.ViewLogAfterCompile;
-    context.RWLVPath = executablePath(settings.programFolder, QStringLiteral("RWLV"));
+    context.RWLVPath = settings.files.executable(QStringLiteral("RWLV"));
     context.now = settings.now;
     context.groups = ScriptGroups(ws);
     return context;
@@ -45,7 +45,7 @@ namespace {
 // Where the user of the window or of the command line sets a stage's tool path up.
 QString toolPathsSetUpIn(const Workspace& ws, const ScriptSettings& settings) {
     if (settings.scriptFor == ScriptFor::CommandLine)
-        return QStringLiteral("the file ") + ToolPathsFile(ws, settings.programFolder) +
+        return QStringLiteral("the file ") + ToolPathsFile(ws, settings.files) +
                QStringLiteral(", or in the window's Options > Setup > Paths");
     return QStringLiteral("Options > Setup > Paths");
 }
@@ -128,8 +128,8 @@ ScriptStages ScriptStagesOf(const Workspace& ws, const ScriptSettings& settings,
                          context.groups);
 }
 
-QString ScriptPath(const QString& programFolder) {
-    return programFolder + u'/' + scriptFormat().fileName;
+QString ScriptPath(const FileLocations& files) {
+    return files.scriptFolder() + u'/' + scriptFormat().fileName;
 }
 
 } // namespace rw

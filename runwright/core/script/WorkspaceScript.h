@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileLocations.h"
 #include "runwright/core/script/ScriptText.h"
 #include "runwright/core/script/Variables.h"
 
@@ -19,7 +20,7 @@ enum class ScriptFor { Window, CommandLine };
 
 // What a script needs besides the workspace.
 struct ScriptSettings {
-    QString programFolder;
+    FileLocations files;
     QDateTime now = QDateTime::currentDateTime();
     ScriptFor scriptFor = ScriptFor::Window;
 };
@@ -52,7 +53,8 @@ QString ScriptRefusalMessage(const Workspace& ws, const ScriptRefusal& refusal);
 // which stage each of its lines belongs to, for a run that shows them.
 ScriptStages ScriptStagesOf(const Workspace& ws, const ScriptSettings& settings, int stageIndex);
 
-// The run script beside the program.
-QString ScriptPath(const QString& programFolder);
+// The script Run writes: beside a portable program, in the user's state folder of an installed
+// one.
+QString ScriptPath(const FileLocations& files);
 
 } // namespace rw

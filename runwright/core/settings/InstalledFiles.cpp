@@ -1,17 +1,17 @@
 #include "runwright/core/settings/InstalledFiles.h"
 
-#include "common/Executable.h"
+#include "common/FileLocations.h"
 
 #include <QDir>
 
 namespace rw {
 
-QString ViewerProgram(const QString& programFolder) {
-    return executablePath(programFolder, QStringLiteral("RWLV"));
+QString ViewerProgram(const FileLocations& files) {
+    return files.executable(QStringLiteral("RWLV"));
 }
 
-QString DefaultOnlineHelp(const QString& programFolder) {
-    return programFolder + QStringLiteral("/help/runwright.html");
+QString DefaultOnlineHelp(const FileLocations& files) {
+    return files.documentFolder() + QStringLiteral("/help/runwright.html");
 }
 
 QUrl OnlineHelpUrl(const QString& setting, const QString& programFolder) {

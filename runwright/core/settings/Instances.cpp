@@ -16,11 +16,11 @@ constexpr int CascadeStep = 30;
 
 } // namespace
 
-InstanceSlot::InstanceSlot(const QString& programFolder) {
+InstanceSlot::InstanceSlot(const QString& settingsFolder) {
     // Beside the settings the locks would be in the way of the user's files; the temporary
     // folder is there for them.
     const QString key = QString::fromLatin1(
-        QCryptographicHash::hash(QDir::cleanPath(programFolder).toUtf8(), QCryptographicHash::Md5)
+        QCryptographicHash::hash(QDir::cleanPath(settingsFolder).toUtf8(), QCryptographicHash::Md5)
             .toHex());
     for (int index = 0; index < MostInstances; ++index) {
         auto lock = std::make_unique<QLockFile>(

@@ -10,13 +10,14 @@ class QLockFile;
 
 namespace rw {
 
-// Which of the windows that run from one program folder this is: 0 for the first, 1 for one
+// Which of the windows that share one settings folder this is: 0 for the first, 1 for one
 // started while the first runs, and so on. A lock file in the temporary folder, named after the
-// program folder, holds the number while the object lives; a program that ended without removing
-// its lock frees the number again.
+// settings folder, holds the number while the object lives; a program that ended without removing
+// its lock frees the number again. Windows of other users of one installed program have settings
+// of their own and do not count.
 class InstanceSlot {
 public:
-    explicit InstanceSlot(const QString& programFolder);
+    explicit InstanceSlot(const QString& settingsFolder);
     ~InstanceSlot();
     InstanceSlot(const InstanceSlot&) = delete;
     InstanceSlot& operator=(const InstanceSlot&) = delete;

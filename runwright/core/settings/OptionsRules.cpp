@@ -52,7 +52,7 @@ OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity) {
     return values;
 }
 
-bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& programFolder,
+bool ApplyOptions(Workspace& ws, const OptionsValues& values, const FileLocations& files,
                   QString* error) {
     ws.StopAtFirstFailure = values.StopAtFirstFailure;
     ws.RunInTerminal = values.RunInTerminal;
@@ -67,8 +67,7 @@ bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& pro
             lines.append({row.name, row.path});
         }
         ws.Presets = values.Presets;
-        if (changed &&
-            !WriteToolPaths(ws, programFolder, values.BasePath, values.FileDest, lines, error))
+        if (changed && !WriteToolPaths(ws, files, values.BasePath, values.FileDest, lines, error))
             return false;
         ws.BasePath = values.BasePath;
         ws.FileDest = values.FileDest;

@@ -7,6 +7,7 @@
 
 namespace rw {
 
+class FileLocations;
 struct Workspace;
 
 // One row of the Options dialog's tool list: a stage, known by its place in Groups, since two
@@ -54,7 +55,7 @@ OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity);
 // only when a tool or one of the two paths changed: an OK without a change leaves the file as it
 // was, byte for byte, lines the program would not write included. A tool paths file that cannot
 // be written ends it there: false, with the message in *error, and nothing after it is applied.
-bool ApplyOptions(Workspace& ws, const OptionsValues& values, const QString& programFolder,
+bool ApplyOptions(Workspace& ws, const OptionsValues& values, const FileLocations& files,
                   QString* error);
 
 } // namespace rw

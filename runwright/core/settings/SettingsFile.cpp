@@ -1,5 +1,6 @@
 #include "runwright/core/settings/SettingsFile.h"
 
+#include "common/FileLocations.h"
 #include "common/KeyValue.h"
 #include "common/RecentList.h"
 #include "common/TextLines.h"
@@ -176,12 +177,12 @@ std::optional<QByteArray> SettingsFileText(const SettingsValues& values, QString
     return joinEntryLines(lines, refused);
 }
 
-QString SettingsFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("/Config");
+QString SettingsFolder(const FileLocations& files) {
+    return files.configFolder();
 }
 
-QString SettingsPath(const QString& programFolder) {
-    return SettingsFolder(programFolder) + QStringLiteral("/config.ini");
+QString SettingsPath(const FileLocations& files) {
+    return SettingsFolder(files) + QStringLiteral("/config.ini");
 }
 
 SharedLists SharedListsOnDisk(const QString& path) {
@@ -207,9 +208,9 @@ void TakeRunSettings(const Workspace& ws, SettingsValues& values) {
     values.RunInTerminal = ws.RunInTerminal;
 }
 
-void ReadRunSettings(const QString& programFolder, Workspace& ws) {
+void ReadRunSettings(const FileLocations& files, Workspace& ws) {
     QStringList lines;
-    const QString path = SettingsPath(programFolder);
+    const QString path = SettingsPath(files);
     SettingsValues values;
     if (QFileInfo(path).isFile() && readTextLines(path, lines))
         ApplySettingsLines(lines, values, {});

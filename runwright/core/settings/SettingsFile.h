@@ -10,6 +10,8 @@
 
 namespace rw {
 
+class FileLocations;
+
 struct Workspace;
 
 // Everything the settings file keeps, as the main window holds it.
@@ -75,9 +77,10 @@ SharedLists MergeSharedLists(const SharedLists& ours, const SharedLists& base,
 std::optional<QByteArray> SettingsFileText(const SettingsValues& values,
                                            QString* refused = nullptr);
 
-// The settings file beside the program: Config/config.ini.
-QString SettingsFolder(const QString& programFolder);
-QString SettingsPath(const QString& programFolder);
+// The settings file, config.ini in the configuration folder: Config/ beside a portable program,
+// the user's own folder of an installed one.
+QString SettingsFolder(const FileLocations& files);
+QString SettingsPath(const FileLocations& files);
 
 // The shared lists of the settings file at path as a reader sees them; none when there is no
 // readable file.
@@ -87,8 +90,8 @@ SharedLists SharedListsOnDisk(const QString& path);
 // at the first failure, run in a terminal): from the values into the workspace, and back.
 void ApplyRunSettings(const SettingsValues& values, Workspace& ws);
 void TakeRunSettings(const Workspace& ws, SettingsValues& values);
-// The run options of the settings file beside the program, as a window that read it has them;
-// the defaults when there is no readable file.
-void ReadRunSettings(const QString& programFolder, Workspace& ws);
+// The run options of the settings file, as a window that read it has them; the defaults when
+// there is no readable file.
+void ReadRunSettings(const FileLocations& files, Workspace& ws);
 
 } // namespace rw

@@ -1,5 +1,6 @@
 #include "runwright/core/settings/ToolPaths.h"
 
+#include "common/FileLocations.h"
 #include "common/KeyValue.h"
 #include "common/SafeSave.h"
 #include "common/TextLines.h"
@@ -12,24 +13,16 @@
 
 namespace rw {
 
-namespace {
-
-QString configFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("/Config");
+QString ToolPathsFile(const Workspace& ws, const FileLocations& files) {
+    return ToolPathsFileName(ws.SpecFile, files.configFolder());
 }
 
-} // namespace
-
-QString ToolPathsFile(const Workspace& ws, const QString& programFolder) {
-    return ToolPathsFileName(ws.SpecFile, programFolder);
-}
-
-bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) {
+bool ReadToolPaths(Workspace& ws, const FileLocations& files, QString* error) {
     ws.BasePath.clear();
     ws.FileDest.clear();
     ws.ToolPathsUnread.clear();
-    ensureFolder(configFolder(programFolder));
-    const QString path = ToolPathsFile(ws, programFolder);
+    ensureFolder(files.configFolder());
+    const QString path = ToolPathsFile(ws, files);
     // A folder that may not be searched hides the file: that is no missing file.
     QString reason;
     const FilePresence presence = filePresence(path, &reason);
@@ -49,10 +42,10 @@ bool ReadToolPaths(Workspace& ws, const QString& programFolder, QString* error) 
     return true;
 }
 
-bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QString& BasePath,
+bool WriteToolPaths(const Workspace& ws, const FileLocations& files, const QString& BasePath,
                     const QString& FileDest, const QList<QPair<QString, QString>>& Rows,
                     QString* error) {
-    const QString path = ToolPathsFile(ws, programFolder);
+    const QString path = ToolPathsFile(ws, files);
     if (!ws.ToolPathsUnread.isEmpty()) {
         if (error)
             *error = path +
@@ -60,7 +53,7 @@ bool WriteToolPaths(const Workspace& ws, const QString& programFolder, const QSt
                                     "was loaded, and writing it would lose what it holds.");
         return false;
     }
-    if (!ensureFolder(configFolder(programFolder), error))
+    if (!ensureFolder(files.configFolder(), error))
         return false;
     QString refused;
     const std::optional<QByteArray> text = ToolPathsText(BasePath, FileDest, Rows, &refused);

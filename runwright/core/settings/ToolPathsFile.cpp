@@ -4,13 +4,13 @@
 
 namespace rw {
 
-QString ToolPathsFileName(const QString& specFile, const QString& programFolder) {
+QString ToolPathsFileName(const QString& specFile, const QString& configFolder) {
     // Only the first ".rws", matched with case: Tools.rws gives Tools.path.
     QString name = specFile;
     const qsizetype at = name.indexOf(QStringLiteral(".rws"));
     if (at >= 0)
         name.replace(at, 4, QStringLiteral(".path"));
-    return programFolder + QStringLiteral("/Config/") + name;
+    return configFolder + u'/' + name;
 }
 
 std::optional<QByteArray> ToolPathsText(const QString& basePath, const QString& fileDest,

@@ -15,9 +15,9 @@
 
 namespace rw {
 
-// The tool paths file of the specification file specFile: Config/<specFile with .path for .rws>
-// beside the program.
-QString ToolPathsFileName(const QString& specFile, const QString& programFolder);
+// The tool paths file of the specification file specFile: <specFile with .path for .rws> in the
+// configuration folder configFolder.
+QString ToolPathsFileName(const QString& specFile, const QString& configFolder);
 
 // The file as written: "BasePath = ", "FileDest = ", then one "<group> = <tool>" line per row;
 // CR LF line ends. Nothing, with the line in *refused, when a path holds a line break.

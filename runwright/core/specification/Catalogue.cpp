@@ -15,6 +15,18 @@ QString FileBaseName(const QString& path) {
     return dot >= 0 ? name.left(dot) : name;
 }
 
+namespace {
+
+// QString compares UTF-16 code units; the names' own bytes give the order the file system shows,
+// also beyond the basic plane.
+void sortAsFileSystemBytes(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QFile::encodeName(a) < QFile::encodeName(b);
+    });
+}
+
+} // namespace
+
 QStringList ListSpecifications(const QString& folder) {
     const QDir dir(folder);
     QStringList names;
@@ -28,16 +40,30 @@ QStringList ListSpecifications(const QString& folder) {
         if (!name.isEmpty() && QFileInfo(dir.filePath(name)).isFile())
             names.append(name);
     }
-    // QString compares UTF-16 code units; the names' own bytes give the order the file system
-    // shows, also beyond the basic plane.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QFile::encodeName(a) < QFile::encodeName(b);
-    });
+    sortAsFileSystemBytes(names);
     return names;
 }
 
-QString SpecificationFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("/SpecFiles");
+QStringList ListSpecifications(const QStringList& folders) {
+    QStringList names;
+    for (const QString& folder : folders) {
+        const QStringList found = ListSpecifications(folder);
+        for (const QString& name : found) {
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    sortAsFileSystemBytes(names);
+    return names;
+}
+
+QString SpecificationPath(const QStringList& folders, const QString& fileName) {
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + fileName;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 } // namespace rw

@@ -14,7 +14,12 @@ QString FileBaseName(const QString& path);
 // before the longer names that begin with it.
 QStringList ListSpecifications(const QString& folder);
 
-// The folder the catalogue is read from: SpecFiles beside the program.
-QString SpecificationFolder(const QString& programFolder);
+// The specification files of several folders, each name once, in the order above. The folders
+// come in order of preference: where two hold a file of one name, the earlier one's is meant.
+QStringList ListSpecifications(const QStringList& folders);
+
+// The path of the file named fileName in the first of folders that holds it as a file; empty when
+// none does.
+QString SpecificationPath(const QStringList& folders, const QString& fileName);
 
 } // namespace rw

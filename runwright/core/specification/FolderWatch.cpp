@@ -28,10 +28,10 @@ QByteArray digestOf(const QString& path) {
 
 } // namespace
 
-SpecificationWatch::SpecificationWatch(QString folder, QObject* parent)
+SpecificationWatch::SpecificationWatch(QStringList folders, QObject* parent)
     : QObject(parent)
-    , m_folder(std::move(folder))
-    , m_names(ListSpecifications(m_folder)) {
+    , m_folders(std::move(folders))
+    , m_names(ListSpecifications(m_folders)) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &SpecificationWatch::rescan);
@@ -54,7 +54,7 @@ void SpecificationWatch::rescan() {
     if (!m_file.isEmpty())
         m_watcher.removePath(m_file);
     watchPaths();
-    const QStringList names = ListSpecifications(m_folder);
+    const QStringList names = ListSpecifications(m_folders);
     if (names != m_names) {
         m_names = names;
         emit namesChanged(m_names);
@@ -71,8 +71,15 @@ void SpecificationWatch::rescan() {
 
 void SpecificationWatch::watchPaths() {
     QStringList wanted;
-    // Without the folder, its parent tells when it is made.
-    wanted << (QFileInfo(m_folder).isDir() ? m_folder : QFileInfo(m_folder).absolutePath());
+    // Without a folder, the nearest folder above it that exists tells when it is made (the user's
+    // own folder of an installed program may lack a few levels).
+    for (const QString& folder : m_folders) {
+        QString path = folder;
+        for (int up = 0; up < 4 && !QFileInfo(path).isDir(); ++up)
+            path = QFileInfo(path).absolutePath();
+        if (!wanted.contains(path))
+            wanted << path;
+    }
     if (!m_file.isEmpty() && QFileInfo(m_file).isFile())
         wanted << m_file;
     const QStringList watched = m_watcher.files() + m_watcher.directories();

@@ -9,8 +9,8 @@
 
 namespace rw {
 
-// Follows the specifications folder and the loaded specification file while the program runs, so
-// that a specification written beside it shows up, and an edit to the loaded one takes effect,
+// Follows the specifications folders and the loaded specification file while the program runs,
+// so that a specification written into one shows up, and an edit to the loaded one takes effect,
 // without a restart.
 //
 // The watch works on what the files hold, not on the system's notices: an editor that saves by
@@ -21,10 +21,11 @@ class SpecificationWatch : public QObject {
     Q_OBJECT
 
 public:
-    explicit SpecificationWatch(QString folder, QObject* parent = nullptr);
+    // folders in order of preference, as ListSpecifications takes them.
+    explicit SpecificationWatch(QStringList folders, QObject* parent = nullptr);
 
-    const QString& folder() const { return m_folder; }
-    // The specification files of the folder as last listed (ListSpecifications' order).
+    const QStringList& folders() const { return m_folders; }
+    // The specification files of the folders as last listed (ListSpecifications' order).
     const QStringList& names() const { return m_names; }
 
     // The file whose changes fileChanged reports: the specification just loaded, as it is on disk
@@ -32,11 +33,11 @@ public:
     void follow(const QString& path);
     const QString& followed() const { return m_file; }
 
-    // Looks at the folder and the followed file at once instead of after the notices settle.
+    // Looks at the folders and the followed file at once instead of after the notices settle.
     void rescan();
 
 signals:
-    // The folder's specification files are not those of the last listing.
+    // The folders' specification files are not those of the last listing.
     void namesChanged(const QStringList& names);
     // The followed file holds something else than when it was followed or last reported.
     void fileChanged(const QString& path);
@@ -44,7 +45,7 @@ signals:
 private:
     void watchPaths();
 
-    QString m_folder;
+    QStringList m_folders;
     QStringList m_names;
     QString m_file;
     QByteArray m_fileDigest;

@@ -29,17 +29,19 @@ RunCommands::RunCommands(Workspace& ws, const RunCommandControls& controls,
 }
 
 ScriptSettings RunCommands::currentSettings() const {
-    return {m_platform.system.programFolder(), QDateTime::currentDateTime()};
+    return {m_platform.system.fileLocations(), QDateTime::currentDateTime()};
 }
 
 QString RunCommands::scriptPath() const {
-    return ScriptPath(m_platform.system.programFolder());
+    return ScriptPath(m_platform.system.fileLocations());
 }
 
 bool RunCommands::writeScriptFile(const QString& path, const QStringList& lines) {
     const ScriptFormat& format = scriptFormat();
     QString error;
-    if (!saveFile(path, ScriptBytes(lines, format.lineEnd), &error, format.permissions)) {
+    // An installed program's script folder is the user's own, made when first needed.
+    if (!ensureFolder(QFileInfo(path).absolutePath(), &error) ||
+        !saveFile(path, ScriptBytes(lines, format.lineEnd), &error, format.permissions)) {
         m_platform.dialogs.error(error);
         return false;
     }
@@ -99,7 +101,7 @@ void RunCommands::run(int stageIndex) {
         plan.lineStages = stages.lineStages;
         plan.stopAtFirstFailure = launch.options.stopAtFirstFailure;
         plan.followedLog = LogFileFor(inputPath);
-        plan.viewerProgram = ViewerProgram(m_platform.system.programFolder());
+        plan.viewerProgram = ViewerProgram(m_platform.system.fileLocations());
         // A run that cannot start (its script unreadable, no room for its run folder) says why.
         if (!m_runs.start(plan))
             m_platform.dialogs.error(m_runs.panel()->lastRun().errorText());

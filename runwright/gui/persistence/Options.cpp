@@ -112,7 +112,7 @@ bool TfrmOptions::apply(const OptionsValues& values) {
     m_setOpacity(opacity);
     setWindowOpacity(opacity);
     QString error;
-    const bool applied = ApplyOptions(m_ws, values, m_platform.system.programFolder(), &error);
+    const bool applied = ApplyOptions(m_ws, values, m_platform.system.fileLocations(), &error);
     if (m_ws.HasGroups())
         m_presets.rebuildPresetsMenu();
     if (!applied) {

@@ -175,7 +175,7 @@ public:
     void error(const QString& text) override { m_commands.m_dialogs.error(text); }
     void readerError(const QString& text) override { m_commands.m_dialogs.programError(text); }
 
-    bool loadSpecification(Workspace&, const QString&, const QString& path) override {
+    bool loadSpecification(Workspace&, const FileLocations&, const QString& path) override {
         return m_commands.m_parts.loader.loadHidden(path);
     }
 
@@ -223,7 +223,7 @@ bool PresetCommands::writePreset(const QString& path) {
 
 bool PresetCommands::readPreset(const QString& path, bool importMode) {
     View view(*this);
-    return OpenPresetFile(m_ws, m_parts.loader.programFolder(), path, importMode, view).opened;
+    return OpenPresetFile(m_ws, m_parts.loader.files(), path, importMode, view).opened;
 }
 
 } // namespace rw

@@ -47,7 +47,7 @@ SettingsValues WindowSettings::current() const {
     values.RecentFiles = m_ws.RecentFiles;
     values.Presets = m_ws.Presets;
     if (!m_ws.OnlineHelp.isEmpty() &&
-        m_ws.OnlineHelp != DefaultOnlineHelp(m_platform.system.programFolder()))
+        m_ws.OnlineHelp != DefaultOnlineHelp(m_platform.system.fileLocations()))
         values.OnlineHelp = m_ws.OnlineHelp;
     return values;
 }
@@ -133,10 +133,10 @@ bool WindowSettings::write(const QString& path, QString* error) {
 }
 
 void WindowSettings::save() {
-    const QString programFolder = m_platform.system.programFolder();
+    const FileLocations files = m_platform.system.fileLocations();
     QString error;
-    const bool written = ensureFolder(SettingsFolder(programFolder), &error) &&
-                         write(SettingsPath(programFolder), &error);
+    const bool written =
+        ensureFolder(SettingsFolder(files), &error) && write(SettingsPath(files), &error);
     // One report is enough: every later write would fail the same way, and the window must
     // still close when the user's answer allows it.
     if (!written && !m_writeFailureShown) {

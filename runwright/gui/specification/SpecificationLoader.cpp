@@ -109,7 +109,7 @@ private:
 
 bool SpecificationLoader::load(const QString& path) {
     View view(*this);
-    const bool loaded = LoadSpecificationFile(m_ws, programFolder(), path, view);
+    const bool loaded = LoadSpecificationFile(m_ws, files(), path, view);
     if (m_views.loaded && !m_ws.SpecPath.isEmpty())
         m_views.loaded(m_ws.SpecPath);
     return loaded;
@@ -122,8 +122,8 @@ bool SpecificationLoader::loadHidden(const QString& path) {
     return loaded;
 }
 
-QString SpecificationLoader::programFolder() const {
-    return m_platform.system.programFolder();
+FileLocations SpecificationLoader::files() const {
+    return m_platform.system.fileLocations();
 }
 
 } // namespace rw

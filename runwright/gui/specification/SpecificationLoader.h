@@ -51,8 +51,8 @@ public:
     // The same with the page control hidden while the pages are built, also when the load fails.
     bool loadHidden(const QString& path);
 
-    // The folder of the program, whose specifications and tool paths a load reads.
-    QString programFolder() const;
+    // Where the specifications and the tool paths files that a load reads are.
+    FileLocations files() const;
 
     // Destroys every group with its page and controls, in a time that grows with their number
     // only.

@@ -28,14 +28,14 @@ QString ItemBaseName(const QAction& item) {
 } // namespace
 
 SpecificationMenu::SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items,
-                                     QAction* openFolderItem, QString folder,
+                                     QAction* openFolderItem, QStringList folders,
                                      platform::Dialogs& dialogs, platform::Shell& shell,
                                      SpecificationLoader& loader, SpecificationChoiceCalls window)
     : m_ws(ws)
     , m_menu(menu)
     , m_items(items)
     , m_openFolder(openFolderItem)
-    , m_folder(std::move(folder))
+    , m_folders(std::move(folders))
     , m_dialogs(dialogs)
     , m_shell(shell)
     , m_loader(loader)
@@ -44,7 +44,7 @@ SpecificationMenu::SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* i
 }
 
 void SpecificationMenu::find() {
-    const QStringList names = ListSpecifications(m_folder);
+    const QStringList names = ListSpecifications(m_folders);
     for (const QString& name : names)
         addItem(name);
     // The menu shows also without a specification: its last command is where one is added.
@@ -74,14 +74,16 @@ void SpecificationMenu::setNames(const QStringList& names) {
 }
 
 void SpecificationMenu::openFolder() {
-    if (!QDir().mkpath(m_folder)) {
+    // The user's own folder: the one a new specification goes into.
+    const QString folder = m_folders.constFirst();
+    if (!QDir().mkpath(folder)) {
         m_dialogs.error(QStringLiteral("The specifications folder %1 could not be made.")
-                            .arg(QDir::toNativeSeparators(m_folder)));
+                            .arg(QDir::toNativeSeparators(folder)));
         return;
     }
-    if (!m_shell.openUrl(QUrl::fromLocalFile(m_folder)))
+    if (!m_shell.openUrl(QUrl::fromLocalFile(folder)))
         m_dialogs.error(QStringLiteral("The specifications folder %1 could not be opened.")
-                            .arg(QDir::toNativeSeparators(m_folder)));
+                            .arg(QDir::toNativeSeparators(folder)));
 }
 
 QAction* SpecificationMenu::addItem(const QString& fileName) {
@@ -98,8 +100,8 @@ QAction* SpecificationMenu::addItem(const QString& fileName) {
 
 void SpecificationMenu::select(QAction& item) {
     const QString fileName = ItemBaseName(item) + Extension;
-    const QString path = m_folder + u'/' + fileName;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = SpecificationPath(m_folders, fileName);
+    if (path.isEmpty()) {
         // The radio group has already moved the mark to the item: put it back.
         check(m_ws.SpecFile);
         m_dialogs.error(fileName + QStringLiteral(" not found."));

@@ -29,11 +29,12 @@ struct SpecificationChoiceCalls {
 class SpecificationMenu {
 public:
     SpecificationMenu(Workspace& ws, QMenu* menu, QActionGroup* items, QAction* openFolderItem,
-                      QString folder, platform::Dialogs& dialogs, platform::Shell& shell,
+                      QStringList folders, platform::Dialogs& dialogs, platform::Shell& shell,
                       SpecificationLoader& loader, SpecificationChoiceCalls window);
 
-    // The folder the catalogue is read from: SpecFiles beside the program.
-    const QString& folder() const { return m_folder; }
+    // The folders the catalogue is read from, the user's own first: SpecFiles beside a portable
+    // program, the user's and the system's data folders of an installed one.
+    const QStringList& folders() const { return m_folders; }
 
     // Fills the menu from the folder, at start.
     void find();
@@ -63,7 +64,7 @@ private:
     QMenu* m_menu;
     QActionGroup* m_items;
     QAction* m_openFolder;
-    QString m_folder;
+    QStringList m_folders;
     platform::Dialogs& m_dialogs;
     platform::Shell& m_shell;
     SpecificationLoader& m_loader;

@@ -37,7 +37,7 @@ public:
     void specificationError(const QString& path, const SpecificationError& error) override {
         m_dialogs.programError(error.textInFile(path));
     }
-    bool loadSpecification(Workspace&, const QString&, const QString& path) override {
+    bool loadSpecification(Workspace&, const FileLocations&, const QString& path) override {
         return m_loader.loadHidden(path);
     }
     void presetRead() override { m_stages.tickFromGroups(); }
@@ -92,8 +92,7 @@ void SpecificationReload::reload() {
     const int page = m_controls.tabs->currentIndex();
 
     ReloadView view(m_loader, m_stages, m_dialogs);
-    if (ReloadSpecification(m_ws, m_loader.programFolder(), m_ws.SpecPath, view) !=
-        Reload::Reloaded)
+    if (ReloadSpecification(m_ws, m_loader.files(), m_ws.SpecPath, view) != Reload::Reloaded)
         return;
 
     const bool hasInputFile = !m_ws.InputPath.isEmpty();

@@ -188,11 +188,11 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
         m_platform);
     m_specifications = std::make_unique<SpecificationMenu>(
         m_ws, ui.cmdSpecificationsMenu, ui.grpSpecifications, ui.cmdOpenSpecificationsFolder,
-        SpecificationFolder(m_platform.system.programFolder()), m_platform.dialogs,
+        m_platform.system.fileLocations().specificationFolders(), m_platform.dialogs,
         m_platform.shell, *m_loader,
         SpecificationChoiceCalls{[this] { return m_presets->askSaveChanges(); },
                                  [this](const QString& title) { setTitle(title); }});
-    m_specWatch = new SpecificationWatch(m_specifications->folder(), this);
+    m_specWatch = new SpecificationWatch(m_specifications->folders(), this);
     connect(m_specWatch, &SpecificationWatch::namesChanged, this,
             [this](const QStringList& names) { m_specifications->setNames(names); });
     m_reload = new SpecificationReload(
@@ -358,10 +358,10 @@ void TfrmMain::formCreate() {
     m_ws.RecentCount = DefaultRecentCount;
     m_ws.FirstShowDone = false;
     m_specifications->find();
-    const QString programFolder = m_platform.system.programFolder();
-    m_settings->read(SettingsPath(programFolder));
+    const FileLocations files = m_platform.system.fileLocations();
+    m_settings->read(SettingsPath(files));
     // A second window started while the first runs would open exactly on top of it.
-    m_instance = std::make_unique<InstanceSlot>(programFolder);
+    m_instance = std::make_unique<InstanceSlot>(SettingsFolder(files));
     if (const int index = m_instance->index(); index > 0)
         move(CascadedPosition(pos(), frameGeometry().size(), m_platform.system.workArea(), index));
     fitToWorkArea();
@@ -431,7 +431,7 @@ void TfrmMain::inputFileChanged() {
 
 // Starts the log viewer beside the program with arguments, or says that it is missing.
 void TfrmMain::startViewer(const QStringList& arguments) {
-    const QString program = ViewerProgram(m_platform.system.programFolder());
+    const QString program = ViewerProgram(m_platform.system.fileLocations());
     if (!QFileInfo(program).isFile()) {
         m_platform.dialogs.error(program + QStringLiteral(" not found."));
         return;
@@ -574,9 +574,9 @@ void TfrmMain::setTitle(const QString& title) {
 }
 
 void TfrmMain::onlineHelp() {
-    const QString folder = m_platform.system.programFolder();
-    const QString setting = m_ws.OnlineHelp.isEmpty() ? DefaultOnlineHelp(folder) : m_ws.OnlineHelp;
-    m_platform.shell.openUrl(OnlineHelpUrl(setting, folder));
+    const FileLocations files = m_platform.system.fileLocations();
+    const QString setting = m_ws.OnlineHelp.isEmpty() ? DefaultOnlineHelp(files) : m_ws.OnlineHelp;
+    m_platform.shell.openUrl(OnlineHelpUrl(setting, files.programFolder()));
 }
 
 // The group whose page is showing; pages are in the order of Groups.
