@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <utility>
 
 namespace rw::platform {
@@ -21,13 +22,15 @@ namespace {
 // Runs one of the desktop's database tools when it is installed; a tool that is missing is no
 // failure. False, with the tool's own output as the reason, when it fails.
 [[maybe_unused]] bool runTool(const QString& name, const QStringList& arguments,
-                              const QProcessEnvironment& environment, QString* error) {
+                              const QProcessEnvironment& environment, QString* error,
+                              QString* standardOutput = nullptr) {
     const QString program = QStandardPaths::findExecutable(name);
     if (program.isEmpty())
         return true;
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(standardOutput ? QProcess::SeparateChannels
+                                                 : QProcess::MergedChannels);
     process.start(program, arguments);
     const auto fail = [&](const QString& reason) {
         if (error)
@@ -42,11 +45,55 @@ namespace {
         return fail(QStringLiteral("it did not finish within a minute."));
     }
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (standardOutput)
+        *standardOutput = output;
     if (process.exitStatus() != QProcess::NormalExit)
         return fail(output.isEmpty() ? process.errorString() : output);
     if (process.exitCode() != 0)
         return fail(output.isEmpty() ? QStringLiteral("exit code %1.").arg(process.exitCode())
                                      : output);
+    return true;
+}
+
+// Asks the desktop's own tool whether the association took: which program it opens the type
+// with, and which type it takes a file of the suffix for. What the files written say is only
+// what should happen; xdg-open follows xdg-mime's answers.
+bool associationTook(const ProgramFacts& facts, const QProcessEnvironment& environment,
+                     QString* error) {
+    const DocumentType& document = facts.document;
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QString opener;
+    if (!runTool(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("default"), document.mimeType},
+                 environment, error, &opener))
+        return false;
+    if (opener != facts.desktopId)
+        return fail(QStringLiteral("The files were written, but the desktop still opens %1 files "
+                                   "with %2 (xdg-mime query default %3).")
+                        .arg(document.description,
+                             opener.isEmpty() ? QStringLiteral("no program") : opener,
+                             document.mimeType));
+    const QTemporaryDir probeFolder;
+    const QString probe = probeFolder.filePath(QStringLiteral("probe.") + document.suffix);
+    if (!probeFolder.isValid() || !saveFile(probe, QByteArray(), error))
+        return false;
+    QString type;
+    if (!runTool(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("filetype"), probe}, environment, error,
+                 &type))
+        return false;
+    if (type != document.mimeType)
+        return fail(
+            QStringLiteral("The files were written, but the desktop takes *.%1 files for %2, not "
+                           "%3 (xdg-mime query filetype), so they would not open in %4. Without "
+                           "a desktop of its own kind, xdg-mime needs the mimetype command to "
+                           "read the MIME database (Debian: libfile-mimeinfo-perl).")
+                .arg(document.suffix, type.isEmpty() ? QStringLiteral("no type") : type,
+                     document.mimeType, facts.name));
     return true;
 }
 
@@ -131,7 +178,8 @@ bool QtSystem::registerDocumentType(const QString& programPath, QString* error) 
     if (!QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         return runTool(QStringLiteral("xdg-mime"),
                        {QStringLiteral("default"), m_facts.desktopId, document.mimeType},
-                       environment, error);
+                       environment, error) &&
+               associationTook(m_facts, environment, error);
     const QString list = config + QStringLiteral("/mimeapps.list");
     QString text;
     QFile existing(list);

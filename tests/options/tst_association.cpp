@@ -240,6 +240,15 @@ void TestAssociation::associationFailure_data() {
         << QStringLiteral("applications") << QStringLiteral("File exists");
     QTest::newRow("a failing tool")
         << QStringLiteral("tool") << QStringLiteral("update-mime-database failed: broken package");
+    // The desktop's own answers after the files were written: the association did not take.
+    QTest::newRow("the desktop keeps another opener")
+        << QStringLiteral("opener")
+        << QStringLiteral("the desktop still opens Runwright Preset File files with "
+                          "other.desktop");
+    QTest::newRow("the desktop takes presets for plain text")
+        << QStringLiteral("filetype")
+        << QStringLiteral("the desktop takes *.rwp files for text/plain, not "
+                          "application/x-runwright-preset");
 }
 
 void TestAssociation::associationFailure() {
@@ -253,9 +262,21 @@ void TestAssociation::associationFailure() {
     } else if (blocker == u"applications") {
         QVERIFY(writeAll(UserFolders::data() + QStringLiteral("/applications"), "not a folder"));
     } else {
-        QVERIFY(writeAll(bin.filePath(QStringLiteral("update-mime-database")),
-                         "#!/bin/sh\necho 'broken package' >&2\nexit 3\n"));
-        QFile::setPermissions(bin.filePath(QStringLiteral("update-mime-database")),
+        // A stand-in for one tool: update-mime-database that fails, or xdg-mime that takes the
+        // default and then answers its queries as a desktop where it did not take would.
+        const bool broken = blocker == u"tool";
+        const QString tool =
+            broken ? QStringLiteral("update-mime-database") : QStringLiteral("xdg-mime");
+        const QByteArray opener = blocker == u"opener" ? "other.desktop" : "runwright.desktop";
+        QVERIFY(writeAll(bin.filePath(tool),
+                         broken ? QByteArray("#!/bin/sh\necho 'broken package' >&2\nexit 3\n")
+                                : "#!/bin/sh\ncase \"$1 $2\" in\n"
+                                  "'query default') echo " +
+                                      opener +
+                                      " ;;\n"
+                                      "'query filetype') echo text/plain ;;\n"
+                                      "esac\n"));
+        QFile::setPermissions(bin.filePath(tool),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + user.oldPath);
     }
