@@ -12,6 +12,11 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libqscintilla2-qt6-dev libqt6svg6
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin
+    # Without a desktop's own file-type service, xdg-mime and xdg-open know a file's type from
+    # the MIME database only through mimetype: a preset would otherwise be plain text to them.
+    libfile-mimeinfo-perl
+    # The icons drawn at the usual sizes, and the manual pages read as man shows them.
+    librsvg2-bin man-db
     fontconfig fonts-dejavu-core
     # The examples' chains.
     gcc binutils gzip imagemagick
@@ -23,7 +28,8 @@ test_packages=(
     # Many inputs across processes and machines: GNU parallel, locally and over ssh to loopback.
     parallel openssh-server openssh-client
 )
-ci_packages=(clang libclang-rt-14-dev clang-format)
+# The package check (scripts/package-test.sh): building, linting and installing the .deb.
+ci_packages=(clang libclang-rt-14-dev clang-format dpkg-dev fakeroot lintian appstream file)
 
 case "${1:-}" in
 "") ;;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Both programs in a real X server, driven from the keyboard as a user would:
 #   smoke.sh CMAKE BUILD_FOLDER SOURCE_FOLDER ARTEFACTS_FOLDER
-# The build is installed into a temporary program folder and the examples are prepared there
-# (examples/prepare.sh), so nothing of the build folder changes. Runwright starts on the C
+# The build is installed into a temporary system folder and run as an installed copy, the user's
+# XDG folders in the temporary folder too; the examples are prepared there (examples/prepare.sh),
+# so nothing of the build folder or of the real user's home changes. Runwright starts on the C
 # example's preset; its Run shortcut runs the chain; once the tools' output files and the log
 # are there, RWLV starts on the log; Online Help of both programs opens their page beside the
-# program; both are closed through their File menus. Screenshots go to ARTEFACTS_FOLDER.
+# program; both are closed through their File menus, and their settings are in the user's
+# configuration folder, nothing beside the programs. Screenshots go to ARTEFACTS_FOLDER.
 set -uo pipefail
 
 if [ $# -ne 4 ]; then
@@ -25,11 +27,19 @@ done
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-prog="$tmp/program folder"
+root="$tmp/install root"
+prog="$root/bin"
 work="$tmp/examples"
-"$cmake" --install "$build" --prefix "$prog" >"$tmp/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$root" >"$tmp/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$tmp/install.log")"
-bash "$source/examples/prepare.sh" "$prog" "$work" || fail "examples/prepare.sh failed"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+export XDG_STATE_HOME="$tmp/state" XDG_DATA_DIRS="$tmp/no-such-folder"
+mkdir -p "$HOME"
+installed=$(ls -A "$prog")
+# The examples' tool paths, laid out for a program folder, go to the user's configuration folder.
+bash "$source/examples/prepare.sh" "$tmp/prepared" "$work" || fail "examples/prepare.sh failed"
+mkdir -p "$XDG_CONFIG_HOME/runwright"
+cp "$tmp/prepared/Config/"*.path "$XDG_CONFIG_HOME/runwright/" || fail "no tool paths prepared"
 mkdir -p "$artefacts"
 rm -f "$artefacts"/*.png
 
@@ -129,6 +139,8 @@ done <"$tmp/opened"
 close_program "hello.log - Runwright Log Viewer" "$rwlv"
 close_program "hello.rwp - Runwright" "$runwright"
 wait "$rwlv" "$runwright"
-[ -f "$prog/Config/config.ini" ] || fail "Runwright wrote no settings on closing"
-[ -f "$prog/Config/rwlv.ini" ] || fail "RWLV wrote no settings on closing"
+[ -f "$XDG_CONFIG_HOME/runwright/config.ini" ] || fail "Runwright wrote no settings on closing"
+[ -f "$XDG_CONFIG_HOME/runwright/rwlv.ini" ] || fail "RWLV wrote no settings on closing"
+[ -f "$XDG_STATE_HOME/runwright/compile.sh" ] || fail "Run wrote no script in the state folder"
+[ "$(ls -A "$prog")" = "$installed" ] || fail "written beside the programs: $(ls -A "$prog")"
 echo "Both programs ran and closed; screenshots in $artefacts"
