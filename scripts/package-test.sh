@@ -32,7 +32,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     bash scripts/build.sh
 fi
 cmake "$build" >/dev/null # picks up tools installed since the build was configured
-cmake --build "$build" --parallel "$(nproc)" --target Runwright RWLV
+cmake --build "$build" --parallel "$(nproc)"
 rm -f "$build"/runwright_*.deb
 (cd "$build" && cpack -G DEB >"$tmp/cpack.log" 2>&1) || fail "cpack failed: $(cat "$tmp/cpack.log")"
 deb=$(ls "$build"/runwright_*.deb)

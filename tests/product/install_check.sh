@@ -27,6 +27,9 @@ install_into() {
         fail "cmake --install --prefix $1 failed: $(cat "$tmp/install.log")"
 }
 
+# The build's own program folder stays portable: what runs from it keeps its files beside it.
+[ -f "$build/bin/portable" ] || fail "the build's bin/ has no file portable"
+
 # A blank in the folder shows that the entries keep the path whole.
 prefix="$tmp/Run wright"
 install_into "$prefix"
