@@ -23,10 +23,12 @@ done
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
+# A portable copy of the build's program folder, so that nothing of the build folder changes.
 prog="$tmp/program folder"
 work="$tmp/examples"
-"$cmake" --install "$build" --prefix "$prog" >"$tmp/install.log" 2>&1 ||
-    fail "cmake --install failed: $(cat "$tmp/install.log")"
+mkdir -p "$prog"
+cp -R "$build/bin/Runwright" "$build/bin/RWLV" "$build/bin/SpecFiles" "$build/bin/help" \
+    "$build/bin/portable" "$prog/" || fail "cannot copy the program folder"
 bash "$source/examples/prepare.sh" "$prog" "$work" || fail "examples/prepare.sh failed"
 printf '[Runwright]\r\nViewLogAfterCompile = True\r\nRunInTerminal = True\r\n' \
     >"$prog/Config/config.ini"

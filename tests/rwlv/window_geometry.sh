@@ -13,10 +13,11 @@ done
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 # An X server of the test's own, whatever other tests run beside it.
 start_display
-# The settings live beside the program: a copy in a folder of its own.
+# The settings live beside the program: a copy in a portable folder of its own.
 work=$tmp/prog
 mkdir -p "$work"
 cp "$program" "$work/RWLV" || fail "cannot copy $program"
+: >"$work/portable"
 # until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds; false when
 # it never did.
 until_true() {

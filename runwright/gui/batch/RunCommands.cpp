@@ -39,8 +39,10 @@ QString RunCommands::scriptPath() const {
 bool RunCommands::writeScriptFile(const QString& path, const QStringList& lines) {
     const ScriptFormat& format = scriptFormat();
     QString error;
-    // An installed program's script folder is the user's own, made when first needed.
-    if (!ensureFolder(QFileInfo(path).absolutePath(), &error) ||
+    // An installed program's script folder is the user's own, made when first needed; anything
+    // else in the way is reported by the save, which names the script.
+    const QString folder = QFileInfo(path).absolutePath();
+    if ((!QFileInfo::exists(folder) && !ensureFolder(folder, &error)) ||
         !saveFile(path, ScriptBytes(lines, format.lineEnd), &error, format.permissions)) {
         m_platform.dialogs.error(error);
         return false;
