@@ -23,17 +23,18 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, x-terminal-emulator")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# The synopsis is the summary above; CPack puts the blank that starts each line of the long
+# description, and the "." of an empty one, itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "front end for chains of command-line tools
- Runwright drives a chain of command-line tools over one input file. Which
- tools there are, which options each accepts and how they look on screen is
- declared in specification files: the window shows one page per tool with one
- control per option, writes a shell script from the choices and runs it,
- showing each stage as it goes. The choices are kept in preset files, which
- open in Runwright from the file manager.
- .
- The package also holds RWLV, a viewer for the logs the tools write, with
- find, replace and go to line.")
+    "Runwright drives a chain of command-line tools over one input file. Which
+tools there are, which options each accepts and how they look on screen is
+declared in specification files: the window shows one page per tool with one
+control per option, writes a shell script from the choices and runs it,
+showing each stage as it goes. The choices are kept in preset files, which
+open in Runwright from the file manager.
+
+The package also holds RWLV, a viewer for the logs the tools write, with
+find, replace and go to line.")
 
 # Debian keeps a package's change log, compressed, beside its copyright file.
 set(RW_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/install-staging/debian/changelog.Debian.gz)
