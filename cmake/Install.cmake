@@ -121,6 +121,12 @@ install(CODE [[
         message(WARNING "No desktop entries: ${RW_PROGRAM_FOLDER} holds a character that "
                         "a desktop entry cannot name safely (\" ` $ \\ %).")
     else()
+        # Quoted only where the folder needs it: an opener that splits the line at spaces
+        # (xdg-open without a desktop environment) would keep the quotes in the program's name.
+        set(RW_EXEC_QUOTE "")
+        if(RW_PROGRAM_FOLDER MATCHES "[ \t'><~|&;*?#()]")
+            set(RW_EXEC_QUOTE "\"")
+        endif()
         # One staging folder per prefix: installs into two folders may run at once.
         string(MD5 rw_key "${RW_PROGRAM_FOLDER}")
         foreach(entry runwright rwlv)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <utility>
 
 namespace rw::platform {
@@ -198,6 +199,12 @@ bool QtSystem::registerDocumentType(const QString& programPath, QString* error) 
 }
 
 QString desktopEntryExec(const QString& programPath) {
+    // A path without a character the desktop entry format reserves is written bare: some
+    // openers (xdg-open without a desktop environment) split the line at spaces and would keep
+    // the quotes as part of the program's name.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%");
+    if (std::ranges::none_of(programPath, [](QChar c) { return reserved.contains(c); }))
+        return programPath + QStringLiteral(" %f");
     // Inside a quoted argument ", `, $ and \ take a backslash; % is doubled wherever it is.
     QString quoted = QStringLiteral("\"");
     for (const QChar c : programPath) {

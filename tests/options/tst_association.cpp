@@ -43,7 +43,7 @@ void TestAssociation::desktopEntryAndMimePackageAsInstalled() {
     const QMap<QString, QString> written =
         fields(platform::desktopEntry(runwrightFacts(), QStringLiteral("/opt/rw/Runwright"),
                                       QStringLiteral("/opt/rw/icons/runwright.svg")));
-    QCOMPARE(written.value(QStringLiteral("Exec")), QStringLiteral("\"/opt/rw/Runwright\" %f"));
+    QCOMPARE(written.value(QStringLiteral("Exec")), QStringLiteral("/opt/rw/Runwright %f"));
     QCOMPARE(written.value(QStringLiteral("Icon")), QStringLiteral("/opt/rw/icons/runwright.svg"));
     QCOMPARE(written.keys(), installed.keys());
     for (auto it = installed.cbegin(); it != installed.cend(); ++it) {
@@ -59,8 +59,9 @@ void TestAssociation::desktopEntryAndMimePackageAsInstalled() {
 void TestAssociation::desktopExec_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << QStringLiteral("/opt/rw/Runwright")
-                           << QStringLiteral("\"/opt/rw/Runwright\" %f");
+    // Bare where nothing needs quoting: an opener that splits at spaces reads it right too.
+    QTest::newRow("plain") << QStringLiteral("/opt/rw-2.0/Runwright")
+                           << QStringLiteral("/opt/rw-2.0/Runwright %f");
     QTest::newRow("blank") << QStringLiteral("/opt/my tools/Runwright")
                            << QStringLiteral("\"/opt/my tools/Runwright\" %f");
     // Quoting puts a backslash before $, ` and "; the string escape then doubles every backslash.
@@ -150,7 +151,7 @@ void TestAssociation::association() {
     QCOMPARE(entry.value(0), QStringLiteral("[Desktop Entry]"));
     QVERIFY(entry.contains(QStringLiteral("Type=Application")));
     QVERIFY(entry.contains(QStringLiteral("Name=Runwright")));
-    QVERIFY(entry.contains(QStringLiteral("Exec=\"") + program + QStringLiteral("\" %f")));
+    QVERIFY(entry.contains(QStringLiteral("Exec=") + platform::desktopEntryExec(program)));
     QVERIFY(entry.contains(QStringLiteral("MimeType=application/x-runwright-preset;")));
     const QStringList icons = entry.filter(QRegularExpression(QStringLiteral("^Icon=")));
     QCOMPARE(icons.size(), 1);

@@ -74,7 +74,9 @@ for entry in runwright:Runwright rwlv:RWLV; do
     name=${entry%%:*}
     program=${entry#*:}
     file="$prefix/share/applications/$name.desktop"
-    grep -qxF "Exec=\"$prefix/bin/$program\" %f" "$file" ||
+    exec="$prefix/bin/$program"
+    case $prefix in *[[:space:]\'\>\<~\|\&\;\*\?\#\(\)]*) exec="\"$exec\"" ;; esac
+    grep -qxF "Exec=$exec %f" "$file" ||
         fail "$name.desktop does not start $prefix/bin/$program: $(grep '^Exec=' "$file")"
     grep -qxF "Icon=$name" "$file" || fail "$name.desktop names another icon: $(grep '^Icon=' "$file")"
     if command -v desktop-file-validate >/dev/null; then
