@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace rw::run {
@@ -59,9 +61,26 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    int readFd() const { return signalPipe[0]; }
+    // Calls stop from the event loop when a stop signal arrives; null when the signals could
+    // not be caught. The notifier must not outlive this object.
+    std::unique_ptr<QSocketNotifier> onSignal(QObject* context, std::function<void()> stop) {
+        if (signalPipe[0] < 0)
+            return nullptr;
+        auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, context,
+                         [this, stop = std::move(stop)] {
+                             unsigned char byte = 0;
+                             while (::read(signalPipe[0], &byte, 1) == 1)
+                                 last = byte;
+                             stop();
+                         });
+        return notifier;
+    }
+    // The last stop signal that arrived; 0 for none.
+    int received() const { return last; }
 
 private:
+    int last = 0;
     static constexpr int count = 3;
     static constexpr int stopSignalNumbers[count] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction previous[count] = {};
@@ -75,19 +94,7 @@ int RunOnConsole(const RunPlan& plan, std::FILE* report) {
     ScriptRun run;
     QEventLoop loop;
     StopSignals stopSignals;
-    int stopSignal = 0;
-
-    std::unique_ptr<QSocketNotifier> signalNotifier;
-    if (stopSignals.readFd() >= 0) {
-        signalNotifier =
-            std::make_unique<QSocketNotifier>(stopSignals.readFd(), QSocketNotifier::Read);
-        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &run, [&] {
-            unsigned char byte = 0;
-            while (::read(stopSignals.readFd(), &byte, 1) == 1)
-                stopSignal = byte;
-            run.stop();
-        });
-    }
+    const auto signalNotifier = stopSignals.onSignal(&run, [&run] { run.stop(); });
 
     QList<StageState> shown(consolePlan.stageNames.size(), StageState::Waiting);
     QObject::connect(&run, &ScriptRun::stageChanged, &run, [&](int index) {
@@ -118,7 +125,7 @@ int RunOnConsole(const RunPlan& plan, std::FILE* report) {
     }
     writeLine(report, run.resultText());
     if (run.outcome() == Outcome::Stopped)
-        return 128 + (stopSignal != 0 ? stopSignal : SIGTERM);
+        return 128 + (stopSignals.received() != 0 ? stopSignals.received() : SIGTERM);
     if (run.exitSignal() != 0)
         return 128 + run.exitSignal();
     // Without stop-at-the-first-failure every line runs, and the script's status is that of its
@@ -136,18 +143,7 @@ int RunOnConsole(const RunPlan& plan, std::FILE* report) {
 int RunQueueOnConsole(RunQueue& queue, std::FILE* report) {
     QEventLoop loop;
     StopSignals stopSignals;
-    int stopSignal = 0;
-    std::unique_ptr<QSocketNotifier> signalNotifier;
-    if (stopSignals.readFd() >= 0) {
-        signalNotifier =
-            std::make_unique<QSocketNotifier>(stopSignals.readFd(), QSocketNotifier::Read);
-        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &queue, [&] {
-            unsigned char byte = 0;
-            while (::read(stopSignals.readFd(), &byte, 1) == 1)
-                stopSignal = byte;
-            queue.stop();
-        });
-    }
+    const auto signalNotifier = stopSignals.onSignal(&queue, [&queue] { queue.stop(); });
 
     QHash<int, QByteArray> held;
     const auto asItComes = [&queue] { return queue.options().jobs <= 1; };
@@ -179,8 +175,8 @@ int RunQueueOnConsole(RunQueue& queue, std::FILE* report) {
     if (queue.isRunning())
         loop.exec();
     writeLine(report, queue.summaryText());
-    if (stopSignal != 0)
-        return 128 + stopSignal;
+    if (stopSignals.received() != 0)
+        return 128 + stopSignals.received();
     return queue.allDone() ? 0 : 1;
 }
 
