@@ -1,3 +1,4 @@
+#include "MemoryBytes.h"
 #include "rwlv/core/ProblemCounter.h"
 
 #include <QSignalSpy>
@@ -7,14 +8,7 @@ using namespace rwlv;
 
 namespace {
 
-struct Bytes final : TDocumentBytes {
-    QByteArray data;
-    qsizetype byteCount() const override { return data.size(); }
-    QByteArrayView range(qsizetype position, qsizetype length) const override {
-        return QByteArrayView(data).sliced(position, length);
-    }
-    bool utf8() const override { return true; }
-};
+using test::Bytes;
 
 const QByteArray kLog = "start\n"
                         "file.c:1:2: error: missing\r\n"

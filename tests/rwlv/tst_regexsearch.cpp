@@ -1,6 +1,7 @@
 // Regular-expression searches in a document's bytes: by lines, with positions in bytes, with
 // captures in replacements, and a pattern that backtracks without end stopped with a message.
 
+#include "MemoryBytes.h"
 #include "rwlv/core/RegexSearch.h"
 #include "rwlv/core/SearchSession.h"
 
@@ -11,14 +12,7 @@ using namespace rwlv;
 
 namespace {
 
-struct Bytes final : TDocumentBytes {
-    QByteArray data;
-    qsizetype byteCount() const override { return data.size(); }
-    QByteArrayView range(qsizetype position, qsizetype length) const override {
-        return QByteArrayView(data).sliced(position, length);
-    }
-    bool utf8() const override { return true; }
-};
+using test::Bytes;
 
 TSearchOptions regexOptions(bool matchCase = false, bool wholeWord = false) {
     TSearchOptions options;

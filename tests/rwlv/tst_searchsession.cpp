@@ -1,3 +1,4 @@
+#include "MemoryBytes.h"
 #include "rwlv/core/SearchSession.h"
 
 #include <QTest>
@@ -6,15 +7,7 @@ using namespace rwlv;
 
 namespace {
 
-struct Bytes final : TDocumentBytes {
-    QByteArray data;
-    bool isUtf8 = true;
-    qsizetype byteCount() const override { return data.size(); }
-    QByteArrayView range(qsizetype position, qsizetype length) const override {
-        return QByteArrayView(data).sliced(position, length);
-    }
-    bool utf8() const override { return isUtf8; }
-};
+using test::Bytes;
 
 class TestSearchSession : public QObject {
     Q_OBJECT
