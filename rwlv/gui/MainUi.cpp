@@ -247,7 +247,14 @@ void TMainUi::build(QMainWindow* window) {
     auto* filterLabel = new QLabel(QStringLiteral("Lines &with:"), filter);
     txtFilter = new QLineEdit(filter);
     txtFilter->setObjectName(QStringLiteral("txtFilter"));
-    txtFilter->setClearButtonEnabled(true);
+    // The clear button's picture comes from the icon theme, and finding it reads the theme's
+    // index (without a cache file, walks its folders): a tenth of the time the window needs to
+    // appear. The pane is hidden at start, so the button is made when the pane first shows.
+    QObject::connect(pnlFilter, &QDockWidget::visibilityChanged, txtFilter,
+                     [field = txtFilter](bool visible) {
+                         if (visible && !field->isClearButtonEnabled())
+                             field->setClearButtonEnabled(true);
+                     });
     filterLabel->setBuddy(txtFilter);
     chkFilterRegularExpression = new QCheckBox(QStringLiteral("Regular e&xpression"), filter);
     chkFilterRegularExpression->setObjectName(QStringLiteral("chkFilterRegularExpression"));

@@ -85,6 +85,18 @@ private Q_SLOTS:
                      qPrintable(count->text()));
         QVERIFY(rows(*v).isEmpty());
     }
+
+    // The search field's clear button is made when the pane first shows, not with the window.
+    void clearButtonWhenShown() {
+        Viewer v;
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.window.get()));
+        actionOf(*v, "cmdFilter")->trigger();
+        QTRY_VERIFY(child<QLineEdit>(v.window.get(), "txtFilter")->isClearButtonEnabled());
+        actionOf(*v, "cmdFilter")->trigger();
+        actionOf(*v, "cmdFilter")->trigger();
+        QVERIFY(child<QLineEdit>(v.window.get(), "txtFilter")->isClearButtonEnabled());
+    }
 };
 
 } // namespace
