@@ -208,6 +208,50 @@ private slots:
         QCOMPARE(output.lineCount(), 0);
         QCOMPARE(output.keptBytes(), 0);
     }
+
+    // A piece of many lines keeps the same last lines, numbered the same, as the same bytes read
+    // one line at a time: the lines it skips still change the look of the lines after them, and
+    // the lines kept before it go.
+    void manyLinesAtOnceKeepTheSameTail_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray plain;
+        for (int k = 0; k < 20; ++k)
+            plain += "line " + QByteArray::number(k) + '\n';
+        QTest::newRow("plain lines") << plain;
+        QTest::newRow("no line feed at the end") << plain + "open";
+        QTest::newRow("colour set in a skipped line")
+            << QByteArray("a\n\x1b[31mb\nc\nd\x1b[1m\ne\nf\ng\nh\x1b[0mi\nj\n\x1b[32mk\nl\nm");
+        QTest::newRow("sequence across a skipped line's end")
+            << QByteArray("a\nb\x1b[3\n1mc\nd\ne\nf\ng\nh\n");
+        QTest::newRow("overwrites and controls in skipped lines")
+            << QByteArray("abc\rX\n\x07\b\t\x01\n\xc3\n\xa9\nq\nr\ns\nt\nu\nv\n");
+        QTest::newRow("a long line skipped") << QByteArray(100, 'x') + "\n" + plain;
+    }
+
+    void manyLinesAtOnceKeepTheSameTail() {
+        QFETCH(QByteArray, bytes);
+        const RunOutput::Limits limits{16, 4, 10000};
+        // Lines read before the piece, kept until it comes.
+        const QByteArray before("kept 1\nkept 2\n");
+        RunOutput byLine(limits);
+        byLine.append(before);
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const qsizetype feed = bytes.indexOf('\n', at);
+            const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
+            byLine.append(QByteArrayView(bytes).sliced(at, end - at));
+            at = end;
+        }
+        for (const qsizetype piece : {bytes.size(), qsizetype(7)}) {
+            RunOutput output(limits);
+            output.append(before);
+            for (qsizetype from = 0; from < bytes.size(); from += piece)
+                output.append(QByteArrayView(bytes).sliced(from, qMin(piece, bytes.size() - from)));
+            QCOMPARE(output.lineCount(), byLine.lineCount());
+            QCOMPARE(output.firstKept(), byLine.firstKept());
+            QCOMPARE(shown(output), shown(byLine));
+        }
+    }
 };
 
 QTEST_MAIN(TestRunOutput)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cctype>
+#include <cstring>
 
 namespace rw::run {
 
@@ -86,13 +87,50 @@ QString RunOutput::LeftOutNote(qint64 bytes) {
     return QStringLiteral(" [… %1 bytes left out …] ").arg(bytes);
 }
 
+// A tool that prints fast hands over thousands of lines at once, of which only the last ones
+// stay; making and dropping each of the others would cost more than reading it. The piece's line
+// feeds are counted first: the lines before the last keptLines of them are skipped, and the lines
+// kept so far go too, since as many newer ones follow. (A line feed inside an escape sequence
+// ends no line, so a piece holding one keeps a line fewer; it shows nothing wrong.)
+void RunOutput::startSkipping(QByteArrayView bytes) {
+    qint64 ends = 0;
+    for (const char *at = bytes.data(), *end = at + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))); ++at)
+        ++ends;
+    if (ends <= m_limits.keptLines)
+        return;
+    m_skip = ends - m_limits.keptLines;
+    m_first += qint64(m_lines.size());
+    m_lines.clear();
+    m_keptBytes = 0;
+}
+
 void RunOutput::append(QByteArrayView bytes) {
     const qsizetype size = bytes.size();
+    startSkipping(bytes);
     for (qsizetype i = 0; i < size; ++i) {
         const char byte = bytes[i];
         const uchar b = uchar(byte);
         switch (m_escape) {
         case Escape::None:
+            if (m_skip > 0) {
+                // In a skipped line only its end and the escape sequences count.
+                const char* at = bytes.data() + i;
+                const auto* feed = static_cast<const char*>(std::memchr(at, '\n', size - i));
+                const qsizetype end = feed ? feed - bytes.data() : size;
+                const auto* escape = static_cast<const char*>(std::memchr(at, EscapeByte, end - i));
+                if (escape) {
+                    i = escape - bytes.data();
+                    m_escape = Escape::Start;
+                    m_sequence.clear();
+                } else if (feed) {
+                    i = end;
+                    endLine();
+                } else {
+                    i = size;
+                }
+                continue;
+            }
             if (b >= 0x20 && b != 0x7f) {
                 // A run of text goes in at once.
                 qsizetype end = i + 1;
@@ -176,6 +214,7 @@ void RunOutput::append(QByteArrayView bytes) {
             continue;
         }
     }
+    m_skip = 0;
 }
 
 // Text (no control characters) at the cursor: over what is there, or at the end of the line.
@@ -297,6 +336,15 @@ void RunOutput::backspace() {
 }
 
 void RunOutput::endLine() {
+    if (m_skip > 0) {
+        --m_skip;
+        ++m_first;
+        m_open = Line();
+        m_cursor = -1;
+        m_partial.clear();
+        m_partialNeed = 0;
+        return;
+    }
     writeAtCursor({});
     Line line = std::move(m_open);
     m_open = Line();

@@ -90,12 +90,16 @@ private:
     void applyCsi(char final);
     void applySgr();
     void dropOldLines();
+    void startSkipping(QByteArrayView bytes);
     OutputLine shown(const Line& line) const;
 
     Limits m_limits;
     std::deque<Line> m_lines;
     qint64 m_first = 0;
     qsizetype m_keptBytes = 0;
+    // Lines still to end in the piece being read that later lines of the same piece push out:
+    // they are read for what they change (the look, an escape sequence), not kept.
+    qint64 m_skip = 0;
 
     Line m_open;
     qsizetype m_cursor = -1; // where the next character goes in the open line's head; -1 its end
