@@ -127,7 +127,8 @@ private slots:
             panel.outputView->toPlainText().contains(QStringLiteral("all printed")), 280000);
         ticker.stop();
         QVERIFY(panel.isRunning());
-        QVERIFY2(pieces > 1000, qPrintable(QString::number(pieces)));
+        // Enough pieces for the count of starved ones to mean something (the pipe holds 1 MiB).
+        QVERIFY2(pieces > 100, qPrintable(QString::number(pieces)));
         QVERIFY2(starved == 0, qPrintable(QStringLiteral("%1 of %2").arg(starved).arg(pieces)));
         QVERIFY2(mostKept <= limits.keptBytes + 3 * limits.lineBytes,
                  qPrintable(QString::number(mostKept)));

@@ -158,7 +158,18 @@ bool ScriptRun::start(const RunPlan& runPlan) {
                                                       : QProcess::MergedChannels);
     if (!plan.workingDirectory.isEmpty())
         process->setWorkingDirectory(plan.workingDirectory);
-    process->setChildProcessModifier(&platform::BecomeTreeLeader);
+    if (plan.forwardOutput) {
+        process->setChildProcessModifier(&platform::BecomeTreeLeader);
+    } else {
+        process->setChildProcessModifier([] {
+            platform::BecomeTreeLeader();
+            // A tool that prints fast writes into a pipe that holds 64 KiB by default: it then
+            // waits for every 64 KiB to be read, and each wait costs both sides a switch. A pipe
+            // of 1 MiB (the most an ordinary user may ask for) lets it run ahead while the window
+            // draws. Where the system refuses, the pipe stays as it was.
+            ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+        });
+    }
     connect(process.get(), &QProcess::readyReadStandardOutput, this, &ScriptRun::readOutput);
     connect(process.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus exit) {
         processEnded(code, exit == QProcess::CrashExit);
