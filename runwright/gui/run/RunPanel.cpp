@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace rw {
@@ -143,6 +145,8 @@ void RunPanel::appendOutput(const QByteArray& bytes) {
 // Brings the view up to date with the output's tail: lines that have gone leave the top, ended
 // lines come in at the bottom, and the last block shows the line being written.
 void RunPanel::showOutput() {
+    QElapsedTimer spent;
+    spent.start();
     QTextDocument* document = outputView->document();
     QScrollBar* scroll = outputView->verticalScrollBar();
     const bool atEnd = scroll->value() == scroll->maximum();
@@ -198,6 +202,10 @@ void RunPanel::showOutput() {
     cursor.endEditBlock();
     if (atEnd)
         scroll->setValue(scroll->maximum());
+    // While a tool floods the panel each update replaces thousands of lines; the view then takes
+    // them in less often, so that showing the output takes a fifth of the time at most and the
+    // tool is not kept waiting for the window.
+    outputTimer.setInterval(std::clamp(int(spent.elapsed()) * 4, outputInterval, 1000));
 }
 
 void RunPanel::showStage(int index) {
