@@ -7,10 +7,12 @@
 //            key) added to the window's tab strip, and beside it 1,000 / 2,000 / 5,000 to Qt's
 //            tab widget whose bar is hidden while they are added and shown after, until each has
 //            drawn itself.
-// Each table prints the time per unit and its ratio to the first (smallest) row, which is the
-// floor: linear growth keeps the ratio near 1. It prints the processor time beside the wall
-// time: on a busy machine the wall time swings with the load, the processor time much less. It
-// never fails on speed.
+// Each table prints the time per unit and its ratio to the first (smallest) row: linear growth
+// keeps the ratio near 1. The specifications of many megabytes are also set against a floor: a
+// plain one-pass reader of the same file (read whole, split at line ends with memchr, each
+// "key = value" line cut at its '=' and trimmed), the least any reader of the format must do. It
+// prints the processor time beside the wall time: on a busy machine the wall time swings with the
+// load, the processor time much less. It never fails on speed.
 //
 //   bench_loading [--groups 1000,5000,20000] [--entries 100000,1000000] [--mb 10,100]
 //                 [--pages 1000,5000,20000] [--widget-pages 1000,2000,5000]
@@ -33,7 +35,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 
@@ -130,15 +134,49 @@ void printTable(const char* title, const char* unit, const QList<Row>& rows) {
                 "ratio", "cpu s", "cpu ratio");
     if (rows.isEmpty())
         return;
-    const double floor = rows[0].seconds / double(rows[0].units);
-    const double cpuFloor = rows[0].cpuSeconds / double(rows[0].units);
+    const double first = rows[0].seconds / double(rows[0].units);
+    const double cpuFirst = rows[0].cpuSeconds / double(rows[0].units);
     for (const Row& row : rows) {
         const double perUnit = row.seconds / double(row.units);
         const double cpuPerUnit = row.cpuSeconds / double(row.units);
         std::printf("%12lld %10.3f %14.2f %8.2f %10.3f %10.2f\n", row.units, row.seconds,
-                    perUnit * 1e6, perUnit / floor, row.cpuSeconds, cpuPerUnit / cpuFloor);
+                    perUnit * 1e6, perUnit / first, row.cpuSeconds, cpuPerUnit / cpuFirst);
     }
     std::fflush(stdout);
+}
+
+// The floor for reading a specification's bytes: the whole file read, split at its line ends,
+// each line with an '=' cut into a trimmed key and value. Returns the seconds, best of three.
+double plainRead(const QString& path) {
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
+        const Stopwatch stopwatch;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QByteArray bytes = file.readAll();
+        qint64 pairs = 0;
+        qsizetype checksum = 0;
+        const char* at = bytes.constData();
+        const char* const end = at + bytes.size();
+        while (at < end) {
+            const auto* feed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            const char* lineEnd = feed ? feed : end;
+            const QByteArrayView line(at, lineEnd - at);
+            if (const qsizetype equals = line.indexOf('='); equals >= 0) {
+                const QByteArrayView key = line.first(equals).trimmed();
+                const QByteArrayView value = line.sliced(equals + 1).trimmed();
+                ++pairs;
+                checksum += key.size() + value.size();
+            }
+            at = lineEnd + 1;
+        }
+        const double seconds = stopwatch.seconds();
+        if (pairs == 0 || checksum == 0)
+            std::fprintf(stderr, "the plain reader found nothing in %s\n", qPrintable(path));
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
 }
 
 // A page as a group makes it: a frame filling it. Every other tab has an access key.
@@ -216,14 +254,26 @@ int main(int argc, char** argv) {
     printTable("Opening a preset of n field entries (1,000 groups)", "entries", entries);
 
     QList<Row> bytes;
+    QList<double> plain;
     constexpr qint64 ByteGroups = 1000;
     for (const qint64 mb : numbers(arguments, QStringLiteral("--mb"), {10, 100})) {
         const QByteArray text = specificationText(ByteGroups, mb * 1000 * 1000 / ByteGroups);
         Bench bench(text);
+        plain.append(plainRead(bench.dir.filePath(QStringLiteral("SpecFiles/bench.rws"))));
         bytes.append(bench.choose(mb));
         std::fprintf(stderr, "%lld MB: %.3f s\n", mb, bytes.back().seconds);
     }
     printTable("Choosing a specification of n MB (1,000 groups, long hints)", "MB", bytes);
+    // The window also makes the 1,000 groups' controls, which the floor does not: the ratio that
+    // compares the same work is that of what each more megabyte costs.
+    std::printf("%12s %10s %14s %22s\n", "MB", "floor s", "window s", "more MB: window/floor");
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        std::printf("%12lld %10.3f %14.3f", bytes[k].units, plain[k], bytes[k].seconds);
+        if (k > 0)
+            std::printf(" %22.2f", (bytes[k].seconds - bytes[0].seconds) /
+                                       std::max(plain[k] - plain[0], 1e-6));
+        std::printf("\n");
+    }
 
     QList<Row> strip;
     for (const qint64 count : numbers(arguments, QStringLiteral("--pages"), {1000, 5000, 20000})) {
