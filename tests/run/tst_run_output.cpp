@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("overwrites and controls in skipped lines")
             << QByteArray("abc\rX\n\x07\b\t\x01\n\xc3\n\xa9\nq\nr\ns\nt\nu\nv\n");
         QTest::newRow("a long line skipped") << QByteArray(100, 'x') + "\n" + plain;
+        QTest::newRow("line feeds in a title sequence")
+            << QByteArray("a\nb\n\x1b]0;t\ni\nt\nl\ne\x07c\nd\ne\nf\ng\n");
     }
 
     void manyLinesAtOnceKeepTheSameTail() {
@@ -251,6 +253,23 @@ private slots:
             QCOMPARE(output.firstKept(), byLine.firstKept());
             QCOMPARE(shown(output), shown(byLine));
         }
+    }
+
+    // A cut line takes the same room however it arrived, so the same older lines stay.
+    void cutLineTakesTheSameRoomInAnyPieces() {
+        const QByteArray bytes = "short line\n" + QByteArray(100, 'x') + "\x01\xff\n";
+        const RunOutput::Limits limits{16, 10, 40};
+        RunOutput whole(limits);
+        whole.append(bytes);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(60)}) {
+            RunOutput output(limits);
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                output.append(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+            QCOMPARE(output.firstKept(), whole.firstKept());
+            QCOMPARE(output.keptBytes(), whole.keptBytes());
+            QCOMPARE(shown(output), shown(whole));
+        }
+        QCOMPARE(whole.firstKept(), 0);
     }
 };
 

@@ -90,11 +90,21 @@ QString RunOutput::LeftOutNote(qint64 bytes) {
 // A tool that prints fast hands over thousands of lines at once, of which only the last ones
 // stay; making and dropping each of the others would cost more than reading it. The piece's line
 // feeds are counted first: the lines before the last keptLines of them are skipped, and the lines
-// kept so far go too, since as many newer ones follow. (A line feed inside an escape sequence
-// ends no line, so a piece holding one keeps a line fewer; it shows nothing wrong.)
+// kept so far go too, since as many newer ones follow. Only a title or link sequence (OSC) takes
+// a line feed in without ending the line; a piece that may hold one is read line by line.
 void RunOutput::startSkipping(QByteArrayView bytes) {
+    if (m_escape == Escape::Osc || m_escape == Escape::OscEnd ||
+        (m_escape == Escape::Start && bytes.startsWith(']')))
+        return;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, EscapeByte, std::size_t(end - at))));
+         ++at) {
+        if (at + 1 < end && at[1] == ']')
+            return;
+    }
     qint64 ends = 0;
-    for (const char *at = bytes.data(), *end = at + bytes.size();
+    for (const char* at = bytes.data();
          (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))); ++at)
         ++ends;
     if (ends <= m_limits.keptLines)
@@ -349,6 +359,14 @@ void RunOutput::endLine() {
     Line line = std::move(m_open);
     m_open = Line();
     m_cursor = -1;
+    // Of a cut line's end only what shows is kept, so that a line takes the same room however
+    // its pieces came (and the same older lines stay within the bytes kept).
+    const qsizetype shownEnd = m_limits.lineBytes - m_limits.lineBytes / 2;
+    if (line.cut && line.tail.size() > shownEnd) {
+        line.tail = line.tail.last(shownEnd);
+        if (!line.tailLooks.isEmpty())
+            line.tailLooks = line.tailLooks.last(shownEnd);
+    }
     if (!line.looks) {
         line.headLooks.clear();
         line.tailLooks.clear();
