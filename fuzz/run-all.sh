@@ -36,11 +36,12 @@ seeds() {
     tool_paths) ls "$source"/fuzz/seeds/tool_paths/* ;;
     log_decoding | log_roundtrip) ls "$source"/tests/rwlv/testdata/*.log ;;
     fields) ls "$source"/fuzz/seeds/fields/* ;;
+    run_output) ls "$source"/fuzz/seeds/run_output/* ;;
     esac
 }
 
-targets=(specification preset config_ini tool_paths template fields shell_quoting rwlv_ini
-         rwlv_settings log_decoding log_roundtrip)
+targets=(specification preset config_ini tool_paths template fields shell_quoting run_output
+         rwlv_ini rwlv_settings log_decoding log_roundtrip)
 out=$build/fuzz-out
 status=0
 rows=()
