@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     // Empty result: cancelled.
     virtual QString openFile(QObject* owner, const FileDialogOptions& options) = 0;
     virtual QString saveFile(QObject* owner, const FileDialogOptions& options) = 0;
+    // An open dialog in which several existing files may be chosen at once; empty: cancelled.
+    virtual QStringList openFiles(QObject* owner, const FileDialogOptions& options) = 0;
     // The folder picker titled "Select A Folder:"; empty when cancelled.
     virtual QString browseForFolder(QObject* owner) = 0;
     virtual std::optional<quint32> chooseColor(QObject* owner, quint32 initialArgb) = 0;

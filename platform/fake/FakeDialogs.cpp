@@ -41,6 +41,11 @@ QString FakeDialogs::saveFile(QObject*, const FileDialogOptions& options) {
     return take(files, QString());
 }
 
+QStringList FakeDialogs::openFiles(QObject*, const FileDialogOptions& options) {
+    fileRequests.append({false, options});
+    return take(fileLists, QStringList());
+}
+
 QString FakeDialogs::browseForFolder(QObject*) {
     ++folderRequests;
     return take(folders, QString());

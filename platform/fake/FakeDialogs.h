@@ -28,6 +28,7 @@ public:
 
     std::deque<Answer> answers;
     std::deque<QString> files;                 // openFile and saveFile
+    std::deque<QStringList> fileLists;         // openFiles
     std::deque<QString> folders;               // browseForFolder
     std::deque<std::optional<quint32>> colors; // 0xAARRGGBB
     std::deque<std::optional<QString>> fonts;  // font descriptions
@@ -39,6 +40,7 @@ public:
     Answer confirm(const QString& text, Buttons buttons) override;
     QString openFile(QObject* owner, const FileDialogOptions& options) override;
     QString saveFile(QObject* owner, const FileDialogOptions& options) override;
+    QStringList openFiles(QObject* owner, const FileDialogOptions& options) override;
     QString browseForFolder(QObject* owner) override;
     std::optional<quint32> chooseColor(QObject* owner, quint32 initialArgb) override;
     std::optional<QString> chooseFont(QObject* owner, const QString& initialFont) override;

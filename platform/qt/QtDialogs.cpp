@@ -35,12 +35,12 @@ int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
     return box.exec();
 }
 
-QString runFileDialog(QObject* owner, const FileDialogOptions& options,
-                      QFileDialog::AcceptMode mode, QString& lastFolder) {
+QStringList runFileDialog(QObject* owner, const FileDialogOptions& options,
+                          QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
+                          QString& lastFolder) {
     QFileDialog dialog(ownerWidget(owner), options.title);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(fileMode);
     if (!options.filter.isEmpty())
         dialog.setNameFilter(toQtFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())
@@ -51,8 +51,8 @@ QString runFileDialog(QObject* owner, const FileDialogOptions& options,
         dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    lastFolder = QFileInfo(chosen).absolutePath();
+    const QStringList chosen = dialog.selectedFiles();
+    lastFolder = QFileInfo(chosen.constFirst()).absolutePath();
     return chosen;
 }
 
@@ -103,11 +103,20 @@ Answer QtDialogs::confirm(const QString& text, Buttons buttons) {
 }
 
 QString QtDialogs::openFile(QObject* owner, const FileDialogOptions& options) {
-    return runFileDialog(owner, options, QFileDialog::AcceptOpen, m_lastFolder);
+    return runFileDialog(owner, options, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                         m_lastFolder)
+        .value(0);
 }
 
 QString QtDialogs::saveFile(QObject* owner, const FileDialogOptions& options) {
-    return runFileDialog(owner, options, QFileDialog::AcceptSave, m_lastFolder);
+    return runFileDialog(owner, options, QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                         m_lastFolder)
+        .value(0);
+}
+
+QStringList QtDialogs::openFiles(QObject* owner, const FileDialogOptions& options) {
+    return runFileDialog(owner, options, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles,
+                         m_lastFolder);
 }
 
 QString QtDialogs::browseForFolder(QObject* owner) {

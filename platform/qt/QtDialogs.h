@@ -17,6 +17,7 @@ public:
     Answer confirm(const QString& text, Buttons buttons) override;
     QString openFile(QObject* owner, const FileDialogOptions& options) override;
     QString saveFile(QObject* owner, const FileDialogOptions& options) override;
+    QStringList openFiles(QObject* owner, const FileDialogOptions& options) override;
     QString browseForFolder(QObject* owner) override;
     std::optional<quint32> chooseColor(QObject* owner, quint32 initialArgb) override;
     std::optional<QString> chooseFont(QObject* owner, const QString& initialFont) override;

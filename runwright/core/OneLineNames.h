@@ -26,6 +26,10 @@ public:
     QString saveFile(QObject* owner, const platform::FileDialogOptions& options) override {
         return refuseLineBreaks(m_dialogs.saveFile(owner, options));
     }
+    // A queue's inputs are kept in no file of one entry a line: any name may be chosen.
+    QStringList openFiles(QObject* owner, const platform::FileDialogOptions& options) override {
+        return m_dialogs.openFiles(owner, options);
+    }
     QString browseForFolder(QObject* owner) override {
         return refuseLineBreaks(m_dialogs.browseForFolder(owner));
     }

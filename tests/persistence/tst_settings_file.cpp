@@ -191,6 +191,57 @@ private slots:
         QVERIFY(!readAll(plain.configFile()).contains("OnlineHelp"));
     }
 
+    // The number of inputs a queue runs at once: Options shows the number of processors until the
+    // user chooses another, which the file keeps; choosing the default again takes the line out,
+    // and a file with the usual lines stays as it was, byte for byte. A line that does not read
+    // as a positive count is the default.
+    void jobsSetting_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("shown");
+        const int other = DefaultJobs() + 1;
+        QTest::newRow("none") << QByteArray() << DefaultJobs();
+        QTest::newRow("one of the user's") << "Jobs = " + QByteArray::number(other) << other;
+        QTest::newRow("zero") << QByteArray("Jobs = 0") << DefaultJobs();
+        QTest::newRow("unreadable") << QByteArray("Jobs = many") << DefaultJobs();
+    }
+    void jobsSetting() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, shown);
+        Harness h;
+        const QByteArray usual = SettingsFileText(SettingsValues{}).value_or(QByteArray());
+        QByteArray start = usual;
+        if (!line.isEmpty())
+            start.replace("ShowDetails = True\r\n", "ShowDetails = True\r\n" + line + "\r\n");
+        QVERIFY(writeAll(h.configFile(), start));
+        {
+            TfrmMain& main = h.create();
+            TfrmOptions& options = optionsDialog(main);
+            options.Fill();
+            QCOMPARE(options.numJobs->value(), shown);
+            options.cmdOK->click();
+            QVERIFY(main.close());
+        }
+        const QByteArray kept = readAll(h.configFile());
+        if (shown == DefaultJobs())
+            QCOMPARE(kept, usual);
+        else
+            QCOMPARE(kept, start);
+
+        TfrmMain& again = h.create();
+        TfrmOptions& options = optionsDialog(again);
+        options.Fill();
+        options.numJobs->setValue(shown == DefaultJobs() ? DefaultJobs() + 2 : DefaultJobs());
+        options.cmdOK->click();
+        QVERIFY(again.close());
+        const QByteArray changed = readAll(h.configFile());
+        if (shown == DefaultJobs())
+            QVERIFY2(changed.contains("ShowDetails = True\r\nJobs = " +
+                                      QByteArray::number(DefaultJobs() + 2) + "\r\n"),
+                     changed.constData());
+        else
+            QCOMPARE(changed, usual);
+    }
+
     // A settings file that is there but cannot be read is told once at start, with the reason;
     // the defaults stay.
     void unreadableSettingsAreReported_data() {

@@ -333,6 +333,7 @@ void RunQueue::jobEnded(Job* ended) {
     const ScriptRun& run = *job->run;
     QueuedInput& input = list[job->index];
     input.milliseconds = run.elapsed();
+    input.stages = run.stages();
     InputState state = InputState::Failed;
     if (run.outcome() == Outcome::Stopped) {
         state = InputState::Stopped;

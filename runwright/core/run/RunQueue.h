@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runwright/core/run/RunText.h"
+#include "runwright/core/run/ScriptRun.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace rw::run {
-
-class ScriptRun;
 
 // Where one input of a queue stands.
 enum class InputState {
@@ -45,10 +44,11 @@ using InputScriptMaker = std::function<InputScript(const QString& inputPath)>;
 struct QueuedInput {
     QString path;
     InputState state = InputState::Waiting;
-    qint64 milliseconds = 0; // the run's time, once it has ended
-    QString failedStage;     // the stage that failed first; empty when none did
-    int exitStatus = 0;      // of that stage, or of the script
-    QString reason;          // why no script ran: the input missing, a tool missing, ...
+    qint64 milliseconds = 0;   // the run's time, once it has ended
+    QString failedStage;       // the stage that failed first; empty when none did
+    int exitStatus = 0;        // of that stage, or of the script
+    QString reason;            // why no script ran: the input missing, a tool missing, ...
+    QList<StageStatus> stages; // each stage as the run left it, once it has ended
 };
 
 // An input's state in a few words: "waiting", "running", "done in 1.2 s",

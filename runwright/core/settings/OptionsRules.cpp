@@ -2,6 +2,7 @@
 
 #include "common/KeyValue.h"
 #include "common/RecentList.h"
+#include "runwright/core/settings/SettingsFile.h"
 #include "runwright/core/settings/ToolPaths.h"
 #include "runwright/core/specification/Workspace.h"
 
@@ -49,6 +50,7 @@ OptionsValues OptionsFromWorkspace(const Workspace& ws, double opacity) {
     values.Presets = ws.Presets;
     values.StopAtFirstFailure = ws.StopAtFirstFailure;
     values.RunInTerminal = ws.RunInTerminal;
+    values.Jobs = JobsFor(ws.Jobs);
     return values;
 }
 
@@ -56,6 +58,7 @@ bool ApplyOptions(Workspace& ws, const OptionsValues& values, const FileLocation
                   QString* error) {
     ws.StopAtFirstFailure = values.StopAtFirstFailure;
     ws.RunInTerminal = values.RunInTerminal;
+    ws.Jobs = JobsSetting(values.Jobs);
     if (ws.HasGroups()) {
         bool changed = values.BasePath != ws.BasePath || values.FileDest != ws.FileDest;
         QList<QPair<QString, QString>> lines;

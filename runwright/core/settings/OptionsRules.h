@@ -30,6 +30,7 @@ struct OptionsValues {
     QStringList Presets;
     bool StopAtFirstFailure = false;
     bool RunInTerminal = false;
+    int Jobs = 1; // inputs of a queue at once, as the dialog shows the number
 };
 
 // The track bar runs from 0 (solid) to 150; the window's alpha is 255 minus the position.

@@ -7,6 +7,7 @@
 #include "runwright/core/specification/Workspace.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 
 namespace rw {
@@ -101,6 +102,9 @@ SettingsShown ApplySettingsLines(const QStringList& lines, SettingsValues& value
             values.StopAtFirstFailure = readBoolOr(value, false);
         } else if (key == u"runinterminal") {
             values.RunInTerminal = readBoolOr(value, false);
+        } else if (key == u"jobs") {
+            // A count that does not read, or is not positive, is the default.
+            values.Jobs = std::max(0, parseInteger(value).value_or(0));
         } else if (key == u"showdetails") {
             values.ShowDetails = readBoolOr(value, true);
         } else if (key == u"top") {
@@ -150,6 +154,8 @@ std::optional<QByteArray> SettingsFileText(const SettingsValues& values, QString
         lines.append(QStringLiteral("StopAtFirstFailure = ") + boolText(true));
     if (values.RunInTerminal)
         lines.append(QStringLiteral("RunInTerminal = ") + boolText(true));
+    if (values.Jobs > 0)
+        lines.append(QStringLiteral("Jobs = ") + QString::number(values.Jobs));
     // Only a help address of the user's own is kept; the usual file keeps its usual lines.
     if (!values.OnlineHelp.isEmpty())
         lines.append(QStringLiteral("OnlineHelp = ") + values.OnlineHelp);
@@ -199,6 +205,7 @@ void ApplyRunSettings(const SettingsValues& values, Workspace& ws) {
     ws.CloseProgramOnRun = values.CloseProgramOnRun;
     ws.StopAtFirstFailure = values.StopAtFirstFailure;
     ws.RunInTerminal = values.RunInTerminal;
+    ws.Jobs = values.Jobs;
 }
 
 void TakeRunSettings(const Workspace& ws, SettingsValues& values) {
@@ -206,6 +213,19 @@ void TakeRunSettings(const Workspace& ws, SettingsValues& values) {
     values.CloseProgramOnRun = ws.CloseProgramOnRun;
     values.StopAtFirstFailure = ws.StopAtFirstFailure;
     values.RunInTerminal = ws.RunInTerminal;
+    values.Jobs = ws.Jobs;
+}
+
+int DefaultJobs() {
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int JobsFor(int setting) {
+    return setting > 0 ? setting : DefaultJobs();
+}
+
+int JobsSetting(int jobs) {
+    return jobs == DefaultJobs() ? 0 : std::max(0, jobs);
 }
 
 void ReadRunSettings(const FileLocations& files, Workspace& ws) {

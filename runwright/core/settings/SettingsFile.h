@@ -23,6 +23,7 @@ struct SettingsValues {
     bool ShowDetails = true;
     bool StopAtFirstFailure = false; // runs the script under sh -e
     bool RunInTerminal = false;      // runs it detached in a terminal window, not in the window
+    int Jobs = 0;                    // inputs of a queue at once; 0: as many as processors
     int Top = DefaultWindowTop;
     int Left = DefaultWindowLeft;
     // The client area's size with the details box shown, as the user left it; 0 is the window's
@@ -87,11 +88,20 @@ QString SettingsPath(const FileLocations& files);
 SharedLists SharedListsOnDisk(const QString& path);
 
 // The run options the settings file keeps (View Log After Compile, Close Program On 'Run', stop
-// at the first failure, run in a terminal): from the values into the workspace, and back.
+// at the first failure, run in a terminal, the jobs of a queue): from the values into the
+// workspace, and back.
 void ApplyRunSettings(const SettingsValues& values, Workspace& ws);
 void TakeRunSettings(const Workspace& ws, SettingsValues& values);
 // The run options of the settings file, as a window that read it has them; the defaults when
 // there is no readable file.
+// The jobs setting's default: as many inputs at once as this machine has processors.
+int DefaultJobs();
+// How many inputs of a queue run at once for a jobs setting (0: the default).
+int JobsFor(int setting);
+// What the settings keep for a number of jobs the user chose: 0 for the default, so that the
+// settings file keeps its usual lines and follows the machine it is read on.
+int JobsSetting(int jobs);
+
 void ReadRunSettings(const FileLocations& files, Workspace& ws);
 
 } // namespace rw

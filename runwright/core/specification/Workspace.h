@@ -65,6 +65,9 @@ struct Workspace {
     // a terminal window instead of the run panel.
     bool StopAtFirstFailure = false;
     bool RunInTerminal = false;
+    // How many inputs of a queue run at once, kept in the settings file; 0 stands for as many as
+    // the machine has processors.
+    int Jobs = 0;
     // The Options menu's two ticks, kept in the settings file: the script opens the log in the
     // viewer after a run; Run starts the script detached and closes the program.
     bool ViewLogAfterCompile = false;

@@ -214,6 +214,14 @@ void TfrmOptions::build() {
     chkRunInTerminal->setGeometry(8, 200, 265, 21);
     chkRunInTerminal->setToolTip(
         QStringLiteral("Run the script in a terminal window of its own instead of the run panel"));
+    lblJobs = label(tabGeneral, "lblJobs", 8, 232, QStringLiteral("&Jobs:"));
+    numJobs = new QSpinBox(tabGeneral); // owned by the page
+    numJobs->setObjectName(QStringLiteral("numJobs"));
+    numJobs->setGeometry(80, 228, 57, 21);
+    numJobs->setRange(1, 256);
+    numJobs->setToolTip(QStringLiteral("How many inputs of a queue run at once; the default is "
+                                       "the number of processors"));
+    lblJobs->setBuddy(numJobs);
 
     // Paths
     lstToolPaths = new QTreeWidget(tabPaths); // owned by the page
@@ -306,6 +314,7 @@ void TfrmOptions::Fill() {
     txtRecentFiles->setText(values.RecentFiles);
     chkStopAtFirstFailure->setChecked(values.StopAtFirstFailure);
     chkRunInTerminal->setChecked(values.RunInTerminal);
+    numJobs->setValue(values.Jobs);
 
     SetTextShowingStart(txtBase, values.BasePath);
     SetTextShowingStart(txtFile, values.FileDest);
@@ -342,6 +351,7 @@ OptionsValues TfrmOptions::Values() const {
         values.Presets.append(lstPresets->item(i)->text());
     values.StopAtFirstFailure = chkStopAtFirstFailure->isChecked();
     values.RunInTerminal = chkRunInTerminal->isChecked();
+    values.Jobs = numJobs->value();
     return values;
 }
 

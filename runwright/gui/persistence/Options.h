@@ -69,6 +69,8 @@ public:
     QPushButton* cmdRWPFiles = nullptr;
     QCheckBox* chkStopAtFirstFailure = nullptr;
     QCheckBox* chkRunInTerminal = nullptr;
+    QLabel* lblJobs = nullptr;
+    QSpinBox* numJobs = nullptr;
 
     QTreeWidget* lstToolPaths = nullptr;
     QLabel* lblBrowseTool = nullptr;

@@ -88,22 +88,40 @@ RunPanel::RunPanel(QWidget* parent)
     connect(&clockTimer, &QTimer::timeout, this, &RunPanel::showTime);
     connect(stopButton, &QPushButton::clicked, this, &RunPanel::stop);
     connect(closeButton, &QPushButton::clicked, this, &RunPanel::closeRequested);
-    connect(&scriptRun, &run::ScriptRun::output, this, &RunPanel::appendOutput);
-    connect(&scriptRun, &run::ScriptRun::stageChanged, this, &RunPanel::showStage);
-    connect(&scriptRun, &run::ScriptRun::finished, this, &RunPanel::showEnd);
+    // The panel's own run shows only while the panel watches no other.
+    connect(&scriptRun, &run::ScriptRun::output, this, [this](const QByteArray& bytes) {
+        if (shown == &scriptRun)
+            appendOutput(bytes);
+    });
+    connect(&scriptRun, &run::ScriptRun::stageChanged, this, [this](int index) {
+        if (shown == &scriptRun)
+            showStage(index);
+    });
+    connect(&scriptRun, &run::ScriptRun::finished, this, [this] {
+        if (shown == &scriptRun)
+            showEnd();
+    });
 }
 
-bool RunPanel::start(const run::RunPlan& plan) {
+// Empties the output, the stages and the result, and lists the stages named.
+void RunPanel::clearShown(const QStringList& names) {
     outputTimer.stop();
     outputView->clear();
     runOutput.clear();
     shownFirst = shownEnd = 0;
     stageList->clear();
-    stageNames = plan.stageNames;
+    stageNames = names;
     for (const QString& name : stageNames)
         stageList->addItem(name + QStringLiteral(": ") +
                            run::StageStateText(run::StageState::Waiting, 0, 0));
+    statusLabel->clear();
     statusLabel->setStyleSheet(QString());
+}
+
+bool RunPanel::start(const run::RunPlan& plan) {
+    letGoOfWatched();
+    shown = &scriptRun;
+    clearShown(plan.stageNames);
     stopButton->setEnabled(true);
     closeButton->setEnabled(false);
     clockTimer.start();
@@ -117,6 +135,63 @@ bool RunPanel::start(const run::RunPlan& plan) {
     return ok;
 }
 
+void RunPanel::stop() {
+    if (watching)
+        emit stopRequested();
+    else
+        scriptRun.stop();
+}
+
+void RunPanel::letGoOfWatched() {
+    for (const QMetaObject::Connection& connection : std::as_const(watchedConnections))
+        disconnect(connection);
+    watchedConnections.clear();
+    watching = false;
+}
+
+void RunPanel::watch(const run::ScriptRun& run, const QByteArray& printed) {
+    letGoOfWatched();
+    watching = true;
+    shown = &run;
+    QStringList names;
+    const QList<run::StageStatus> stages = run.stages();
+    for (const run::StageStatus& stage : stages)
+        names.append(stage.name);
+    clearShown(names);
+    for (int k = 0; k < stages.size(); ++k)
+        showStageStatus(k, stages[k]);
+    appendOutput(printed);
+    watchedConnections << connect(&run, &run::ScriptRun::output, this, &RunPanel::appendOutput)
+                       << connect(&run, &run::ScriptRun::stageChanged, this, &RunPanel::showStage)
+                       << connect(&run, &run::ScriptRun::finished, this, &RunPanel::showEnd);
+    stopButton->setEnabled(run.isRunning());
+    closeButton->setEnabled(false);
+    clockTimer.start();
+    showTime();
+    if (!run.isRunning())
+        showEnd();
+}
+
+void RunPanel::showRecord(const QList<run::StageStatus>& stages, const QByteArray& printed,
+                          const QString& result, bool failed) {
+    letGoOfWatched();
+    watching = true;
+    shown = nullptr;
+    clockTimer.stop();
+    QStringList names;
+    for (const run::StageStatus& stage : stages)
+        names.append(stage.name);
+    clearShown(names);
+    for (int k = 0; k < stages.size(); ++k)
+        showStageStatus(k, stages[k]);
+    appendOutput(printed);
+    outputTimer.stop();
+    showOutput();
+    showResult(result, failed);
+    stopButton->setEnabled(false);
+    closeButton->setEnabled(false);
+}
+
 void RunPanel::showEvent(QShowEvent* event) {
     // Looking the fixed font up takes a good part of the window's start, and the panel shows
     // only with the first run.
@@ -128,7 +203,7 @@ void RunPanel::showEvent(QShowEvent* event) {
 }
 
 void RunPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && scriptRun.isRunning()) {
+    if (event->key() == Qt::Key_Escape && shown && shown->isRunning()) {
         stop();
         event->accept();
         return;
@@ -209,10 +284,14 @@ void RunPanel::showOutput() {
 }
 
 void RunPanel::showStage(int index) {
+    if (shown)
+        showStageStatus(index, shown->stages().value(index));
+}
+
+void RunPanel::showStageStatus(int index, const run::StageStatus& stage) {
     QListWidgetItem* item = stageList->item(index);
     if (!item)
         return;
-    const run::StageStatus stage = scriptRun.stages().value(index);
     item->setText(stageNames.value(index) + QStringLiteral(": ") +
                   run::StageStateText(stage.state, stage.exitStatus, stage.milliseconds));
     const bool failed = stage.state == run::StageState::Failed;
@@ -222,16 +301,24 @@ void RunPanel::showStage(int index) {
 }
 
 void RunPanel::showTime() {
-    if (scriptRun.isRunning())
-        statusLabel->setText(QStringLiteral("Running for ") +
-                             run::SecondsText(scriptRun.elapsed()) + QStringLiteral(" s"));
+    if (shown && shown->isRunning())
+        statusLabel->setText(QStringLiteral("Running for ") + run::SecondsText(shown->elapsed()) +
+                             QStringLiteral(" s"));
+}
+
+void RunPanel::showResult(const QString& result, bool failed) {
+    statusLabel->setText(result);
+    statusLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000;") : QString());
 }
 
 void RunPanel::showEnd() {
+    if (!shown)
+        return;
+    const run::ScriptRun& ended = *shown;
     clockTimer.stop();
     outputTimer.stop();
     showOutput();
-    const QList<run::StageStatus> stages = scriptRun.stages();
+    const QList<run::StageStatus> stages = ended.stages();
     for (int k = 0; k < stageList->count(); ++k)
         showStage(k);
     // The first failed stage is the one to look at.
@@ -241,13 +328,19 @@ void RunPanel::showEnd() {
             break;
         }
     }
-    if (scriptRun.outcome() == run::Outcome::Failed && !scriptRun.errorText().isEmpty() &&
-        scriptRun.resultText().startsWith(QStringLiteral("Failed to start")))
-        outputView->appendPlainText(scriptRun.errorText());
-    statusLabel->setText(scriptRun.resultText());
-    if (scriptRun.outcome() == run::Outcome::Failed || scriptRun.failedStages() > 0)
-        statusLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    if (ended.outcome() == run::Outcome::Failed && !ended.errorText().isEmpty() &&
+        ended.resultText().startsWith(QStringLiteral("Failed to start")))
+        outputView->appendPlainText(ended.errorText());
+    showResult(ended.resultText(),
+               ended.outcome() == run::Outcome::Failed || ended.failedStages() > 0);
     stopButton->setEnabled(false);
+    if (watching) {
+        // The queue lets an ended run go: the panel keeps what it showed, and no longer the run.
+        letGoOfWatched();
+        watching = true;
+        shown = nullptr;
+        return;
+    }
     closeButton->setEnabled(true);
     emit finished();
 }

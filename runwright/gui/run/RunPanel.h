@@ -30,11 +30,22 @@ public:
     // Clears what the last run showed and starts this one. False when it could not start (the
     // panel then shows why).
     bool start(const run::RunPlan& plan);
-    void stop() { scriptRun.stop(); }
+    // Stops the panel's own run; while the panel shows a run it does not own, asks for
+    // stopRequested instead.
+    void stop();
     bool isRunning() const { return scriptRun.isRunning(); }
     const run::ScriptRun& lastRun() const { return scriptRun; }
     // What the run printed, as the view shows it.
     const run::RunOutput& output() const { return runOutput; }
+
+    // Shows a run the panel does not own (an input of a queue) as it goes on: printed is what it
+    // printed before, and what it prints from now on follows. The panel's own run is left alone.
+    // Once the run ends the panel keeps showing how it ended, and lets go of it.
+    void watch(const run::ScriptRun& run, const QByteArray& printed);
+    // Shows a run that is not going on (an input that ended, or has not started) from what was
+    // kept of it: its stages, what it printed, and its result in words, red when failed.
+    void showRecord(const QList<run::StageStatus>& stages, const QByteArray& printed,
+                    const QString& result, bool failed);
 
     // What the panel shows, for the window's wiring and for tests.
     QPlainTextEdit* outputView = nullptr;
@@ -46,6 +57,8 @@ public:
 signals:
     void started();
     void finished();
+    // Stop, Esc or the tool bar's Stop while the panel shows a run it does not own.
+    void stopRequested();
     // The user wants the details box back.
     void closeRequested();
 
@@ -56,11 +69,19 @@ protected:
 private:
     void appendOutput(const QByteArray& bytes);
     void showOutput();
+    void clearShown(const QStringList& names);
     void showStage(int index);
+    void showStageStatus(int index, const run::StageStatus& stage);
     void showTime();
     void showEnd();
+    void showResult(const QString& result, bool failed);
+    void letGoOfWatched();
 
     run::ScriptRun scriptRun;
+    // The run the panel shows: its own, or the one it watches; null once a watched run ended.
+    const run::ScriptRun* shown = &scriptRun;
+    bool watching = false;
+    QList<QMetaObject::Connection> watchedConnections;
     QStringList stageNames;
     run::RunOutput runOutput;
     QTimer outputTimer; // brings the view up to date after new output

@@ -10,5 +10,8 @@ constexpr int ClientHeightWithoutDetails = 406;
 constexpr int DetailsClientHeight(bool detailsShown) {
     return detailsShown ? ClientHeightWithDetails : ClientHeightWithoutDetails;
 }
+// What the queue of inputs adds below the input-file row while it shows: room for its list and
+// its progress beside the selected input's run.
+constexpr int QueueExtraHeight = 190;
 
 } // namespace rw

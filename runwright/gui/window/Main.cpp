@@ -9,6 +9,7 @@
 #include "runwright/core/settings/WindowPlacement.h"
 #include "runwright/core/specification/FolderWatch.h"
 #include "runwright/gui/batch/InputFileBox.h"
+#include "runwright/gui/batch/QueueCommands.h"
 #include "runwright/gui/batch/RunCommands.h"
 #include "runwright/gui/batch/StageList.h"
 #include "runwright/gui/fields/Group.h"
@@ -16,6 +17,7 @@
 #include "runwright/gui/persistence/PresetCommands.h"
 #include "runwright/gui/persistence/RecentMenus.h"
 #include "runwright/gui/persistence/WindowSettings.h"
+#include "runwright/gui/run/QueuePanel.h"
 #include "runwright/gui/run/RunController.h"
 #include "runwright/gui/run/RunPanel.h"
 #include "runwright/gui/specification/LinksMenu.h"
@@ -30,6 +32,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -40,6 +44,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -176,6 +181,17 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
     m_runCommands = std::make_unique<RunCommands>(
         m_ws, RunCommandControls{ui.mnuRunStages, ui.cmdTrayRun}, m_platform, *m_runs, this,
         RunWindowCalls{[this] { return m_presets->askSaveChanges(); }, [this] { close(); }});
+    m_queue = new QueueCommands(
+        m_ws,
+        QueueWindow{ui.txtDetails, ui.cmdToolRun, m_trayIcon, runControls(), ui.cmdRerunFailed,
+                    [this] { return m_runCommands->currentSettings(); },
+                    [this](const QString& path) { m_inputFile->set(path); },
+                    [this](const QStringList& viewerArguments) { startViewer(viewerArguments); },
+                    [this] { updateWindowSize(); }},
+        m_platform.dialogs, *m_runs, this, this);
+    m_ui.followDetailsBox(m_queue->panel());
+    // Files and folders dropped on the window are added to its inputs.
+    setAcceptDrops(true);
     m_links = std::make_unique<LinksMenu>(m_ws, ui.cmdLinks, m_platform.shell);
     m_loader = std::make_unique<SpecificationLoader>(
         m_ws, static_cast<GroupHost&>(*this),
@@ -199,10 +215,11 @@ TfrmMain::TfrmMain(platform::Platform platform, QStringList arguments, QWidget* 
         m_ws, *m_loader, *m_stages,
         ReloadControls{ui.txtFile, ui.chkRememberFile, ui.cmdSavePreset, ui.tabMain, ui.txtDetails,
                        runControls()},
-        m_platform.dialogs, [this] { return m_runs->isRunning(); }, this);
+        m_platform.dialogs, [this] { return m_runs->isRunning() || m_queue->isRunning(); }, this);
     connect(m_specWatch, &SpecificationWatch::fileChanged, m_reload,
             &SpecificationReload::fileChanged);
     connect(m_runs, &RunController::runFinished, m_reload, &SpecificationReload::busyEnded);
+    connect(m_queue, &QueueCommands::queueFinished, m_reload, &SpecificationReload::busyEnded);
     m_presets = std::make_unique<PresetCommands>(
         m_ws,
         PresetControls{ui.chkRememberFile, ui.cmdSavePreset, ui.cmdPresetsMenu, ui.tabMain,
@@ -282,19 +299,23 @@ void TfrmMain::connectCommands() {
             connect(action, &QAction::triggered, this, handler);
     };
 
-    // Run, the input file and the stages.
-    const auto runAll = [this] { m_runCommands->run(-1); };
-    connect(ui.cmdCompile, &QPushButton::clicked, this, runAll);
-    // While a run goes on, the tool-bar button is its Stop.
-    connect(ui.cmdToolRun, &QToolButton::clicked, this, [this] {
-        if (!m_runs->runButtonStops())
+    // Run, the input file and the stages. With more than one input, Run runs the queue.
+    const auto runAll = [this] {
+        if (!m_queue->run())
             m_runCommands->run(-1);
+    };
+    connect(ui.cmdCompile, &QPushButton::clicked, this, runAll);
+    // While a run or the queue goes on, the tool-bar button is its Stop.
+    connect(ui.cmdToolRun, &QToolButton::clicked, this, [this, runAll] {
+        if (!m_runs->runButtonStops() && !m_queue->runButtonStops())
+            runAll();
     });
     wire({ui.cmdRunBatchFile, ui.cmdTrayCompile}, runAll);
     wire({ui.cmdSaveBatchAs}, [this] { m_runCommands->saveBatchAs(); });
     const auto browse = [this] { m_inputFile->browse(); };
     connect(ui.cmdBrowse, &QPushButton::clicked, this, browse);
     wire({ui.cmdOpenFile}, browse);
+    wire({ui.cmdAddFiles}, [this] { m_queue->addFiles(); });
     connect(ui.cmdRecentFiles, &QMenu::triggered, this, [this](const QAction* item) {
         // The input file becomes the path the item stands for, whether or not it exists.
         if (item)
@@ -406,6 +427,7 @@ void TfrmMain::resetCommands() {
     ui.cmdBrowse->setEnabled(true);
     ui.cmdRecentFiles->menuAction()->setEnabled(true);
     ui.cmdOpenFile->setEnabled(true);
+    ui.cmdAddFiles->setEnabled(true);
     ui.cmdClearEmptyFields->setEnabled(true);
 
     ui.cmdSavePreset->setEnabled(false);
@@ -413,6 +435,8 @@ void TfrmMain::resetCommands() {
     runControls().setEnabled(false);
     m_inputFile->clear();
     ui.txtDetails->clear();
+    // A queue of inputs outlives the specification: Run runs it with the new one.
+    m_queue->inputsChanged();
 }
 
 void TfrmMain::inputFileChanged() {
@@ -486,7 +510,12 @@ void TfrmMain::setDetailsShown(bool shown) {
 // The lower area (the details box, or the run panel in its place) shows with Show Details on, and
 // also while the run panel shows: a run is never out of sight.
 bool TfrmMain::lowerAreaShown() const {
-    return m_ui.cmdShowDetails->isChecked() || (m_runs && !m_runs->panel()->isHidden());
+    return m_ui.cmdShowDetails->isChecked() || (m_runs && !m_runs->panel()->isHidden()) ||
+           queueShown();
+}
+
+bool TfrmMain::queueShown() const {
+    return m_queue && !m_queue->panel()->isHidden();
 }
 
 // The window's least size is the usual one (no larger than the work area, where the client area
@@ -495,7 +524,7 @@ bool TfrmMain::lowerAreaShown() const {
 void TfrmMain::updateWindowSize() {
     const bool lower = lowerAreaShown();
     const int menu = menuBar()->sizeHint().height();
-    const int clientHeight = DetailsClientHeight(lower);
+    const int clientHeight = DetailsClientHeight(lower) + (queueShown() ? QueueExtraHeight : 0);
     m_ui.client->setMinimumSize(ClientWidth, clientHeight);
     QSize least(ClientWidth, menu + clientHeight);
     const QRect area = m_platform.system.workArea();
@@ -513,7 +542,9 @@ void TfrmMain::updateWindowSize() {
     if (isMaximized() || isFullScreen())
         return;
     const int width = isVisible() ? qMax(this->width(), least.width()) : m_clientSize.width();
-    resize(width, lower ? qMax(least.height(), menu + m_clientSize.height()) : least.height());
+    resize(width, lower ? qMax(least.height(),
+                               menu + m_clientSize.height() + (queueShown() ? QueueExtraHeight : 0))
+                        : least.height());
     // A hidden window lays its client out only when shown; the client takes its size now.
     if (!isVisible())
         m_ui.client->resize(m_clientSize.width(), lower ? m_clientSize.height() : clientHeight);
@@ -552,11 +583,13 @@ QMargins TfrmMain::frameMargins() const {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // The size the user gives the window with the lower area shown is the one it keeps.
+    // The size the user gives the window with the lower area shown is the one it keeps; the
+    // queue's room comes on top of it, and goes with the queue.
     if (isVisible() && lowerAreaShown() && !isMaximized() && !isFullScreen()) {
         const QSize client = m_ui.clientScroll->size();
+        const int queueRoom = queueShown() ? QueueExtraHeight : 0;
         m_clientSize = QSize(qMax(client.width(), ClientWidth),
-                             qMax(client.height(), ClientHeightWithDetails));
+                             qMax(client.height() - queueRoom, ClientHeightWithDetails));
     }
 }
 
@@ -640,8 +673,27 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    // Inputs come once a specification is loaded, as Add Files does.
+    if (m_ui.cmdAddFiles->isEnabled() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty() || !m_ui.cmdAddFiles->isEnabled())
+        return;
+    event->acceptProposedAction();
+    m_queue->addPaths(paths);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!m_runs->readyToClose() || !m_settings->close()) {
+    if (!m_runs->readyToClose() || !m_queue->readyToClose() || !m_settings->close()) {
         event->ignore();
         return;
     }

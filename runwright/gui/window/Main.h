@@ -20,6 +20,7 @@ class InputFileBox;
 class InstanceSlot;
 class LinksMenu;
 class PresetCommands;
+class QueueCommands;
 class RecentMenus;
 class RunCommands;
 class RunController;
@@ -64,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // GroupHost
@@ -83,6 +86,7 @@ private:
     void showSendToTrayItem();
     void setDetailsShown(bool shown);
     bool lowerAreaShown() const;
+    bool queueShown() const;
     void updateWindowSize();
     void setClientSize(QSize size);
     void fitToWorkArea();
@@ -113,7 +117,8 @@ private:
     // The client area's size while the details box (or the run panel) shows, as the user left it.
     QSize m_clientSize;
     bool m_placedOnScreen = false;
-    RunController* m_runs = nullptr; // owned by the window
+    RunController* m_runs = nullptr;  // owned by the window
+    QueueCommands* m_queue = nullptr; // owned by the window
     // This window's number among those running from the program folder.
     std::unique_ptr<InstanceSlot> m_instance;
 

@@ -253,6 +253,8 @@ void MainUi::build(QMainWindow* window) {
     cmdOpenFile =
         addItem(mnuFile, "cmdOpenFile", QStringLiteral("Open &File"), false,
                 QKeySequence(Qt::CTRL | Qt::Key_F), icon("folder-open", QStyle::SP_DirOpenIcon));
+    cmdAddFiles = addItem(mnuFile, "cmdAddFiles", QStringLiteral("A&dd Files..."), false,
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuFile->addSeparator();
     cmdRecentFiles =
         addSubmenu(mnuFile, "cmdRecentFiles", QStringLiteral("Recent &Files"), recentIcon);
@@ -273,6 +275,7 @@ void MainUi::build(QMainWindow* window) {
     mnuCompile = addMenu(bar, "mnuCompile", QStringLiteral("&Compile"));
     cmdRunBatchFile = addItem(mnuCompile, "cmdRunBatchFile", QStringLiteral("&Run Batch File"),
                               false, QKeySequence(Qt::CTRL | Qt::Key_C), runIcon);
+    cmdRerunFailed = addItem(mnuCompile, "cmdRerunFailed", QStringLiteral("Rerun &Failed"), false);
     mnuCompile->addSeparator();
     cmdSaveBatchAs = addItem(mnuCompile, "cmdSaveBatchAs", QStringLiteral("Save &Batch As..."),
                              false, {}, saveAsIcon);

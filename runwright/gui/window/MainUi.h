@@ -59,6 +59,7 @@ struct MainUi {
     QAction* cmdSavePreset = nullptr;
     QAction* cmdSavePresetAs = nullptr;
     QAction* cmdOpenFile = nullptr;
+    QAction* cmdAddFiles = nullptr; // several inputs for a queue
     QMenu* cmdRecentFiles = nullptr;
     QAction* cmdLaunchRWLV = nullptr;
     QAction* cmdLaunchRWLVWith = nullptr;
@@ -68,6 +69,7 @@ struct MainUi {
     QMenu* mnuCompile = nullptr;
     QAction* cmdRunBatchFile = nullptr;
     QAction* cmdSaveBatchAs = nullptr;
+    QAction* cmdRerunFailed = nullptr; // the queue's inputs that failed or were stopped
     // Presets, Specifications, Links: filled at run time
     QMenu* cmdPresetsMenu = nullptr;
     QMenu* cmdSpecificationsMenu = nullptr;
