@@ -27,6 +27,7 @@ private slots:
         row("cmdToolSavePreset", "-+++");
         row("cmdSavePresetAs", "-+++");
         row("cmdOpenFile", "-+++");
+        row("cmdAddFiles", "-+++");
         row("cmdBrowse", "-+++");
         row("cmdClearEmptyFields", "-+++");
         row("chkRememberFile", "--+-");
@@ -36,6 +37,7 @@ private slots:
         row("cmdTrayCompile", "--+-");
         row("cmdTrayRun", "--+-");
         row("cmdSaveBatchAs", "--+-");
+        row("cmdRerunFailed", "----");
         row("cmdLaunchRWLV", "++++");
         row("cmdTrayLaunchRWLV", "++++");
         row("cmdLaunchRWLVWith", "++++", "--+-");

@@ -26,6 +26,7 @@ private slots:
                                              u"cmdSavePresetAs"_s,
                                              u"-"_s,
                                              u"cmdOpenFile"_s,
+                                             u"cmdAddFiles"_s,
                                              u"-"_s,
                                              u"cmdRecentFiles"_s,
                                              u"-"_s,
@@ -37,7 +38,8 @@ private slots:
                                              u"cmdExit"_s};
         QTest::newRow("Compile") << "mnuCompile"
                                  << "&Compile"
-                                 << QStringList{u"cmdRunBatchFile"_s, u"-"_s, u"cmdSaveBatchAs"_s};
+                                 << QStringList{u"cmdRunBatchFile"_s, u"cmdRerunFailed"_s, u"-"_s,
+                                                u"cmdSaveBatchAs"_s};
         QTest::newRow("Options") << "mnuOptions"
                                  << "&Options"
                                  << QStringList{u"cmdSetup"_s,
@@ -102,11 +104,13 @@ private slots:
         row("cmdSavePreset", "&Save Preset", "Ctrl+S");
         row("cmdSavePresetAs", "Save Preset &As...", "Ctrl+A");
         row("cmdOpenFile", "Open &File", "Ctrl+F");
+        row("cmdAddFiles", "A&dd Files...", "Ctrl+Shift+F");
         row("cmdLaunchRWLV", "Launch &RWLV");
         row("cmdLaunchRWLVWith", "View Untitled.log", "Ctrl+L");
         row("cmdSendToTray", "Send To &Tray");
         row("cmdExit", "E&xit");
         row("cmdRunBatchFile", "&Run Batch File", "Ctrl+C");
+        row("cmdRerunFailed", "Rerun &Failed");
         row("cmdSaveBatchAs", "Save &Batch As...");
         row("cmdSetup", "&Setup");
         row("cmdViewLogAfterCompile", "View &Log After Compile");

@@ -217,11 +217,13 @@ void QueueCommands::inputsChanged() {
     if (m_window.rerunFailed)
         m_window.rerunFailed->setEnabled(rerunnable && hasQueue());
     panel.logButton->setEnabled(selectedRow() >= 0);
-    // Run runs the queue while there is one; without one the input-file box decides, as before.
+    // Run runs the queue while there is one; once it has gone the input-file box decides again,
+    // as it does when there never was a queue.
     if (hasQueue())
         m_window.runControls.setEnabled(true);
-    else if (m_ws.InputPath.isEmpty())
+    else if (hadQueue && m_ws.InputPath.isEmpty())
         m_window.runControls.setEnabled(false);
+    hadQueue = hasQueue();
     showPanel();
     showProgress();
 }

@@ -110,6 +110,7 @@ private:
     QTimer clock;                     // the progress's time while the queue runs
     QIcon runIcon;
     QString runToolTip;
+    bool hadQueue = false; // when the commands were last brought up to date
 };
 
 } // namespace rw

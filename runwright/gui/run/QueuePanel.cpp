@@ -93,11 +93,15 @@ QueuePanel::QueuePanel(QWidget* parent)
     runPanel->setObjectName(QStringLiteral("queueRunPanel"));
     // The queue's panel shows its inputs' runs; the details box comes back with the queue's end.
     runPanel->closeButton->hide();
+    // A long result must not push the list aside: the words are cut, and the tip shows them whole.
+    runPanel->statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     splitter->addWidget(side);
     splitter->addWidget(runPanel);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
+    // The list as wide as its longest usual rows, the rest for the selected input's run.
+    splitter->setSizes({320, 370});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -308,6 +308,7 @@ void RunPanel::showTime() {
 
 void RunPanel::showResult(const QString& result, bool failed) {
     statusLabel->setText(result);
+    statusLabel->setToolTip(result);
     statusLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000;") : QString());
 }
 
