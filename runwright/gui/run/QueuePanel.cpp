@@ -3,7 +3,7 @@
 #include "runwright/core/run/QueueListModel.h"
 #include "runwright/gui/run/RunPanel.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -75,12 +75,15 @@ QueuePanel::QueuePanel(QWidget* parent)
     logButton = button(side, "queueLog", QStringLiteral("View Log"),
                        QStringLiteral("Open the selected input's log in RWLV"));
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows, so that the list may stay narrow: the list's commands, then the runs'.
+    auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
-    for (QPushButton* each : {addButton, removeButton, clearButton, rerunButton, logButton})
-        buttons->addWidget(each);
-    buttons->addStretch(1);
+    buttons->addWidget(addButton, 0, 0);
+    buttons->addWidget(removeButton, 0, 1);
+    buttons->addWidget(clearButton, 0, 2);
+    buttons->addWidget(rerunButton, 1, 0);
+    buttons->addWidget(logButton, 1, 1);
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
