@@ -7,7 +7,10 @@
 # 2. Runwright's own cost per input: COUNT trivial inputs (default 10,000) through a one-stage
 #    chain whose tool does nothing, against a loop that starts the same shell per input; and the
 #    memory per queued input (peak resident size over the run, less that of a run of one input).
-#   many_inputs.sh <path of Runwright> [COUNT] [ROUNDS]
+# 3. The window's share (bench_queue_window, built beside the programs in bench/): COUNT files
+#    dropped on the window at once, and a queue of WINDOW_INPUTS trivial inputs (default 2,000)
+#    run by the window against the bare core queue, with the window's input latency meanwhile.
+#   many_inputs.sh <path of Runwright> [COUNT] [ROUNDS] [WINDOW_INPUTS]
 set -uo pipefail
 
 program=$(realpath "$1")
@@ -167,3 +170,12 @@ printf '  sh per input (floor)%6d ms   %s ms per input; Runwright %s x the floor
     "$(ratio "$floor_ms" "$count")" "$(ratio "$runwright_ms" "$floor_ms")"
 printf '  peak memory         %6d KiB with %d inputs, %d KiB with one: %s KiB per queued input\n' \
     "$peak_many" "$count" "$peak_one" "$(ratio "$((peak_many - peak_one))" "$count")"
+
+# 3.
+windowBench=$(dirname "$program")/../bench/bench_queue_window
+if [ -x "$windowBench" ]; then
+    echo "The window:"
+    "$windowBench" --drop "$count" --inputs "${4:-2000}" --rounds 2 2>/dev/null | sed 's/^/  /'
+else
+    echo "The window: $windowBench is not built"
+fi
