@@ -72,6 +72,7 @@ const QByteArray oneText = "folder=${0%/*}\n"
                            "name=${1##*/}\n"
                            "echo \"start $name $(date +%s%N)\" >> \"$folder/times\"\n"
                            "echo \"$name\" >> \"$folder/ran\"\n"
+                           "echo \"one works on $name\"\n"
                            "sleep \"$(cat \"$folder/delay\")\"\n"
                            "echo \"end $name $(date +%s%N)\" >> \"$folder/times\"\n"
                            "echo \"one read $name\"\n"
@@ -280,6 +281,17 @@ private slots:
         }
         QCOMPARE(groups.size(), 2);
         QTRY_COMPARE(test::readAll(w.bin(QStringLiteral("ran"))).count('\n'), 2);
+
+        // The panel follows the first input that started, live; selecting the other running
+        // input shows what that one printed so far, and only that.
+        const QPlainTextEdit& shown = *w.inputRun().outputView;
+        QTRY_VERIFY2(shown.toPlainText().contains(QStringLiteral("one works on notes.txt")),
+                     qPrintable(shown.toPlainText()));
+        w.select(1);
+        QTRY_VERIFY2(shown.toPlainText().contains(QStringLiteral("one works on a.txt")),
+                     qPrintable(shown.toPlainText()));
+        QVERIFY(!shown.toPlainText().contains(QStringLiteral("notes.txt")));
+        QVERIFY(w.inputRun().statusLabel->text().startsWith(QStringLiteral("Running for ")));
 
         if (how == u"toolbar") {
             w.control<QToolButton>("cmdToolRun")->click();
