@@ -9,29 +9,46 @@ class QTimer;
 
 namespace rwlv {
 
-// Where a background load puts what it reads: the document on show.
+// Where the reading thread puts the whole file: a document being built away from the screen.
+// Only the reading thread uses it until the load ends and it is handed back to the sink.
+class TLoadTarget {
+public:
+    virtual ~TLoadTarget() = default;
+    // Room for bytes in all, asked for once before any byte is added. False: no memory for it.
+    virtual bool reserve(qint64 bytes) = 0;
+    // The document's next bytes. False: no memory for them.
+    virtual bool add(QByteArrayView bytes) = 0;
+};
+
+// Where a background load puts what it reads: the document on show. Every call comes on the
+// thread that started the load.
 class TLoadSink {
 public:
     // The first piece of the file was read: the document on show makes way for an empty one in
     // the format of a new document, read-only until the load ends whole.
     virtual void loadBegins() = 0;
-    // Room for bytes in all, asked for once before the rest of the file is read.
-    virtual void loadReserve(qint64 bytes) = 0;
-    // The document's next bytes.
+    // The first piece's bytes, shown while the rest is read.
     virtual void loadBytes(QByteArrayView bytes) = 0;
-    // What is known of the format after each piece: whether the file began with a byte order
-    // mark (held back) and whether every byte so far can still be UTF-8.
+    // What the first piece tells of the format: whether the file began with a byte order mark
+    // (held back) and whether every byte so far can still be UTF-8.
     virtual void loadFormat(bool bom, bool utf8SoFar) = 0;
-    // The load ended, whole (format is the file's) or not (the document stays a partial view).
-    virtual void loadEnds(bool whole, const TLogFormat& format) = 0;
+    // Where the reading thread is to build the whole document; null when the sink has none
+    // (what loadBytes was given then stays as a partial view).
+    virtual std::unique_ptr<TLoadTarget> loadTarget() = 0;
+    // The load ended, whole or not (the target then holds the first part of the file, and the
+    // format is what was known of it). leading goes in front of everything the target holds: a
+    // byte order mark of a file that is not UTF-8. target is the one loadTarget gave, or null.
+    virtual void loadEnds(bool whole, const TLogFormat& format, const QByteArray& leading,
+                          std::unique_ptr<TLoadTarget> target) = 0;
 
 protected:
     ~TLoadSink() = default;
 };
 
-// Reads a file into a sink in the background: the first piece at once, the rest a slice of time
-// at a time whenever the event loop has nothing else to do. A load can be stopped; what was read
-// then stays as a partial view of the file.
+// Reads a file into a sink: the first piece at once, for the window to show, then the whole file
+// on a thread of its own into a target the sink gives, which the sink takes over at the end. The
+// window stays free meanwhile, however long the file's lines are. A load can be stopped; what was
+// read then stays as a partial view of the file.
 class TLogLoader final : public QObject {
     Q_OBJECT
 
@@ -57,8 +74,9 @@ public:
     qint64 readBytes() const;
     qint64 totalBytes() const;
 
-    // How much is read at a time, and for how long at most before the event loop runs again.
-    void setPiece(qint64 bytes, int milliseconds);
+    // How much is read at a time, and how long the reading thread pauses after each piece (as
+    // a slow disk would make it wait; for tests and measurements).
+    void setPiece(qint64 bytes, int pauseMilliseconds);
 
 Q_SIGNALS:
     // More of the file was read.
@@ -68,17 +86,18 @@ Q_SIGNALS:
 
 private:
     struct TLoad;
-    void loadSome();
-    void followFormat();
-    void end(bool whole, const QString& error, const TLogFormat& format = {});
+    void poll();
+    void end();
+    void stopReading();
 
     TLoadSink& m_sink;
     std::unique_ptr<TLoad> m_load;
-    QTimer* m_timer = nullptr; // owned by the loader
+    QTimer* m_timer = nullptr; // owned by the loader: follows the reading thread
     bool m_partial = false;
     qint64 m_partialTotal = 0; // the size of the file a partial view is the start of
     qint64 m_piece = qint64(1) << 20;
-    int m_milliseconds = 20;
+    int m_pause = 0;
+    quint64 m_serial = 0; // of the last load that started a thread
 };
 
 } // namespace rwlv

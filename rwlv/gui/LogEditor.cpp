@@ -67,6 +67,44 @@ bool isCodeEditorCommand(QsciCommand::Command command) {
     }
 }
 
+// The whole file, built by the reading thread as a document of the editor component's own that
+// no view shows: the bytes go in without notifications, undo history or style bytes, and it is
+// put on show once it is complete (or the load stopped).
+class TDocumentBuilder final : public TLoadTarget {
+public:
+    explicit TDocumentBuilder(const QsciScintillaBase& editor)
+        : m_editor(editor) {}
+    ~TDocumentBuilder() override {
+        if (m_loader)
+            m_loader->Release();
+    }
+
+    bool reserve(qint64 bytes) override {
+        // Called on the reading thread: making a loader only makes a new document, which
+        // touches nothing the window uses, and clearing its room for the whole file (the first
+        // touch of that memory, much of what reading a big log costs) is done there too.
+        m_loader = reinterpret_cast<ILoader*>(m_editor.SendScintilla(
+            QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(bytes),
+            long(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+        return m_loader != nullptr;
+    }
+    bool add(QByteArrayView bytes) override {
+        return m_loader && m_loader->AddData(bytes.data(), bytes.size()) == kLoaderOk;
+    }
+    // The document built so far, for the editor to show; null when there is none.
+    void* take() {
+        if (!m_loader)
+            return nullptr;
+        void* document = m_loader->ConvertToDocument();
+        m_loader = nullptr;
+        return document;
+    }
+
+private:
+    const QsciScintillaBase& m_editor;
+    ILoader* m_loader = nullptr;
+};
+
 } // namespace
 
 TLogEditor::TLogEditor(QWidget* parent)
@@ -90,6 +128,10 @@ TLogEditor::TLogEditor(QWidget* parent)
     setEdgeMode(EdgeNone);
     setWrapMode(WrapNone);
     SendScintilla(SCI_SETMARGINLEFT, 0ul, 2l);
+    // The lines on screen keep their layout until they change: laying out a line measures each
+    // of its characters, which for a line of megabytes takes seconds, and by default only the
+    // caret's line would be kept, so every repaint would lay out such a line afresh.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1ul);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1ul);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0ul);
@@ -217,8 +259,8 @@ void TLogEditor::cancelLoad() {
     m_loader->cancel();
 }
 
-void TLogEditor::setLoadPiece(qint64 bytes, int milliseconds) {
-    m_loader->setPiece(bytes, milliseconds);
+void TLogEditor::setLoadPiece(qint64 bytes, int pauseMilliseconds) {
+    m_loader->setPiece(bytes, pauseMilliseconds);
 }
 
 bool TLogEditor::isLoading() const {
@@ -247,11 +289,6 @@ void TLogEditor::loadBegins() {
     SendScintilla(SCI_SETREADONLY, 1ul);
 }
 
-void TLogEditor::loadReserve(qint64 bytes) {
-    if (bytes > length())
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes));
-}
-
 void TLogEditor::loadBytes(QByteArrayView bytes) {
     appendFileBytes(bytes);
 }
@@ -266,13 +303,36 @@ void TLogEditor::loadFormat(bool bom, bool utf8SoFar) {
         leaveUtf8();
 }
 
-void TLogEditor::loadEnds(bool whole, const TLogFormat& format) {
-    if (whole) {
-        // A byte order mark in front of bytes that are not UTF-8 goes back into the text.
-        if (!format.utf8)
-            leaveUtf8();
-        m_format.lineEnd = format.lineEnd;
-        SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(scintillaEolMode(format.lineEnd)));
+std::unique_ptr<TLoadTarget> TLogEditor::loadTarget() {
+    return std::make_unique<TDocumentBuilder>(*this);
+}
+
+void TLogEditor::loadEnds(bool whole, const TLogFormat& format, const QByteArray& leading,
+                          std::unique_ptr<TLoadTarget> target) {
+    auto* const builder = dynamic_cast<TDocumentBuilder*>(target.get());
+    if (void* document = builder ? builder->take() : nullptr) {
+        // The whole file (or as much as was read) takes the first piece's place; the view, the
+        // caret and the selection stay where the user put them meanwhile.
+        const long anchor = SendScintilla(SCI_GETANCHOR);
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const int first = firstVisibleLine();
+        const long xOffset = SendScintilla(SCI_GETXOFFSET);
+        attachDocument(document, format);
+        if (!leading.isEmpty()) {
+            m_silent = true;
+            SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+            SendScintilla(SCI_INSERTTEXT, 0ul, leading.constData());
+            SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+            SendScintilla(SCI_SETSAVEPOINT);
+            m_silent = false;
+        }
+        const long size = long(length());
+        SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(std::min(caret, size)),
+                      std::min(anchor, size));
+        setFirstVisibleLine(first);
+        SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+        m_changePending = false; // the file's bytes are no edit
+        Q_EMIT documentShown();
     }
     SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(!whole));
 }

@@ -40,9 +40,9 @@ public:
     // document's size otherwise.
     qint64 loadedBytes() const;
     qint64 loadTotal() const;
-    // How much a background load reads at a time, and for how long at most before it lets the
-    // window work (for tests and measurements).
-    void setLoadPiece(qint64 bytes, int milliseconds);
+    // How much a background load reads at a time, and how long it pauses after each piece, as a
+    // slow disk would make it wait (for tests and measurements).
+    void setLoadPiece(qint64 bytes, int pauseMilliseconds);
 
     // Writes the document's bytes (with the byte order mark it was read with) through a safe
     // save. On a failure *error names the file and the reason.
@@ -203,10 +203,11 @@ private:
 
     // TLoadSink: a background load fills the document.
     void loadBegins() override;
-    void loadReserve(qint64 bytes) override;
     void loadBytes(QByteArrayView bytes) override;
     void loadFormat(bool bom, bool utf8SoFar) override;
-    void loadEnds(bool whole, const TLogFormat& format) override;
+    std::unique_ptr<TLoadTarget> loadTarget() override;
+    void loadEnds(bool whole, const TLogFormat& format, const QByteArray& leading,
+                  std::unique_ptr<TLoadTarget> target) override;
 
     TLogLoader* m_loader = nullptr;        // owned by the editor
     TProblemCounter* m_problems = nullptr; // owned by the editor

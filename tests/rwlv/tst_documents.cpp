@@ -360,7 +360,7 @@ private Q_SLOTS:
 
     void roundTripIn(const QByteArray& bytes, qint64 piece) {
         Viewer v;
-        editorOf(*v)->setLoadPiece(piece, 5);
+        editorOf(*v)->setLoadPiece(piece, 0);
         const QString in = v.file(QStringLiteral("in.log"), bytes);
         QVERIFY(v->documents().open(in));
         QTRY_VERIFY(!editorOf(*v)->isLoading());
@@ -386,7 +386,8 @@ private Q_SLOTS:
         for (int i = 0; i < 2000; ++i)
             bytes += "line " + QByteArray::number(i) + " ERROR something\r\n";
         const QString log = v.file(QStringLiteral("big.log"), bytes);
-        editorOf(*v)->setLoadPiece(1000, 0);
+        // A slow disk: the load is still running when Esc comes.
+        editorOf(*v)->setLoadPiece(500, 5);
         v->show();
         v->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(v.window.get()));
@@ -428,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(readBytes(log) == bytes);
         QVERIFY(v.dialogs.messages.isEmpty());
         // Opening it again loads it whole.
-        editorOf(*v)->setLoadPiece(qint64(1) << 20, 20);
+        editorOf(*v)->setLoadPiece(qint64(1) << 20, 0);
         QVERIFY(v->documents().open(log));
         QTRY_VERIFY(!editorOf(*v)->isLoading());
         QVERIFY(!editorOf(*v)->isPartial());

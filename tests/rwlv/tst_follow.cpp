@@ -120,7 +120,8 @@ private Q_SLOTS:
         for (int i = 0; i < 500; ++i)
             all += "step " + QByteArray::number(i) + "\n";
         const QString log = v.file(QStringLiteral("build.log"), all);
-        editorOf(*v)->setLoadPiece(64, 0);
+        // A slow disk: the bytes are appended while the reading thread is still at work.
+        editorOf(*v)->setLoadPiece(64, 1);
         QVERIFY(v->documents().open(log));
         QVERIFY(editorOf(*v)->isLoading());
         appendBytes(log, "written while loading\n");

@@ -10,30 +10,57 @@ using namespace rwlv;
 
 namespace {
 
-// A sink that keeps what the loader hands it.
-struct Recorder final : TLoadSink {
-    int begins = 0;
+// Where the reading thread builds the document: keeps what it is given.
+struct RecordedTarget final : TLoadTarget {
     QByteArray bytes;
     std::vector<qint64> reserved;
+
+    bool reserve(qint64 room) override {
+        reserved.push_back(room);
+        return true;
+    }
+    bool add(QByteArrayView piece) override {
+        bytes.append(piece);
+        return true;
+    }
+};
+
+// A sink that keeps what the loader hands it: the first piece shown at once, and the document
+// the reading thread built.
+struct Recorder final : TLoadSink {
+    int begins = 0;
+    QByteArray shown;
     bool bomSeen = false;
     bool notUtf8Seen = false;
     std::optional<bool> endedWhole;
     TLogFormat endFormat;
+    QByteArray endLeading;
+    std::unique_ptr<TLoadTarget> built;
+
+    RecordedTarget* target() const { return static_cast<RecordedTarget*>(built.get()); }
+    // What the document holds in the end.
+    QByteArray bytes() const { return endLeading + (built ? target()->bytes : QByteArray()); }
 
     void loadBegins() override {
         ++begins;
-        bytes.clear();
+        shown.clear();
         endedWhole.reset();
+        built.reset();
     }
-    void loadReserve(qint64 room) override { reserved.push_back(room); }
-    void loadBytes(QByteArrayView piece) override { bytes.append(piece); }
+    void loadBytes(QByteArrayView piece) override { shown.append(piece); }
     void loadFormat(bool bom, bool utf8SoFar) override {
         bomSeen = bomSeen || bom;
         notUtf8Seen = notUtf8Seen || !utf8SoFar;
     }
-    void loadEnds(bool whole, const TLogFormat& format) override {
+    std::unique_ptr<TLoadTarget> loadTarget() override {
+        return std::make_unique<RecordedTarget>();
+    }
+    void loadEnds(bool whole, const TLogFormat& format, const QByteArray& leading,
+                  std::unique_ptr<TLoadTarget> target) override {
         endedWhole = whole;
         endFormat = format;
+        endLeading = leading;
+        built = std::move(target);
     }
 };
 
@@ -60,7 +87,7 @@ class TestLogLoader : public QObject {
 
 private Q_SLOTS:
     // Whatever the size of the pieces, the sink receives what a whole-file scan makes of the
-    // file, and the format it works out.
+    // file, and the format it works out; the first piece is shown meanwhile.
     void loadsWhole_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("piece");
@@ -100,18 +127,23 @@ private Q_SLOTS:
 
         const TLogBytes whole = scanLog(bytes);
         QCOMPARE(sink.endFormat, whole.format);
-        // A mark in front of bytes that are not UTF-8 is held back; the sink was told of it and
-        // puts it back itself.
-        QByteArray expected = whole.text;
-        if (!whole.format.utf8 && bytes.startsWith(utf8Bom())) {
-            QVERIFY(sink.bomSeen);
-            expected.remove(0, utf8Bom().size());
-        }
-        QCOMPARE(sink.bytes, expected);
-        QCOMPARE(sink.notUtf8Seen, !whole.format.utf8 && bytes.endsWith("\xE9\n"));
+        // A mark in front of bytes that are not UTF-8 is held back and handed over to go in
+        // front in the end.
+        QCOMPARE(sink.bytes(), whole.text);
+        QCOMPARE(sink.endLeading.isEmpty(), whole.format.utf8 || !bytes.startsWith(utf8Bom()));
+        // The first piece was shown, without a byte order mark it may begin with (the first
+        // three bytes wait until it is known whether they are one).
+        const QByteArray firstPiece = bytes.left(piece);
+        const QByteArray shown = piece < 3                          ? QByteArray()
+                                 : firstPiece.startsWith(utf8Bom()) ? firstPiece.mid(3)
+                                                                    : firstPiece;
+        QCOMPARE(sink.shown, shown);
+        QCOMPARE(sink.bomSeen, bytes.startsWith(utf8Bom()) && piece >= 3);
+        QCOMPARE(sink.notUtf8Seen, !whole.format.utf8 && firstPiece.endsWith("\xE9\n"));
         // Room for the whole file and the first edits, asked for once.
         const qint64 total = bytes.size();
-        QCOMPARE(sink.reserved, std::vector<qint64>{total + total / 64 + (qint64(1) << 20)});
+        QCOMPARE(sink.target()->reserved,
+                 std::vector<qint64>{total + total / 64 + (qint64(1) << 20)});
     }
 
     // Stopped part way, what was read stays, and the share is that of the whole file.
@@ -121,14 +153,17 @@ private Q_SLOTS:
         const QString path = files.write(QStringLiteral("big.log"), bytes);
         Recorder sink;
         TLogLoader loader(sink);
-        loader.setPiece(100, 0);
+        // A slow disk: a hundred bytes every 2 ms.
+        loader.setPiece(100, 2);
         QSignalSpy progress(&loader, &TLogLoader::progress);
         QSignalSpy finished(&loader, &TLogLoader::finished);
         QVERIFY(loader.start(path, nullptr));
         QVERIFY(loader.loading());
+        QCOMPARE(sink.shown, bytes.left(100));
+        QTRY_VERIFY(loader.readBytes() > 100);
         QVERIFY(progress.wait());
         const qint64 read = loader.readBytes();
-        QVERIFY(read > 100 && read < bytes.size());
+        QVERIFY(read < bytes.size());
         QCOMPARE(loader.totalBytes(), bytes.size());
         loader.cancel();
         QCOMPARE(finished.size(), 1);
@@ -138,7 +173,9 @@ private Q_SLOTS:
         QVERIFY(!loader.loading());
         QVERIFY(loader.partial());
         QCOMPARE(loader.totalBytes(), bytes.size());
-        QCOMPARE(sink.bytes, bytes.left(read));
+        // At least what had been read when it was stopped, and not all of it.
+        QVERIFY(sink.bytes().size() >= read && sink.bytes().size() < bytes.size());
+        QCOMPARE(sink.bytes(), bytes.left(sink.bytes().size()));
         // Another document on show: nothing is partial any more.
         loader.clearPartial();
         QVERIFY(!loader.partial());
@@ -151,7 +188,7 @@ private Q_SLOTS:
         const QString path = files.write(QStringLiteral("big.log"), bytes);
         Recorder sink;
         TLogLoader loader(sink);
-        loader.setPiece(100, 0);
+        loader.setPiece(100, 1);
         QSignalSpy finished(&loader, &TLogLoader::finished);
         QVERIFY(loader.start(path, nullptr));
         const QString missing = QDir(files.folder.path()).filePath(QStringLiteral("gone.log"));
@@ -162,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(sink.begins, 1);
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
-        QCOMPARE(sink.bytes, bytes);
+        QCOMPARE(sink.bytes(), bytes);
     }
 
     // A new load ends the one that runs, as stopped, before the sink begins anew.
@@ -172,7 +209,7 @@ private Q_SLOTS:
         const QString small = files.write(QStringLiteral("small.log"), "small\n");
         Recorder sink;
         TLogLoader loader(sink);
-        loader.setPiece(100, 0);
+        loader.setPiece(100, 1);
         QSignalSpy finished(&loader, &TLogLoader::finished);
         QVERIFY(loader.start(big, nullptr));
         QVERIFY(loader.start(small, nullptr));
@@ -180,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(finished.at(1).at(0).toBool(), true);
         QCOMPARE(sink.begins, 2);
-        QCOMPARE(sink.bytes, QByteArray("small\n"));
+        QCOMPARE(sink.bytes(), QByteArray("small\n"));
         QVERIFY(!loader.partial());
     }
 };
