@@ -207,6 +207,31 @@ TLogFormat TLogScanner::finish(const TByteSink& sink, QByteArray* leading, bool*
     return format;
 }
 
+TLineSpan firstLineLongerThan(QByteArrayView text, qsizetype limit) {
+    const char* const end = text.data() + text.size();
+    const auto find = [end](const char* from, char c, qsizetype within) {
+        return static_cast<const char*>(
+            std::memchr(from, c, std::size_t(std::min<qsizetype>(within, end - from))));
+    };
+    const char* line = text.data();
+    limit = std::max<qsizetype>(limit, 0);
+    // A line longer than limit has no line end among its first limit + 1 bytes; most lines
+    // end long before, so each look costs about the line's length.
+    while (end - line > limit) {
+        const char* next = find(line, '\n', limit + 1);
+        if (!next)
+            next = find(line, '\r', limit + 1); // a lone CR ends a line too
+        if (!next) {
+            const char* const lf = find(line, '\n', end - line);
+            const char* const cr = find(line, '\r', end - line);
+            const char* const lineEnd = std::min(lf ? lf : end, cr ? cr : end);
+            return {line - text.data(), lineEnd - line};
+        }
+        line = next + 1;
+    }
+    return {};
+}
+
 TLogBytes scanLog(const QByteArray& fileBytes) {
     TLogBytes result;
     const TByteSink collect = [&result](QByteArrayView piece) {

@@ -91,6 +91,16 @@ private:
     bool pass(QByteArrayView bytes, const TByteSink& sink);
 };
 
+// A line of a text, by where it starts and its length in bytes (its line end not counted).
+struct TLineSpan {
+    qsizetype start = -1; // -1: no such line
+    qsizetype length = 0;
+};
+
+// The first line of text longer than limit bytes; its line ends are CR LF, LF and CR, as in the
+// document.
+TLineSpan firstLineLongerThan(QByteArrayView text, qsizetype limit);
+
 // A whole file's bytes split into what the document holds and its format.
 struct TLogBytes {
     QByteArray text;

@@ -12,6 +12,10 @@ QString caretText(qsizetype line, qsizetype column);
 QString loadingText(qint64 read, qint64 total);
 QString partialText(qint64 read, qint64 total);
 
+// The status text when word wrap is on but the document is shown unwrapped, because line (from
+// 0) is bytes long, more than limit.
+QString wrapLimitedText(qsizetype line, qint64 bytes, qint64 limit);
+
 // The widest line number of a text of lineCount lines, in nines: what the line-number margin
 // is measured by, so that it holds the last line's number ("99" for 10 to 99 lines).
 QString widestLineNumber(qint64 lineCount);

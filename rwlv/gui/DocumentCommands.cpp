@@ -44,6 +44,10 @@ TDocumentCommands::TDocumentCommands(TViewer& viewer)
     m_pathMessageTimer->setInterval(5000);
     QObject::connect(m_pathMessageTimer, &QTimer::timeout, &viewer.window,
                      [this] { m_viewer.ui.pnlPath->setText(m_path); });
+    QObject::connect(viewer.ui.txtLog, &TLogEditor::wrapLimited, &viewer.window,
+                     [this](int line, qsizetype bytes) {
+                         showPathMessage(wrapLimitedText(line, bytes, TLogEditor::kWrapLimit));
+                     });
 }
 
 void TDocumentCommands::setPath(const QString& path) {

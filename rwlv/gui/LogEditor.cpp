@@ -219,6 +219,7 @@ void TLogEditor::showDocument(void* document) {
     SendScintilla(SCI_SETUSETABS, 1ul);
     SendScintilla(SCI_SETTABINDENTS, 0ul);
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, 0ul);
+    applyWrap();
     forgetMarks();
     updateLineNumberWidth();
     ++m_generation;
@@ -245,6 +246,7 @@ void TLogEditor::attachDocument(void* document, const TLogFormat& format) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0ul);
     m_changePending = false; // a new document is no edit
+    applyWrap();
     forgetMarks();
     ++m_generation;
     m_problems->restart(0);
@@ -642,6 +644,24 @@ void TLogEditor::applySelectionVisibility() {
 }
 
 void TLogEditor::setWordWrap(bool wrap) {
+    m_wrapWanted = wrap;
+    applyWrap();
+}
+
+void TLogEditor::applyWrap(qsizetype from) {
+    bool wrap = m_wrapWanted;
+    if (wrap) {
+        // A line of megabytes would hold the window for seconds at every wrap.
+        const qsizetype start =
+            SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineAt(from)));
+        const TLineSpan tooLong = firstLineLongerThan(range(start, length() - start), kWrapLimit);
+        if (tooLong.start >= 0) {
+            wrap = false;
+            Q_EMIT wrapLimited(lineAt(start + tooLong.start), tooLong.length);
+        }
+    }
+    if ((wrapMode() != WrapNone) == wrap && from > 0)
+        return;
     setWrapMode(wrap ? WrapWord : WrapNone);
     // Wrapped text never needs the horizontal scroll bar; otherwise both are always shown.
     SendScintilla(SCI_SETHSCROLLBAR, static_cast<unsigned long>(!wrap));
@@ -710,6 +730,8 @@ void TLogEditor::appendFileBytes(QByteArrayView bytes) {
     m_silent = false;
     // The count goes on from where it was: only the new bytes are read.
     m_problems->grew(from);
+    if (m_wrapWanted && wrapMode() != WrapNone)
+        applyWrap(from);
 }
 
 void TLogEditor::leaveUtf8() {

@@ -138,7 +138,12 @@ public:
     void setHideSelection(bool hide);
     bool hideSelection() const { return m_hideSelection; }
 
+    // Word wrap as the user asked for it; a document with a line too long to wrap is shown
+    // unwrapped all the same (wrapLimited says why).
     void setWordWrap(bool wrap);
+    // The longest line that is wrapped, in bytes: the editor component measures every character
+    // of a line it wraps, a few microseconds each, and again whenever the width changes.
+    static constexpr qsizetype kWrapLimit = qsizetype(256) << 10;
 
     // Reports a pending change of the text now instead of after the current event.
     void flushChange();
@@ -173,6 +178,9 @@ Q_SIGNALS:
     void loadProgress();
     // A background load ended: whole, or not (stopped, or a read failed: *error).
     void loadFinished(bool whole, const QString& error);
+    // Word wrap is asked for, but the document is shown unwrapped: line (from 0) is longer
+    // than kWrapLimit, bytes long.
+    void wrapLimited(int line, qsizetype bytes);
 
 protected:
     bool event(QEvent* event) override;
@@ -194,6 +202,8 @@ private:
     void releaseUndoDocuments();
     const char* rangePointer(qsizetype position, qsizetype length) const;
     void applySelectionVisibility();
+    // Wraps the document as asked unless a line from position on is too long to wrap.
+    void applyWrap(qsizetype from = 0);
     void noteModification(int type);
     void scheduleMarks();
     void refreshMarks();
@@ -219,6 +229,7 @@ private:
     bool m_lineWidthPending = false;
     TLogFormat m_format;
     bool m_hideSelection = true;
+    bool m_wrapWanted = false;
     bool m_changePending = false;
     bool m_flushQueued = false;
     bool m_silent = false; // changes of the program's own that are no edits

@@ -4,6 +4,7 @@
 
 #include "ViewerFixture.h"
 #include "platform/qt/QtDialogs.h"
+#include "rwlv/core/StatusText.h"
 #include "rwlv/gui/About.h"
 
 #include <QAccessible>
@@ -436,6 +437,27 @@ private Q_SLOTS:
         QCOMPARE(editorOf(*v)->documentBytes(), bytes);
         QVERIFY(actionOf(*v, "cmdSave")->isEnabled());
         QVERIFY(!v->windowTitle().contains(QStringLiteral("partial")));
+    }
+
+    // A line too long to wrap leaves the log unwrapped, with word wrap still chosen and the
+    // reason in the status bar; the next log that has no such line is wrapped again.
+    void aLineTooLongToWrapIsShownUnwrapped() {
+        Viewer v;
+        const QByteArray longLine(TLogEditor::kWrapLimit + 1, 'x');
+        const QString log = v.file(QStringLiteral("long.log"), "first\n" + longLine + "\nlast\n");
+        const QString normal = v.file(QStringLiteral("normal.log"), "short\nlines\n");
+        actionOf(*v, "cmdWordWrap")->trigger();
+        QCOMPARE(editorOf(*v)->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(v->documents().open(log));
+        QTRY_VERIFY(!editorOf(*v)->isLoading());
+        QCOMPARE(editorOf(*v)->documentBytes(), "first\n" + longLine + "\nlast\n");
+        QCOMPARE(editorOf(*v)->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(actionOf(*v, "cmdWordWrap")->isChecked());
+        QCOMPARE(labelOf(*v, "pnlPath")->text(),
+                 wrapLimitedText(1, longLine.size(), TLogEditor::kWrapLimit));
+        QVERIFY(v->documents().open(normal));
+        QTRY_VERIFY(!editorOf(*v)->isLoading());
+        QCOMPARE(editorOf(*v)->wrapMode(), QsciScintilla::WrapWord);
     }
 
     // A typed character changes exactly one place: the bytes around it stay as they were.

@@ -204,6 +204,39 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     }
 
+    // The first line longer than the limit (here 4 bytes), whatever its line ends; every line
+    // end splits, a lone CR too.
+    void firstLineLongerThan_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("empty") << QByteArray() << qsizetype(-1) << qsizetype(0);
+        QTest::newRow("lines of the limit")
+            << QByteArray("abcd\nabcd") << qsizetype(-1) << qsizetype(0);
+        QTest::newRow("first line") << QByteArray("abcde\nab") << qsizetype(0) << qsizetype(5);
+        QTest::newRow("last line, no end")
+            << QByteArray("ab\nabcde") << qsizetype(3) << qsizetype(5);
+        QTest::newRow("CR LF") << QByteArray("ab\r\nabcdef\r\nx") << qsizetype(4) << qsizetype(6);
+        QTest::newRow("lone CRs split")
+            << QByteArray("abc\rdefg\rhij\n") << qsizetype(-1) << qsizetype(0);
+        QTest::newRow("ends at a lone CR")
+            << QByteArray("abc\rdefgh\rxy\n") << qsizetype(4) << qsizetype(5);
+        QTest::newRow("ends at an LF after a CR further on")
+            << QByteArray("ab\n\n\nabcdefgh\nx\r") << qsizetype(5) << qsizetype(8);
+        QTest::newRow("after a long run of short lines")
+            << QByteArray("a\n").repeated(1000) + "abcdef" << qsizetype(2000) << qsizetype(6);
+    }
+
+    void firstLineLongerThan() {
+        QFETCH(QByteArray, text);
+        QFETCH(qsizetype, start);
+        QFETCH(qsizetype, length);
+        const TLineSpan line = rwlv::firstLineLongerThan(text, 4);
+        QCOMPARE(line.start, start);
+        if (start >= 0)
+            QCOMPARE(line.length, length);
+    }
+
     void readLogFileStopsWhenTheSinkRefuses() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.log"));
