@@ -48,9 +48,20 @@ void TEditCommands::setUndoItems(bool enabled) {
 void TEditCommands::showCaretPosition() {
     const TMainUi& ui = m_viewer.ui;
     const qsizetype start = ui.txtLog->selectionStartPosition();
-    ui.pnlCaret->setText(caretText(ui.txtLog->lineAt(start), ui.txtLog->columnAt(start)));
+    const QString text = caretText(ui.txtLog->lineAt(start), ui.txtLog->columnAt(start));
+    ui.pnlCaret->setText(text);
     // The panel starts at its usual width and grows, never shrinks, when a long line or a big
-    // log needs more: cut, "Ln 100, Col" would be read as a position of its own.
+    // log needs more: cut, "Ln 100, Col" would be read as a position of its own. Measuring lays
+    // the text out, which costs more than a search: a text that differs from the one measured
+    // last only in its digits needs no more room (a user interface's digits are all as wide).
+    QString shape = text;
+    for (QChar& c : shape) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    if (shape == m_measuredShape)
+        return;
+    m_measuredShape = shape;
     const int needed = ui.pnlCaret->sizeHint().width();
     if (needed > ui.pnlCaret->width()) {
         ui.pnlCaret->setFixedWidth(needed);

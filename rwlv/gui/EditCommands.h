@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace rwlv {
 
 struct TViewer;
@@ -31,6 +33,8 @@ public:
 
 private:
     TViewer& m_viewer;
+    // The caret panel's text last measured, each digit a 0.
+    QString m_measuredShape;
 };
 
 } // namespace rwlv

@@ -444,7 +444,12 @@ void TLogEditor::selectRange(qsizetype position, qsizetype length, bool scroll) 
     // once: scrolling lays out the caret's line to find its x, which costs more than the search
     // itself. One scroll follows when the window next has time, however many selections were
     // made meanwhile (F3 held down, a macro of searches).
-    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    // The editor tells the window of a selection only through the last call: clearing and
+    // setting a selection pass quietly, and setting the anchor it already has announces the
+    // new selection once. An empty selection on the way would be announced too, and would turn
+    // the window's Cut and Copy off and on again for every match.
+    SendScintilla(SCI_CLEARSELECTIONS);
+    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), long(anchor));
     SendScintilla(SCI_SETANCHOR, anchor);
     if (m_scrollQueued)
         return;

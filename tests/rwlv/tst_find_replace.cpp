@@ -421,6 +421,44 @@ private Q_SLOTS:
         QTRY_VERIFY(onScreen());
     }
 
+    // A match found is a plain selection of the match, whatever selection was there before, and
+    // the window knows it: Cut and Copy are on, the caret panel shows where the match starts.
+    void foundMatchIsTheWindowsSelection_data() {
+        QTest::addColumn<bool>("rectangular");
+        QTest::newRow("after an empty selection") << false;
+        QTest::newRow("after a rectangular selection") << true;
+    }
+    void foundMatchIsTheWindowsSelection() {
+        QFETCH(bool, rectangular);
+        Viewer v;
+        editorOf(*v)->setText(QStringLiteral("alpha beta\ngamma beta\nbeta\n"));
+        if (rectangular) {
+            editorOf(*v)->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 1ul);
+            editorOf(*v)->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 14ul);
+            QVERIFY(editorOf(*v)->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+        } else {
+            v.select(0, 0);
+            QVERIFY(!actionOf(*v, "cmdCopy")->isEnabled());
+        }
+        actionOf(*v, "cmdFind")->trigger();
+        child<QLineEdit>(v.findDialog(), "txtFindWhat")->setText(QStringLiteral("beta"));
+        v->finds().session().startAt(2);
+        for (const auto& [start, panel] :
+             {std::pair{6, "Ln 1, Col 7"}, std::pair{17, "Ln 2, Col 7"},
+              std::pair{22, "Ln 3, Col 1"}}) {
+            child<QPushButton>(v.findDialog(), "cmdFindNext")->click();
+            QCOMPARE(v.selStart(), start);
+            QCOMPARE(v.selEnd(), start + 4);
+            QCOMPARE(editorOf(*v)->selectedText(), QStringLiteral("beta"));
+            QVERIFY(!editorOf(*v)->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+            QCOMPARE(editorOf(*v)->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), 1);
+            QVERIFY(editorOf(*v)->hasSelectedText());
+            QVERIFY(actionOf(*v, "cmdCopy")->isEnabled());
+            QVERIFY(actionOf(*v, "cmdCut")->isEnabled());
+            QCOMPARE(labelOf(*v, "pnlCaret")->text(), QString::fromLatin1(panel));
+        }
+    }
+
     // Find with the direction Up searches towards the start; F3 follows the dialog's direction.
     void findUp() {
         Viewer v;
