@@ -1,9 +1,10 @@
 // Measures the log viewer on a generated log (110 MB unless --size-mb says otherwise): opening
 // it (the first screen drawn, then the whole file loaded in the background, peak memory against
 // the file's size), searching through the whole file (against grep -c on the same file), typing,
-// Replace All against a plain in-memory replace of the same bytes (with the Undo that brings the
-// whole text back), and saving, checked byte for byte. Reports wall times and memory; it never
-// fails on speed.
+// Replace All against a one-pass replace of the same bytes in memory (with the Undo that brings
+// the whole text back), and saving, checked byte for byte. Reports wall times and memory; it never
+// fails on speed. Each floor is the plain way to do the same work: grep itself, or the program
+// an engineer would write in an afternoon, as its comment says; both run side by side.
 //
 //   bench_rwlv [--size-mb N] [--keep PATH] [--generate-only] [--follow-seconds N]
 //              [--only-follow] [--only-open] [--only-find] [--no-marking]
@@ -49,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -166,7 +168,9 @@ std::pair<qint64, qint64> grepLines(const QStringList& options, const QString& p
 void measureFilter(rwlv::TfrmMain& window, const QString& log, const QString& folder) {
     window.documents().open(log);
     auto* const editor = window.findChild<rwlv::TLogEditor*>(QStringLiteral("txtLog"));
-    while (editor->isLoading())
+    // The problem marking that follows a load runs on the event loop as the filter does: the
+    // filter is measured once it is done, on its own.
+    while (editor->isLoading() || !editor->problemsCounted())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     window.findChild<QAction*>(QStringLiteral("cmdFilter"))->trigger();
     auto* const text = window.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
@@ -637,9 +641,11 @@ int main(int argc, char* argv[]) {
         report("typing near the end, each further keystroke (drawn)", total / keys);
     }
 
-    // Replace All against its floor: the same replacement done on a copy of the bytes in
-    // memory (QByteArray::replace), measured side by side. Then Undo, which must bring the
-    // whole text back in one step.
+    // Replace All against its floor: the plain program an engineer would write in an afternoon
+    // for the same work, with the file already in memory: one pass of std::string_view::find,
+    // appending the bytes between matches and the replacement to a new buffer that has room
+    // for the whole result, best of three. Then Undo, which must bring the whole text back in
+    // one step.
     const QByteArray fileBytes = [&] {
         QFile f(log);
         f.open(QIODevice::ReadOnly);
@@ -648,10 +654,20 @@ int main(int argc, char* argv[]) {
     const auto plainReplace = [&](const QByteArray& needle) {
         QElapsedTimer t;
         t.start();
-        QByteArray copy = fileBytes;
-        copy.replace(needle, needle + '!');
-        const qint64 ms = t.elapsed();
-        return std::pair{ms, copy};
+        const std::string_view text(fileBytes.constData(), std::size_t(fileBytes.size()));
+        const std::string_view what(needle.constData(), std::size_t(needle.size()));
+        const QByteArray with = needle + '!';
+        QByteArray copy;
+        copy.reserve(fileBytes.size() + fileBytes.size() / 8);
+        std::size_t from = 0;
+        for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
+             from = at + what.size()) {
+            copy.append(text.data() + from, qsizetype(at - from));
+            copy.append(with);
+        }
+        copy.append(text.data() + from, qsizetype(text.size() - from));
+        const qint64 us = t.nsecsElapsed() / 1000;
+        return std::pair{us, copy};
     };
     const auto replaceAll = [&](const QString& needle) {
         open();
@@ -675,12 +691,12 @@ int main(int argc, char* argv[]) {
     const Point points[] = {{"FATAL", g.fatals}, {"ERROR", g.errors}, {"] ", g.lines}};
     for (const Point& p : points) {
         const QByteArray needle(p.needle);
-        qint64 floorMs = -1;
+        qint64 floorUs = -1;
         QByteArray expected;
-        for (int i = 0; i < 2; ++i) {
-            auto [ms, copy] = plainReplace(needle);
-            if (floorMs < 0 || ms < floorMs)
-                floorMs = ms;
+        for (int i = 0; i < 3; ++i) {
+            auto [us, copy] = plainReplace(needle);
+            if (floorUs < 0 || us < floorUs)
+                floorUs = us;
             expected = std::move(copy);
         }
         qint64 ms = -1;
@@ -704,11 +720,11 @@ int main(int argc, char* argv[]) {
             qPrintable(
                 QStringLiteral("replace all \"%1\", best of 2").arg(QLatin1StringView(p.needle))),
             ms,
-            QStringLiteral("%1 matches; plain in-memory replace %2 ms, ratio %3; rss %4 -> "
+            QStringLiteral("%1 matches; one-pass replace in memory %2 ms, ratio %3; rss %4 -> "
                            "%5 MB; %6; undo %7 ms, %8")
                 .arg(p.matches)
-                .arg(floorMs)
-                .arg(double(ms) / double(std::max<qint64>(floorMs, 1)), 0, 'f', 2)
+                .arg(double(floorUs) / 1000.0, 0, 'f', 1)
+                .arg(double(ms) * 1000.0 / double(std::max<qint64>(floorUs, 1)), 0, 'f', 2)
                 .arg(mb(before.rssKb), 0, 'f', 0)
                 .arg(mb(after.rssKb), 0, 'f', 0)
                 .arg(same ? QStringLiteral("same bytes as the floor")

@@ -1,5 +1,7 @@
 #include "rwlv/core/LineFilter.h"
 
+#include <utility>
+
 namespace rwlv {
 
 namespace {
@@ -21,14 +23,12 @@ qsizetype lineEndAfter(QByteArrayView text, qsizetype from) {
     return size;
 }
 
-// The line ends in text from from up to to, a CR LF counted once.
-quint32 countLineEnds(QByteArrayView text, qsizetype from, qsizetype to) {
-    quint32 count = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        const char c = text[i];
-        count += c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
-    }
-    return count;
+// Where the line that holds position starts, from from (a line's start) on.
+qsizetype lineStartAfter(QByteArrayView text, qsizetype from, qsizetype position) {
+    qsizetype i = position;
+    while (i > from && text[i - 1] != '\n' && text[i - 1] != '\r')
+        --i;
+    return i;
 }
 
 // Where the last line starts that has no line end yet, within from to the end of text.
@@ -54,8 +54,40 @@ QString grouped(qint64 number) {
 TLineFilter::TLineFilter(const QString& needle, const TSearchOptions& options)
     : m_needle(needle)
     , m_options(options) {
-    if (options.regularExpression)
+    if (options.regularExpression) {
         m_regex = std::make_unique<TRegexSearch>(needle, options);
+        m_literals = requiredLiterals(needle);
+    }
+}
+
+void TLineFilter::prepareFinder(QByteArrayView text, bool utf8) {
+    if (m_finderChosen && (!m_finder || m_finder->utf8() == utf8))
+        return;
+    m_finderChosen = true;
+    m_finder.reset();
+    if (!m_regex) {
+        m_finder = std::make_unique<TTextFinder>(m_needle, m_options, utf8);
+        return;
+    }
+    // Of the texts every match holds, the one found least often in the text's first part:
+    // the expression then runs on the fewest lines. A longer one wins a tie.
+    TSearchOptions literal;
+    literal.matchCase = m_options.matchCase;
+    const QByteArrayView sample = text.first(std::min<qsizetype>(text.size(), 1 << 20));
+    qsizetype fewest = -1;
+    for (const QString& candidate : std::as_const(m_literals)) {
+        auto finder = std::make_unique<TTextFinder>(candidate, literal, utf8);
+        qsizetype count = 0;
+        for (auto match = finder->find(sample, 0); match;
+             match = finder->find(sample, match->position + 1))
+            ++count;
+        if (fewest < 0 || count < fewest ||
+            (count == fewest && candidate.size() > m_finderLiteralSize)) {
+            fewest = count;
+            m_finderLiteralSize = candidate.size();
+            m_finder = std::move(finder);
+        }
+    }
 }
 
 QString TLineFilter::error() const {
@@ -70,22 +102,37 @@ void TLineFilter::restart() {
 }
 
 void TLineFilter::addLine(QByteArrayView text, qsizetype at) {
-    m_countedLine += countLineEnds(text, m_counted, at);
+    m_countedLine += quint32(countLineEnds(text, m_counted, at));
     m_counted = at;
     m_lines.push_back(m_countedLine);
 }
 
 bool TLineFilter::scanRange(QByteArrayView text, qsizetype end, bool utf8) {
     const QByteArrayView range = text.first(end);
+    prepareFinder(text, utf8);
     for (qsizetype at = m_position; at < end;) {
         qsizetype found = -1;
-        if (m_regex) {
+        if (m_regex && m_finder) {
+            // Only a line that holds the text every match holds can match.
+            const auto candidate = m_finder->find(range, at);
+            if (!candidate)
+                break;
+            const qsizetype start = lineStartAfter(range, at, candidate->position);
+            const TRegexFind result = m_regex->findInLine(range, start, utf8);
+            if (result.problem != TRegexProblem::None)
+                return false;
+            if (!result.match) {
+                at = lineEndAfter(range, start);
+                continue;
+            }
+            found = result.match->position;
+        } else if (m_regex) {
             const TRegexFind result = m_regex->findContinuing(range, at, utf8);
             if (result.problem != TRegexProblem::None)
                 return false;
             if (result.match)
                 found = result.match->position;
-        } else if (const auto match = findText(range, at, m_needle, m_options, utf8)) {
+        } else if (const auto match = m_finder->find(range, at)) {
             found = match->position;
         }
         if (found < 0)
@@ -119,7 +166,7 @@ TFilterStep TLineFilter::scan(QByteArrayView text, qsizetype budget, bool utf8) 
     }
     // A last line without its line end is not scanned for good: the next step starts there.
     const qsizetype next = end == size ? tailStart(text, m_position) : end;
-    m_countedLine += countLineEnds(text, m_counted, next);
+    m_countedLine += quint32(countLineEnds(text, m_counted, next));
     m_counted = next;
     m_position = next;
     m_line = m_countedLine;

@@ -44,11 +44,19 @@ public:
 private:
     // The matching lines from m_position up to end (a line end or the end of the text).
     bool scanRange(QByteArrayView text, qsizetype end, bool utf8);
+    // Prepares what the lines are looked for with, for the document's kind.
+    void prepareFinder(QByteArrayView text, bool utf8);
     void addLine(QByteArrayView text, qsizetype at);
 
     QString m_needle;
     TSearchOptions m_options;
     std::unique_ptr<TRegexSearch> m_regex;
+    // The plain text, or for a regular expression a text every match holds (the rarest in the
+    // text's start), prepared for the document's kind; none when the expression holds none.
+    std::unique_ptr<TTextFinder> m_finder;
+    QStringList m_literals; // what the regular expression's matches all hold
+    bool m_finderChosen = false;
+    qsizetype m_finderLiteralSize = 0;
     std::vector<quint32> m_lines;
     qsizetype m_position = 0;   // the start of the first line not scanned for good
     quint32 m_line = 0;         // its number

@@ -225,6 +225,185 @@ TRegexFind TRegexSearch::findContinuing(QByteArrayView text, qsizetype from, boo
     return result;
 }
 
+TRegexFind TRegexSearch::findInLine(QByteArrayView text, qsizetype lineStart, bool utf8) {
+    TRegexFind result;
+    if (!isValid()) {
+        result.problem = TRegexProblem::Invalid;
+        return result;
+    }
+    const Line line(text, lineStart, lineEndOf(text, lineStart), utf8);
+    const bool going = matchLine(line, 0, [&](const QRegularExpressionMatch& m) {
+        result.match = line.bytesOf(m);
+        return false;
+    });
+    if (!result.match && !going)
+        result.problem = TRegexProblem::Stopped;
+    return result;
+}
+
+namespace {
+
+bool isAsciiAlphanumeric(QChar c) {
+    return c.unicode() < 0x80 && (c.isLetterOrNumber());
+}
+
+// Where the group that opens at open ends (past its ")"), or -1 when it does not.
+qsizetype skipGroup(const QString& pattern, qsizetype open);
+
+// Where the class that opens at open ("[") ends (past its "]"), or -1 when it does not.
+qsizetype skipClass(const QString& pattern, qsizetype open) {
+    qsizetype i = open + 1;
+    if (i < pattern.size() && pattern[i] == u'^')
+        ++i;
+    // A "]" right at the start is one of the class's characters.
+    if (i < pattern.size() && pattern[i] == u']')
+        ++i;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        if (c == u'\\') {
+            i += 2;
+        } else if (c == u'[' && i + 1 < pattern.size() && pattern[i + 1] == u':') {
+            // A POSIX class such as [:alpha:] inside the class.
+            const qsizetype end = pattern.indexOf(QStringLiteral(":]"), i + 2);
+            if (end < 0)
+                return -1;
+            i = end + 2;
+        } else if (c == u']') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return -1;
+}
+
+qsizetype skipGroup(const QString& pattern, qsizetype open) {
+    qsizetype i = open + 1;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        if (c == u'\\') {
+            i += 2;
+        } else if (c == u'[') {
+            i = skipClass(pattern, i);
+            if (i < 0)
+                return -1;
+        } else if (c == u'(') {
+            i = skipGroup(pattern, i);
+            if (i < 0)
+                return -1;
+        } else if (c == u')') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+QStringList requiredLiterals(const QString& pattern) {
+    // Inside a quoted run or after options set in the pattern its characters may not mean
+    // what they seem to mean here; verbs at its start change what a line end is.
+    if (pattern.contains(QStringLiteral("\\Q")) || pattern.contains(QStringLiteral("\\E")) ||
+        pattern.contains(QStringLiteral("(*")))
+        return {};
+    for (qsizetype at = pattern.indexOf(QStringLiteral("(?")); at >= 0;
+         at = pattern.indexOf(QStringLiteral("(?"), at + 2)) {
+        // Groups that number nothing, look around or are named leave every option as it is.
+        const QStringView rest = QStringView(pattern).sliced(at + 2);
+        static const char* const plain[] = {":", "=", "!", "<=", "<!", "<", "P<", "'", ">", "|"};
+        const bool keepsOptions =
+            std::any_of(std::begin(plain), std::end(plain),
+                        [&](const char* s) { return rest.startsWith(QLatin1StringView(s)); });
+        if (!keepsOptions)
+            return {};
+    }
+    QStringList runs;
+    QString run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            runs.append(run);
+        run.clear();
+    };
+    // Whether the last thing read was a plain character, the last of run.
+    bool lastIsCharacter = false;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        const bool repeat = c == u'?' || c == u'*' || c == u'+' || c == u'{';
+        if (repeat) {
+            // A repetition that may leave the last character out takes it from the run;
+            // "+" keeps it (it comes at least once) but nothing after it follows it at once.
+            if (c != u'+' && lastIsCharacter)
+                run.chop(1);
+            endRun();
+            lastIsCharacter = false;
+            if (c == u'{') {
+                // A count, or (when it is none) characters of their own that are left out, as
+                // newer versions of the library read more forms as counts.
+                const qsizetype close = pattern.indexOf(u'}', i);
+                i = close > i ? close + 1 : i + 1;
+            } else {
+                ++i;
+            }
+            // A lazy or possessive repetition: "+?", "*+" and the like.
+            if (i < pattern.size() && (pattern[i] == u'?' || pattern[i] == u'+'))
+                ++i;
+            continue;
+        }
+        if (c == u'|' || c == u')')
+            return {}; // alternatives at the top: no text is sure
+        lastIsCharacter = false;
+        if (c == u'(' || c == u'[') {
+            endRun();
+            i = c == u'(' ? skipGroup(pattern, i) : skipClass(pattern, i);
+            if (i < 0)
+                return {};
+            continue;
+        }
+        if (c == u'\\') {
+            if (i + 1 >= pattern.size())
+                return {};
+            const QChar escaped = pattern[i + 1];
+            i += 2;
+            if (isAsciiAlphanumeric(escaped)) {
+                // A class (\d), an assertion (\b), a character by its code (\x41) or a
+                // back reference: none is a plain character. What follows a code, a property
+                // or a reference may be its argument and is left out.
+                endRun();
+                if (escaped == u'c') {
+                    ++i;
+                } else if (escaped.isDigit()) {
+                    while (i < pattern.size() && pattern[i].isDigit())
+                        ++i;
+                } else if (QStringView(u"xoNpPgk").contains(escaped)) {
+                    while (i < pattern.size() && (isAsciiAlphanumeric(pattern[i]) ||
+                                                  QStringView(u"_{}<>'+-").contains(pattern[i])))
+                        ++i;
+                }
+                continue;
+            }
+            if (escaped.unicode() >= 0x80 || escaped.unicode() < 0x20) {
+                endRun();
+                continue;
+            }
+            run += escaped;
+            lastIsCharacter = true;
+            continue;
+        }
+        ++i;
+        if (c == u'.' || c == u'^' || c == u'$' || c.unicode() >= 0x80 || c.unicode() < 0x20) {
+            endRun();
+            continue;
+        }
+        run += c;
+        lastIsCharacter = true;
+    }
+    endRun();
+    return runs;
+}
+
 TRegexFind TRegexSearch::findBackward(QByteArrayView text, qsizetype before, bool utf8) {
     TRegexFind result;
     if (!isValid()) {

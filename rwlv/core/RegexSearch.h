@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     // The same as one step of a longer search: the time beyond the allowances adds to that of
     // the steps before, since the last find, findBackward or replaceAll.
     TRegexFind findContinuing(QByteArrayView text, qsizetype from, bool utf8);
+    // The first match in the line that starts at lineStart, as a step of a longer search (see
+    // findContinuing); the lines after it are not looked at.
+    TRegexFind findInLine(QByteArrayView text, qsizetype lineStart, bool utf8);
     // The last match that starts before before.
     TRegexFind findBackward(QByteArrayView text, qsizetype before, bool utf8);
     // Every match in text, each with replacement expanded for it (\0 to \9 stand for the
@@ -97,6 +101,14 @@ private:
     qint64 m_wallMark = 0;      // the clocks when the time the program did not run was last
     qint64 m_processorMark = 0; // taken off
 };
+
+// Texts of ASCII characters that every match of pattern holds, as the pattern spells them
+// (compared in the pattern's letter case, or in any case when it is matched without): the
+// runs of plain characters outside groups, classes and repetitions that may be left out. A
+// search can look for one of them first and try the expression only on the lines that hold
+// it. Empty when the pattern has none, or when it uses what could change how its characters
+// match (options set inside it, alternatives at its top, quoted runs) and so none is sure.
+QStringList requiredLiterals(const QString& pattern);
 
 // replacement with \0 to \9 put in from match, \\ as one backslash; any other backslash stays.
 QString expandReplacement(const QString& replacement, const QRegularExpressionMatch& match);

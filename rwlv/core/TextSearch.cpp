@@ -364,6 +364,80 @@ std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QS
     return firstMatch(text, from, *prepared, options, utf8);
 }
 
+struct TTextFinder::TPrepared {
+    TNeedle needle;
+};
+
+TTextFinder::TTextFinder(const QString& needle, const TSearchOptions& options, bool utf8)
+    : m_options(options)
+    , m_utf8(utf8) {
+    if (auto prepared = prepare(needle, options, utf8))
+        m_prepared = std::make_unique<TPrepared>(TPrepared{std::move(*prepared)});
+}
+
+TTextFinder::~TTextFinder() = default;
+
+std::optional<TTextMatch> TTextFinder::find(QByteArrayView text, qsizetype from) const {
+    if (!m_prepared)
+        return std::nullopt;
+    return firstMatch(text, from, m_prepared->needle, m_options, m_utf8);
+}
+
+namespace {
+
+#if defined(RW_AVX2_SEARCH)
+// Line ends 32 bytes at a time from i on, while a byte after the 32 is left to tell a CR LF
+// from a CR alone; adds them to count and gives where it stopped.
+__attribute__((target("avx2,popcnt"))) qsizetype
+lineEndsAvx2(const unsigned char* p, qsizetype i, qsizetype to, qsizetype size, qsizetype& count) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (; i + 32 <= to && i + 33 <= size; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+        const auto lfs = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, lf)));
+        const auto crs = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, cr)));
+        const auto lfNext = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(next, lf)));
+        count += qPopulationCount(lfs) + qPopulationCount(crs & ~lfNext);
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
+qsizetype countLineEnds(QByteArrayView text, qsizetype from, qsizetype to) {
+    const qsizetype size = text.size();
+    to = std::min(to, size);
+    qsizetype i = std::max<qsizetype>(from, 0);
+    qsizetype count = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const TScanPath path = forcedPath;
+#if defined(RW_AVX2_SEARCH)
+    if (path == TScanPath::Avx2 || (path == TScanPath::Widest && processorHasAvx2()))
+        i = lineEndsAvx2(p, i, to, size, count);
+#endif
+#if defined(__SSE2__)
+    if (path != TScanPath::Plain) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; i + 16 <= to && i + 17 <= size; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            const auto lfs = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
+            const auto crs = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr)));
+            const auto lfNext = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
+            count += qPopulationCount(lfs) + qPopulationCount(crs & ~lfNext);
+        }
+    }
+#endif
+    for (; i < to; ++i) {
+        const unsigned char c = p[i];
+        count += c == '\n' || (c == '\r' && (i + 1 >= size || p[i + 1] != '\n'));
+    }
+    return count;
+}
+
 std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,
                                            const QString& needle, const TSearchOptions& options,
                                            bool utf8) {

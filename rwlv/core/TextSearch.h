@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,31 @@ struct TTextMatch {
 // one with characters the document cannot hold, matches nothing.
 std::optional<TTextMatch> findText(QByteArrayView text, qsizetype from, const QString& needle,
                                    const TSearchOptions& options, bool utf8);
+
+// A search text prepared once for many forward searches in documents of one kind (UTF-8 or
+// one byte per character): what findText does, without preparing the needle each time.
+class TTextFinder {
+public:
+    TTextFinder(const QString& needle, const TSearchOptions& options, bool utf8);
+    ~TTextFinder();
+    TTextFinder(const TTextFinder&) = delete;
+    TTextFinder& operator=(const TTextFinder&) = delete;
+
+    bool utf8() const { return m_utf8; }
+    // As findText with the needle, the options and the kind of document given at the start.
+    std::optional<TTextMatch> find(QByteArrayView text, qsizetype from) const;
+
+private:
+    struct TPrepared;
+    std::unique_ptr<TPrepared> m_prepared; // none for a needle that matches nothing
+    TSearchOptions m_options;
+    bool m_utf8;
+};
+
+// The number of line ends (LF, CR LF or a CR alone; a CR LF counts once) that start in text
+// from from up to to. A CR just before to counts unless an LF follows it in text; a CR at the
+// end of text counts. Many bytes at a time, on the path the searches take.
+qsizetype countLineEnds(QByteArrayView text, qsizetype from, qsizetype to);
 
 // The same towards the start of the text: the last match that starts before before.
 std::optional<TTextMatch> findTextBackward(QByteArrayView text, qsizetype before,

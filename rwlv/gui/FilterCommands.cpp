@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,6 +21,10 @@ namespace {
 constexpr qsizetype kStepBytes = qsizetype(8) << 20;
 // The text of a listed line is cut here: the list shows where a line is, not all of it.
 constexpr int kShownCharacters = 2000;
+// While the filter runs, the list takes the lines found at most this often (and at once when
+// it shows none yet): each time, the list lays out all its rows anew, so taking them after
+// every step would cost more than the filter itself for a big log.
+constexpr qint64 kListEveryMs = 250;
 
 } // namespace
 
@@ -30,9 +35,8 @@ public:
         : QAbstractListModel(parent)
         , m_editor(editor) {}
 
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(m_lines ? m_lines->size() : 0);
-    }
+    // The rows the list was told of; the filter may have found more since.
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !m_lines || index.row() >= int(m_lines->size()))
@@ -44,7 +48,9 @@ public:
         return QString::number(line + 1) + QStringLiteral(": ") + text;
     }
 
-    int lineAt(int row) const { return int((*m_lines)[std::size_t(row)]); }
+    int lineAt(int row) const {
+        return row < int(m_lines->size()) ? int((*m_lines)[std::size_t(row)]) : -1;
+    }
 
     // The filter's lines changed: from rows shown before to what it holds now, the last row
     // perhaps with a longer text.
@@ -144,6 +150,7 @@ void TFilterCommands::stop() {
         return;
     m_timer->stop();
     m_stopped = true;
+    m_model->update(&m_filter->lines());
     showCount();
 }
 
@@ -166,7 +173,13 @@ void TFilterCommands::step() {
         m_problem = TRegexSearch::stoppedMessage();
         break;
     }
-    m_model->update(&m_filter->lines());
+    // The list takes the lines found when the filter is done, stopped or stuck, when it shows
+    // none yet, and otherwise now and then.
+    if (!running() || m_model->rowCount({}) == 0 || !m_listed.isValid() ||
+        m_listed.elapsed() >= kListEveryMs) {
+        m_model->update(&m_filter->lines());
+        m_listed.start();
+    }
     showCount();
 }
 
@@ -212,9 +225,9 @@ void TFilterCommands::showCount() {
 }
 
 void TFilterCommands::lineChosen(const QModelIndex& index) {
-    if (!index.isValid())
-        return;
-    m_viewer.ui.txtLog->placeCaretAtLine(m_model->lineAt(index.row()));
+    const int line = index.isValid() ? m_model->lineAt(index.row()) : -1;
+    if (line >= 0)
+        m_viewer.ui.txtLog->placeCaretAtLine(line);
 }
 
 } // namespace rwlv

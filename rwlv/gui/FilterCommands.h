@@ -2,6 +2,7 @@
 
 #include "rwlv/core/LineFilter.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TLineFilter> m_filter;
     TFilterModel* m_model = nullptr;
     QTimer* m_timer = nullptr;
+    QElapsedTimer m_listed; // since the list last took the lines found
     QString m_problem;
     bool m_stopped = false;
 };

@@ -3,6 +3,7 @@
 
 #include "rwlv/core/LineFilter.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace rwlv;
@@ -66,6 +67,62 @@ private Q_SLOTS:
             TLineFilter filter(needle, filterOptions(regex, matchCase));
             QCOMPARE(scanToEnd(filter, text, budget), TFilterStep::Done);
             QCOMPARE(filter.lines(), lines);
+        }
+    }
+
+    // A regular expression looked for through a text its matches hold finds the same lines as
+    // the expression tried on every line: in any letter case (also a character beyond ASCII
+    // that folds to the text's), with anchors, repetitions that may leave characters out, and
+    // patterns that hold no sure text at all.
+    void regularExpressionFindsEveryMatchingLine_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matchCase");
+        const char* const patterns[] = {"unit_[0-9]+5\\.c",
+                                        "^err",
+                                        "ERR(or)?: \\d",
+                                        "colou?r",
+                                        "ab+c",
+                                        "x{2}y",
+                                        "k\\d",
+                                        "a\\.b",
+                                        "(?i)warn",
+                                        "err|warn",
+                                        "\\bok$",
+                                        "[a-c]{2,}z"};
+        for (const char* pattern : patterns) {
+            for (const bool matchCase : {false, true})
+                QTest::addRow("%s, %s", pattern, matchCase ? "match case" : "any case")
+                    << QString::fromLatin1(pattern) << matchCase;
+        }
+    }
+    void regularExpressionFindsEveryMatchingLine() {
+        QFETCH(QString, pattern);
+        QFETCH(bool, matchCase);
+        const QByteArray text = "unit_15.c unit_25.c\r\nunit_5.c 15.c\nUNIT_35.C\n"
+                                "err here\r  err indented\rERROR: 3 Err\nErr: 4\nERR: 5\n"
+                                "color colour COLOR\rcolr\nabbbc ac ABC\nxxy XXY xy\n"
+                                "k1 K2 \xE2\x84\xAA"
+                                "3\na.b aXb A.B\nWarn\nwarning\n"
+                                "ok\nnot ok\nnot okay\nabz aaz abcz Z\n\xC3\xA9rr err\ncolor\nac\n"
+                                "K\xE2\x84\xAA"
+                                "4\n";
+        QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption;
+        if (!matchCase)
+            flags |= QRegularExpression::CaseInsensitiveOption;
+        const QRegularExpression expression(pattern, flags);
+        QVERIFY(expression.isValid());
+        Lines expected;
+        const QStringList lines =
+            QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (expression.match(lines[i]).hasMatch())
+                expected.push_back(quint32(i));
+        }
+        QVERIFY(!expected.empty());
+        for (const qsizetype budget : {qsizetype(1) << 30, qsizetype(7)}) {
+            TLineFilter filter(pattern, filterOptions(true, matchCase));
+            QCOMPARE(scanToEnd(filter, text, budget), TFilterStep::Done);
+            QCOMPARE(filter.lines(), expected);
         }
     }
 

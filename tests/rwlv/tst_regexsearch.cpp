@@ -97,6 +97,42 @@ private Q_SLOTS:
         }
     }
 
+    // The texts every match holds: plain characters outside what may be left out, none when
+    // the pattern's alternatives or its own options make none sure.
+    void requiredLiteralsOfPatterns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("literals");
+        const auto row = [](const char* pattern, std::initializer_list<const char*> literals) {
+            QStringList texts;
+            for (const char* literal : literals)
+                texts << QString::fromUtf8(literal);
+            QTest::newRow(pattern) << QString::fromUtf8(pattern) << texts;
+        };
+        row("unit_[0-9]+5\\.c", {"unit_", "5.c"});
+        row("colou?r", {"colo", "r"});
+        row("ab+c", {"ab", "c"});
+        row("ab*c", {"a", "c"});
+        row("x{2}yz", {"yz"});
+        row("x{ 2 }yz", {"yz"});
+        row("^err(or)?: \\d+ files", {"err", ": ", " files"});
+        row("a\\.b\\x41cd", {"a.b"});
+        row("\\bfail\\b", {"fail"});
+        row("\\d+ms \\g{-1}x\\cAy\\12z", {"ms ", "y", "z"});
+        row("(?:warn|err)ing", {"ing"});
+        row("[]x]yz[^]a]w", {"yz", "w"});
+        row("caf\u00E9s", {"caf", "s"});
+        row("err|warn", {});
+        row("(?i)Error", {});
+        row("\\Qa.b\\E", {});
+        row("(*CR)abc", {});
+        row("a(b", {});
+    }
+    void requiredLiteralsOfPatterns() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, literals);
+        QCOMPARE(requiredLiterals(pattern), literals);
+    }
+
     void findBackwardTakesTheLastBefore() {
         TRegexSearch search(QStringLiteral("a\\d"), regexOptions());
         const QByteArray text("a1 a2\na3 a4");

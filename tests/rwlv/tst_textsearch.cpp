@@ -270,6 +270,41 @@ private Q_SLOTS:
         }
     }
 
+    // Line ends counted many bytes at a time are those counted one byte at a time, with CR LF
+    // pairs, lone CRs and LFs on every side of the blocks' edges, and a range that ends
+    // between a CR and its LF or at the end of the text.
+    void everyScanPathCountsLineEnds() {
+        QByteArray text;
+        quint32 seed = 7;
+        for (int i = 0; i < 300; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const char pieces[][3] = {"\r\n", "\r", "\n", "x", "\n\r", "ab"};
+            text += pieces[(seed >> 16) % 6];
+        }
+        text += '\r';
+        const auto slow = [&text](qsizetype from, qsizetype to) {
+            qsizetype count = 0;
+            for (qsizetype i = from; i < to; ++i)
+                count += text[i] == '\n' ||
+                         (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+            return count;
+        };
+        for (const TScanPath path : {TScanPath::Plain, TScanPath::Sse2, TScanPath::Avx2}) {
+            if (!forceScanPath(path))
+                continue;
+            for (qsizetype from = 0; from < 70; ++from) {
+                for (qsizetype to = from; to <= text.size(); to += 1 + to % 7) {
+                    QVERIFY2(countLineEnds(text, from, to) == slow(from, to),
+                             qPrintable(QStringLiteral("%1 from %2 to %3")
+                                            .arg(QLatin1StringView(pathName(path)))
+                                            .arg(from)
+                                            .arg(to)));
+                }
+                QCOMPARE(countLineEnds(text, from, text.size()), slow(from, text.size()));
+            }
+        }
+    }
+
     void cleanup() { forceScanPath(TScanPath::Widest); }
 
     void nextCharacterSkipsWholeCharacters() {
