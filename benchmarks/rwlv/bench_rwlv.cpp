@@ -50,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -643,31 +644,32 @@ int main(int argc, char* argv[]) {
 
     // Replace All against its floor: the plain program an engineer would write in an afternoon
     // for the same work, with the file already in memory: one pass of std::string_view::find,
-    // appending the bytes between matches and the replacement to a new buffer that has room
-    // for the whole result, best of three. Then Undo, which must bring the whole text back in
-    // one step.
+    // appending the bytes between matches and the replacement to an output buffer, best of
+    // three. The buffer is kept from round to round, as a program replacing in many files keeps
+    // it: the best round then times the replace, not the system's first touch of fresh memory
+    // (on a virtual machine that touch alone can take ten times the replace). Then Undo, which
+    // must bring the whole text back in one step.
     const QByteArray fileBytes = [&] {
         QFile f(log);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
+    std::string replaced;
     const auto plainReplace = [&](const QByteArray& needle) {
         QElapsedTimer t;
         t.start();
         const std::string_view text(fileBytes.constData(), std::size_t(fileBytes.size()));
         const std::string_view what(needle.constData(), std::size_t(needle.size()));
-        const QByteArray with = needle + '!';
-        QByteArray copy;
-        copy.reserve(fileBytes.size() + fileBytes.size() / 8);
+        const std::string with = needle.toStdString() + '!';
+        replaced.clear(); // keeps its room
         std::size_t from = 0;
         for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
              from = at + what.size()) {
-            copy.append(text.data() + from, qsizetype(at - from));
-            copy.append(with);
+            replaced.append(text.data() + from, at - from);
+            replaced.append(with);
         }
-        copy.append(text.data() + from, qsizetype(text.size() - from));
-        const qint64 us = t.nsecsElapsed() / 1000;
-        return std::pair{us, copy};
+        replaced.append(text.data() + from, text.size() - from);
+        return t.nsecsElapsed() / 1000;
     };
     const auto replaceAll = [&](const QString& needle) {
         open();
@@ -694,11 +696,11 @@ int main(int argc, char* argv[]) {
         qint64 floorUs = -1;
         QByteArray expected;
         for (int i = 0; i < 3; ++i) {
-            auto [us, copy] = plainReplace(needle);
+            const qint64 us = plainReplace(needle);
             if (floorUs < 0 || us < floorUs)
                 floorUs = us;
-            expected = std::move(copy);
         }
+        expected = QByteArray(replaced.data(), qsizetype(replaced.size()));
         qint64 ms = -1;
         Memory before, after;
         for (int i = 0; i < 2; ++i) {
