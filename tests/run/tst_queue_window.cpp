@@ -79,22 +79,6 @@ const QByteArray oneText = "folder=${0%/*}\n"
                            "case $name in *bad*) [ -e \"$folder/bad-fails\" ] && exit 3;; esac\n"
                            "exit 0\n";
 
-// The most runs that overlapped, from the tool's notes.
-int mostAtOnce(const QByteArray& times) {
-    QList<std::pair<qint64, int>> events;
-    for (const QByteArray& line : times.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 3)
-            events.append({fields[2].toLongLong(), fields[0] == "start" ? 1 : -1});
-    }
-    std::sort(events.begin(), events.end());
-    int now = 0;
-    int most = 0;
-    for (const auto& event : events)
-        most = std::max(most, now += event.second);
-    return most;
-}
-
 struct Window : test::MainHarness {
     explicit Window(bool withInputFile = true) {
         tool(QStringLiteral("one"), oneText);
@@ -216,7 +200,7 @@ private slots:
                     ->index(2, 0)
                     .data(run::QueueListModel::ProblemRole)
                     .toBool());
-        QCOMPARE(mostAtOnce(test::readAll(w.bin(QStringLiteral("times")))), 2);
+        QCOMPARE(test::mostAtOnce(test::readAll(w.bin(QStringLiteral("times")))), 2);
         const QString summary = w.panel().progressLabel->text();
         QVERIFY2(summary.startsWith(QStringLiteral("3 done, 1 failed in ")), qPrintable(summary));
         QVERIFY(w.panel().progressLabel->styleSheet().contains(QStringLiteral("#c00000")));

@@ -39,22 +39,6 @@ const QByteArray toolText = "#!/bin/sh\n"
                             "case $name in *bad*) [ -e \"$folder/bad-fails\" ] && exit 3;; esac\n"
                             "exit 0\n";
 
-// The most runs that overlapped, from the tool's notes: each start and end in time order.
-int mostAtOnce(const QByteArray& times) {
-    QList<std::pair<qint64, int>> events;
-    for (const QByteArray& line : times.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 3)
-            events.append({fields[2].toLongLong(), fields[0] == "start" ? 1 : -1});
-    }
-    std::sort(events.begin(), events.end());
-    int now = 0;
-    int most = 0;
-    for (const auto& event : events)
-        most = std::max(most, now += event.second);
-    return most;
-}
-
 // A process's state letter and its process group, from /proc; empty when there is none.
 std::pair<QByteArray, qint64> processStat(const QString& pid) {
     const QByteArray stat = rw::test::readAll(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -165,7 +149,7 @@ private slots:
         QVERIFY(queue.allDone());
         QVERIFY(queue.summaryText().startsWith(QStringLiteral("5 done in ")));
         const int expected = std::min(jobs, 5);
-        QCOMPARE(mostAtOnce(rw::test::readAll(path(QStringLiteral("times")))), expected);
+        QCOMPARE(rw::test::mostAtOnce(rw::test::readAll(path(QStringLiteral("times")))), expected);
         QCOMPARE(mostRunning, expected);
 
         const QStringList scripts =

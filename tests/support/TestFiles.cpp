@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace rw::test {
 
@@ -17,6 +18,21 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+int mostAtOnce(const QByteArray& times) {
+    QList<std::pair<qint64, int>> events;
+    for (const QByteArray& line : times.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3)
+            events.append({fields[2].toLongLong(), fields[0] == "start" ? 1 : -1});
+    }
+    std::sort(events.begin(), events.end());
+    int now = 0;
+    int most = 0;
+    for (const auto& event : events)
+        most = std::max(most, now += event.second);
+    return most;
 }
 
 QStringList L(std::initializer_list<const char*> items) {

@@ -22,6 +22,10 @@ QStringList writeStandInTools(const QString& folder);
 // The arguments a stand-in tool got, one an item; empty when it did not run.
 QStringList standInArguments(const QString& folder, const QString& tool);
 
+// The most runs that overlapped, from the notes the queue tests' tools write: a line
+// "start NAME NANOSECONDS" as each begins and "end NAME NANOSECONDS" as it ends.
+int mostAtOnce(const QByteArray& times);
+
 // A list of texts from plain literals.
 QStringList L(std::initializer_list<const char*> items);
 

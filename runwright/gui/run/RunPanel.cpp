@@ -22,6 +22,14 @@ namespace rw {
 namespace {
 
 const QColor failedColour(0xC0, 0x00, 0x00);
+
+QStringList stageNamesOf(const QList<run::StageStatus>& stages) {
+    QStringList names;
+    for (const run::StageStatus& stage : stages)
+        names.append(stage.name);
+    return names;
+}
+
 // How often at most the view takes in new output.
 constexpr int outputInterval = 50;
 
@@ -153,11 +161,8 @@ void RunPanel::watch(const run::ScriptRun& run, const QByteArray& printed) {
     letGoOfWatched();
     watching = true;
     shown = &run;
-    QStringList names;
     const QList<run::StageStatus> stages = run.stages();
-    for (const run::StageStatus& stage : stages)
-        names.append(stage.name);
-    clearShown(names);
+    clearShown(stageNamesOf(stages));
     for (int k = 0; k < stages.size(); ++k)
         showStageStatus(k, stages[k]);
     appendOutput(printed);
@@ -178,10 +183,7 @@ void RunPanel::showRecord(const QList<run::StageStatus>& stages, const QByteArra
     watching = true;
     shown = nullptr;
     clockTimer.stop();
-    QStringList names;
-    for (const run::StageStatus& stage : stages)
-        names.append(stage.name);
-    clearShown(names);
+    clearShown(stageNamesOf(stages));
     for (int k = 0; k < stages.size(); ++k)
         showStageStatus(k, stages[k]);
     appendOutput(printed);
